@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release build and starts the game. Extra arguments go to
+# the game, for example: bash scripts/play.sh --seconds 30
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
+exec ./build/release/apps/tovel --headless "$@"
