@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/log.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -7,8 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/core/log.h"
 
 namespace Tovel::Engine {
 

@@ -49,9 +49,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-Log::Sink Log::SetSink(Sink sink) { return std::exchange(State().sink, std::move(sink)); }
+Log::Sink Log::SetSink(Sink sink) {
+    return std::exchange(State().sink, std::move(sink));
+}
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
+void Log::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
 
 LogCapture::LogCapture() {
     m_previous = Log::SetSink([this](LogLevel level, std::string_view message) {
@@ -59,7 +63,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(m_previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(m_previous));
+}
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const {
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {

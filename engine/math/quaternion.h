@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/math/vector.h"
+
+namespace Tovel::Engine {
+
+// Unit rotation. Euler angles are in degrees, applied z, then x, then y (yaw last), which keeps
+// the top-down camera and characters' headings simple: a heading is a rotation about y.
+struct Quaternion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+    static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+    // Rotation whose forward (+z) looks along the direction, with the given up; identity for a
+    // zero direction.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+    static float Angle(Quaternion a, Quaternion b);
+    static float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+
+    Quaternion Normalized() const;
+    Quaternion Inverse() const { return {-x, -y, -z, w}; }
+    Vector3 EulerAngles() const;
+
+    Quaternion operator*(Quaternion o) const;
+    Vector3 operator*(Vector3 v) const;
+    bool operator==(const Quaternion&) const = default;
+};
+
+} // namespace Tovel::Engine
