@@ -1,0 +1,147 @@
+#include "game/app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+namespace Tovel {
+
+namespace {
+
+struct ValueOption {
+    std::string_view name;
+    std::function<std::string(CommandLineOptions&, std::string_view)> apply;
+};
+
+struct FlagOption {
+    std::string_view name;
+    bool CommandLineOptions::*field;
+};
+
+std::string ParseSeconds(CommandLineOptions& o, std::string_view v) {
+    double seconds = 0.0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    // A day of game time is far more than any run needs, and keeps the frame count in range.
+    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(seconds) ||
+        seconds < 0.0 || seconds > 86400.0) {
+        return "--seconds needs a number of seconds between 0 and 86400, got \"" + std::string(v) +
+               "\"";
+    }
+    o.seconds = seconds;
+    return {};
+}
+
+std::string ParseSeed(CommandLineOptions& o, std::string_view v) {
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+    if (ec != std::errc{} || end != v.data() + v.size()) {
+        return "--seed needs a whole number from 0 to 18446744073709551615, got \"" +
+               std::string(v) + "\"";
+    }
+    o.seed = seed;
+    return {};
+}
+
+auto StoreText(std::optional<std::string> CommandLineOptions::*field, std::string_view name) {
+    return [field, name](CommandLineOptions& o, std::string_view v) -> std::string {
+        if (v.empty()) {
+            return std::string(name) + " needs a non-empty value";
+        }
+        o.*field = std::string(v);
+        return {};
+    };
+}
+
+const FlagOption kFlags[] = {
+    {"--headless", &CommandLineOptions::headless},
+    {"--help", &CommandLineOptions::help},
+    {"-h", &CommandLineOptions::help},
+    {"--offline", &CommandLineOptions::offline},
+    {"--autoplay", &CommandLineOptions::autoplay},
+    {"--stats", &CommandLineOptions::stats},
+};
+
+const ValueOption kValues[] = {
+    {"--data-dir", StoreText(&CommandLineOptions::dataDir, "--data-dir")},
+    {"--content", StoreText(&CommandLineOptions::contentDir, "--content")},
+    {"--summary", StoreText(&CommandLineOptions::summaryFile, "--summary")},
+    {"--script", StoreText(&CommandLineOptions::scriptFile, "--script")},
+    {"--screenshot", StoreText(&CommandLineOptions::screenshotFile, "--screenshot")},
+    {"--scene", StoreText(&CommandLineOptions::scene, "--scene")},
+    {"--seconds", ParseSeconds},
+    {"--seed", ParseSeed},
+};
+
+} // namespace
+
+CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
+    CommandLineResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        bool known = false;
+        for (const FlagOption& flag : kFlags) {
+            if (arg == flag.name) {
+                if (inlineValue) {
+                    result.error = std::string(arg) + " takes no value";
+                    return result;
+                }
+                result.options.*flag.field = true;
+                known = true;
+            }
+        }
+        for (const ValueOption& option : kValues) {
+            if (arg != option.name) {
+                continue;
+            }
+            known = true;
+            std::string_view value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = std::string(arg) + " needs a value";
+                return result;
+            }
+            if (std::string error = option.apply(result.options, value); !error.empty()) {
+                result.error = std::move(error);
+                return result;
+            }
+        }
+        if (!known) {
+            result.error = "unknown option \"" + std::string(args[i]) + "\" (see --help)";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string CommandLineHelp(std::string_view program) {
+    std::string text = "Usage: " + std::string(program) + " [options]\n\n";
+    text += R"(Options:
+  --headless          run without a window (tests, simulation, benchmarks)
+  --data-dir DIR      folder of the saved game and preferences
+                      (default: $XDG_DATA_HOME/tovel, else ~/.local/share/tovel)
+  --content DIR       folder of the authored content (default: the build's content/)
+  --seconds S         run S seconds of game time, then quit as a player would
+  --seed N            seed of the game's random numbers (default 1)
+  --summary FILE      write a JSON summary of the run to FILE at exit
+  --script FILE       play timed input from FILE (joystick, taps, keys, pause/resume)
+  --autoplay          let a bot play
+  --offline           behave as if the device had no internet connection
+  --scene NAME        open the named scene instead of the game
+  --screenshot FILE   write a PNG of the last frame (window only)
+  --stats             print frame time and draw-call figures at exit
+  -h, --help          print this help and exit
+
+Exit codes: 0 success, 2 bad command line or no display.
+)";
+    return text;
+}
+
+} // namespace Tovel

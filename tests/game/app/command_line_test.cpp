@@ -1,0 +1,63 @@
+#include "game/app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Tovel {
+namespace {
+
+CommandLineResult Parse(std::vector<std::string_view> args) {
+    return ParseCommandLine(args);
+}
+
+TEST(CommandLine, ParsesEveryOptionInBothSpellings) {
+    const CommandLineResult r =
+        Parse({"--headless", "--data-dir", "/tmp/d", "--seconds=2.5", "--seed", "42", "--summary",
+               "s.json", "--offline", "--autoplay", "--content=c", "--script", "x.txt"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, "/tmp/d");
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.summaryFile, "s.json");
+    EXPECT_TRUE(r.options.offline);
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.contentDir, "c");
+    EXPECT_EQ(r.options.scriptFile, "x.txt");
+}
+
+TEST(CommandLine, RejectsBadInputWithAClearMessage) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* expected;
+    } cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "abc"}, "--seconds needs a number"},
+        {{"--seconds", "-1"}, "--seconds needs a number"},
+        {{"--seconds", "nan"}, "--seconds needs a number"},
+        {{"--seconds", "1e400"}, "--seconds needs a number"},
+        {{"--seconds", "5x"}, "--seconds needs a number"},
+        {{"--seed", "-3"}, "--seed needs a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--data-dir="}, "--data-dir needs a non-empty value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const auto& c : cases) {
+        const CommandLineResult r = Parse(c.args);
+        EXPECT_FALSE(r.ok()) << c.expected;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const std::string help = CommandLineHelp("tovel");
+    for (const char* option :
+         {"--headless", "--data-dir", "--content", "--seconds", "--seed", "--summary", "--script",
+          "--autoplay", "--offline", "--scene", "--screenshot", "--stats", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace
+} // namespace Tovel
