@@ -16,7 +16,7 @@ TEST(AnimationCurve, NoKeyIsZeroAndOneKeyIsConstant) {
 
 TEST(AnimationCurve, LinearIsAStraightLineHeldOutsideItsKeys) {
     const AnimationCurve line = AnimationCurve::Linear(1.0f, 2.0f, 3.0f, 6.0f);
-    const std::pair<float, float> cases[] = {{-5.0f, 2.0f}, {1.0f, 2.0f}, {1.5f, 3.0f},
+    const std::pair<float, float> cases[] = {{-5.0f, 2.0f}, {1.0f, 2.0f},  {1.5f, 3.0f},
                                              {2.0f, 4.0f},  {2.75f, 5.5f}, {3.0f, 6.0f},
                                              {9.0f, 6.0f}};
     for (const auto& [t, v] : cases) {
