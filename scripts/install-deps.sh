@@ -7,6 +7,7 @@ packages=(
     build-essential cmake g++ git pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcurl4-openssl-dev
+    locales-all
 )
 
 missing=()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+namespace Tovel::Engine {
+
+// One authored point of a curve: value at a time and the slopes on each side of it.
+struct Keyframe {
+    float time = 0.0f;
+    float value = 0.0f;
+    float inTangent = 0.0f;  // slope arriving at the key
+    float outTangent = 0.0f; // slope leaving the key
+};
+
+// An authored curve: cubic Hermite segments between keys. Before the first key and after the
+// last the curve holds the end values; one key gives a constant, no key gives 0. A segment whose
+// tangent is infinite holds its first value until the next key (a step).
+class AnimationCurve {
+public:
+    AnimationCurve() = default;
+    // The keys are sorted by time (keys sharing a time keep their order).
+    explicit AnimationCurve(std::vector<Keyframe> keys);
+
+    // A straight line from (t0, v0) to (t1, v1); a single key when the times are equal.
+    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
+    // Starts and ends flat, smooth in between; a single key when the times are equal.
+    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
+
+    float Evaluate(float time) const;
+
+    const std::vector<Keyframe>& Keys() const { return m_keys; }
+    void AddKey(const Keyframe& key);
+
+private:
+    std::vector<Keyframe> m_keys;
+};
+
+} // namespace Tovel::Engine

@@ -1,0 +1,74 @@
+#include "engine/platform/application_info.h"
+#include "engine/platform/platform.h"
+#include "tests/engine/platform/fake_environment.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovel::Engine {
+namespace {
+
+using Testing::FakeEnvironment;
+
+TEST(Platform, DataFolderIsCreatedAndHoldsThePreferences) {
+    const Tovel::Testing::TempFolder temp;
+    PlatformSettings settings;
+    settings.dataDir = temp / "data";
+    Platform platform(settings, FakeEnvironment({}));
+    EXPECT_EQ(platform.DataFolder(), temp / "data");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "data"));
+    EXPECT_EQ(platform.Preferences().FilePath(), temp / "data" / "preferences.json");
+
+    platform.Preferences().SetInt("k", 3);
+    ASSERT_TRUE(platform.Preferences().Save());
+    EXPECT_EQ(Platform(settings, FakeEnvironment({})).Preferences().GetInt("k"), 3);
+}
+
+TEST(Platform, FolderFromTheEnvironment) {
+    const Tovel::Testing::TempFolder temp;
+    const Platform platform({}, FakeEnvironment({{"XDG_DATA_HOME", temp.Path().string()}}));
+    EXPECT_EQ(platform.DataFolder(), temp / "tovel");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "tovel"));
+}
+
+TEST(Platform, LanguageComesFromTheSystemUnlessOverridden) {
+    const Tovel::Testing::TempFolder temp;
+    PlatformSettings settings;
+    settings.dataDir = temp.Path();
+    const auto env = FakeEnvironment({{"LANG", "fr_FR.UTF-8"}});
+    Platform platform(settings, env);
+    EXPECT_EQ(platform.DeviceLanguage(), "French");
+    platform.SetLanguageOverride("German");
+    EXPECT_EQ(platform.DeviceLanguage(), "German");
+    platform.SetLanguageOverride("");
+    EXPECT_EQ(platform.DeviceLanguage(), "French") << "an empty override is no override";
+    platform.SetLanguageOverride(std::nullopt);
+    EXPECT_EQ(platform.DeviceLanguage(), "French");
+
+    settings.language = "Japanese";
+    EXPECT_EQ(Platform(settings, env).DeviceLanguage(), "Japanese");
+}
+
+TEST(Platform, ReachabilityVersionAndHeadlessAddresses) {
+    const Tovel::Testing::TempFolder temp;
+    PlatformSettings settings;
+    settings.dataDir = temp.Path();
+    settings.headless = true;
+    Platform platform(settings, FakeEnvironment({}));
+    EXPECT_TRUE(platform.InternetReachable());
+    platform.SetInternetReachable(false);
+    EXPECT_FALSE(platform.InternetReachable());
+    settings.internetReachable = false;
+    EXPECT_FALSE(Platform(settings, FakeEnvironment({})).InternetReachable());
+
+    EXPECT_EQ(platform.Version(), ApplicationVersion());
+    EXPECT_EQ(platform.Version().find_first_not_of("0123456789."), std::string_view::npos);
+    EXPECT_FALSE(platform.Version().empty());
+    EXPECT_EQ(platform.ProductName(), "Tovel");
+
+    EXPECT_TRUE(platform.OpenUrl("https://example.com/rate"));
+    EXPECT_EQ(platform.Urls().Recorded(), std::vector<std::string>{"https://example.com/rate"});
+}
+
+} // namespace
+} // namespace Tovel::Engine
