@@ -63,55 +63,63 @@ PhysicsGeometry::Closest SegmentToSegment(Vector3 p1, Vector3 q1, Vector3 p2, Ve
     return out;
 }
 
-PhysicsGeometry::Closest PointToBox(Vector3 p, const WorldShape& box) {
-    PhysicsGeometry::Closest out;
-    out.onA = p;
-    out.onB = PhysicsGeometry::ClosestPointOnBox(box, p);
-    out.distance = Vector3::Distance(out.onA, out.onB);
-    return out;
+Vector3 ClampToExtents(Vector3 p, Vector3 e) {
+    return {Mathf::Clamp(p.x, -e.x, e.x), Mathf::Clamp(p.y, -e.y, e.y),
+            Mathf::Clamp(p.z, -e.z, e.z)};
 }
 
 // The distance from a point moving along a segment to a box is convex in the segment
-// parameter, so a golden-section search finds the closest pair.
+// parameter, so a golden-section search finds the closest pair. The search runs in the box's
+// own frame, where the closest point is a clamp.
 PhysicsGeometry::Closest SegmentToBox(Vector3 a, Vector3 b, const WorldShape& box) {
-    if ((b - a).SqrMagnitude() < 1e-12f) {
-        return PointToBox(a, box);
-    }
+    const Quaternion inverse = box.rotation.Inverse();
+    const Vector3 la = inverse * (a - box.center);
+    const Vector3 lb = inverse * (b - box.center);
+    const Vector3 e = box.halfExtents;
     auto distanceAt = [&](float t) {
-        const Vector3 p = Vector3::LerpUnclamped(a, b, t);
-        return (p - PhysicsGeometry::ClosestPointOnBox(box, p)).SqrMagnitude();
+        const Vector3 p = Vector3::LerpUnclamped(la, lb, t);
+        return (p - ClampToExtents(p, e)).SqrMagnitude();
     };
-    constexpr float invPhi = 0.6180339887f;
-    float lo = 0.0f;
-    float hi = 1.0f;
-    float x1 = hi - invPhi * (hi - lo);
-    float x2 = lo + invPhi * (hi - lo);
-    float f1 = distanceAt(x1);
-    float f2 = distanceAt(x2);
-    for (int i = 0; i < 40; ++i) {
-        if (f1 <= f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - invPhi * (hi - lo);
-            f1 = distanceAt(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + invPhi * (hi - lo);
-            f2 = distanceAt(x2);
+    float best = 0.0f;
+    if ((lb - la).SqrMagnitude() >= 1e-12f) {
+        constexpr float invPhi = 0.6180339887f;
+        float lo = 0.0f;
+        float hi = 1.0f;
+        float x1 = hi - invPhi * (hi - lo);
+        float x2 = lo + invPhi * (hi - lo);
+        float f1 = distanceAt(x1);
+        float f2 = distanceAt(x2);
+        for (int i = 0; i < 40; ++i) {
+            if (f1 <= f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - invPhi * (hi - lo);
+                f1 = distanceAt(x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + invPhi * (hi - lo);
+                f2 = distanceAt(x2);
+            }
+        }
+        best = 0.5f * (lo + hi);
+        // The ends are candidates too: the search only narrows towards an interior minimum.
+        if (distanceAt(0.0f) < distanceAt(best)) {
+            best = 0.0f;
+        }
+        if (distanceAt(1.0f) < distanceAt(best)) {
+            best = 1.0f;
         }
     }
-    // The ends are candidates too: the search only narrows towards an interior minimum.
-    PhysicsGeometry::Closest best = PointToBox(Vector3::LerpUnclamped(a, b, 0.5f * (lo + hi)), box);
-    for (const Vector3 end : {a, b}) {
-        const PhysicsGeometry::Closest c = PointToBox(end, box);
-        if (c.distance < best.distance) {
-            best = c;
-        }
-    }
-    return best;
+    const Vector3 p = Vector3::LerpUnclamped(la, lb, best);
+    const Vector3 q = ClampToExtents(p, e);
+    PhysicsGeometry::Closest out;
+    out.onA = Vector3::LerpUnclamped(a, b, best);
+    out.onB = box.center + box.rotation * q;
+    out.distance = (p - q).Magnitude();
+    return out;
 }
 
 // Separating-axis test of two oriented boxes.
@@ -219,17 +227,6 @@ Aabb WorldShape::Bounds() const {
 }
 
 namespace PhysicsGeometry {
-
-Vector3 ClosestPointOnBox(const WorldShape& box, Vector3 point) {
-    const Vector3 d = point - box.center;
-    Vector3 out = box.center;
-    const float e[3] = {box.halfExtents.x, box.halfExtents.y, box.halfExtents.z};
-    for (int i = 0; i < 3; ++i) {
-        const Vector3 axis = box.rotation * UnitAxis(i);
-        out += axis * Mathf::Clamp(Vector3::Dot(d, axis), -e[i], e[i]);
-    }
-    return out;
-}
 
 Closest SegmentToCore(Vector3 a, Vector3 b, const WorldShape& shape) {
     return shape.IsBox() ? SegmentToBox(a, b, shape) : SegmentToSegment(a, b, shape.p0, shape.p1);

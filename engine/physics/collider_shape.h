@@ -15,9 +15,9 @@ enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 struct ColliderShape {
     ColliderType type = ColliderType::Sphere;
     Vector3 center;
-    float radius = 0.5f;          // sphere and capsule
+    float radius = 0.5f;           // sphere and capsule
     Vector3 size = Vector3::One(); // box, full edge lengths
-    float height = 2.0f;          // capsule, end to end including both caps
+    float height = 2.0f;           // capsule, end to end including both caps
     CapsuleAxis axis = CapsuleAxis::Y;
 
     static ColliderShape Sphere(float radius, Vector3 center = {}) {
@@ -79,12 +79,11 @@ struct WorldShape {
 namespace PhysicsGeometry {
 
 struct Closest {
-    Vector3 onA;         // on the first core
-    Vector3 onB;         // on the second core
+    Vector3 onA;           // on the first core
+    Vector3 onB;           // on the second core
     float distance = 0.0f; // between the cores, 0 when they intersect
 };
 
-Vector3 ClosestPointOnBox(const WorldShape& box, Vector3 point);
 // Closest points between the segment a..b and the core of the shape.
 Closest SegmentToCore(Vector3 a, Vector3 b, const WorldShape& shape);
 // Distance between the surfaces; 0 or less when they touch or overlap.
@@ -95,8 +94,8 @@ struct SweepResult {
     bool hit = false;
     bool startOverlap = false; // already touching or inside at distance 0
     float distance = 0.0f;
-    Vector3 point;             // on the target's surface
-    Vector3 normal;            // from the target towards the moving shape; zero when unknown
+    Vector3 point;  // on the target's surface
+    Vector3 normal; // from the target towards the moving shape; zero when unknown
 };
 
 // Moves the segment-cored shape `moving` along the unit direction and reports where it first

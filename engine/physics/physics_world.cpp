@@ -13,6 +13,15 @@ namespace Tovel::Engine {
 
 namespace {
 
+constexpr std::uint32_t kNoBody = std::numeric_limits<std::uint32_t>::max();
+
+// A pair reports when a trigger is involved and something moves: two pieces of scenery never
+// report to each other, nor do parts of one body.
+constexpr bool Reports(bool triggerA, std::uint32_t bodyA, bool triggerB, std::uint32_t bodyB) {
+    return (triggerA || triggerB) && (bodyA != kNoBody || bodyB != kNoBody) &&
+           (bodyA == kNoBody || bodyA != bodyB);
+}
+
 constexpr std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
 }
@@ -33,7 +42,8 @@ int CellCoord(float v, float cellSize) {
 }
 
 std::uint32_t CellHash(int x, int y, int z) {
-    return (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u) ^
+    return (static_cast<std::uint32_t>(x) * 73856093u) ^
+           (static_cast<std::uint32_t>(y) * 19349663u) ^
            (static_cast<std::uint32_t>(z) * 83492791u);
 }
 
@@ -97,12 +107,16 @@ struct PhysicsWorld::PendingEvent {
     std::uint64_t userB;
 };
 
+// What the grid needs of a collider, packed so rejecting a candidate pair stays in cache.
 struct PhysicsWorld::CellEntry {
     int x;
     int y;
     int z;
     std::uint32_t index;
     std::uint32_t bucket;
+    std::uint32_t body; // body slot, or none
+    std::uint8_t layer;
+    bool trigger;
 };
 
 // Marks a stretch of code that may run trigger callbacks; retired callbacks are freed only when
@@ -194,8 +208,8 @@ ColliderId PhysicsWorld::AddCollider(ColliderDesc desc) {
     c.large = false;
     c.userId = desc.userId;
     c.body = desc.body;
-    c.callback = desc.onTrigger ? std::make_unique<TriggerCallback>(std::move(desc.onTrigger))
-                                : nullptr;
+    c.callback =
+        desc.onTrigger ? std::make_unique<TriggerCallback>(std::move(desc.onTrigger)) : nullptr;
     UpdatePlacement(c);
     UpdateBodyOffset(c);
     ++m_colliderCount;
@@ -238,8 +252,7 @@ void PhysicsWorld::EndPairsOf(ColliderId self, std::uint64_t selfUserId,
         const Collider* p = Find(partner);
         const std::uint64_t partnerUserId = p ? p->userId : 0;
         const TriggerEvent toSelf{TriggerPhase::Leave, self, partner, selfUserId, partnerUserId};
-        const TriggerEvent toPartner{TriggerPhase::Leave, partner, self, partnerUserId,
-                                     selfUserId};
+        const TriggerEvent toPartner{TriggerPhase::Leave, partner, self, partnerUserId, selfUserId};
         if (partner.index < self.index) {
             if (p) {
                 Deliver(p->callback.get(), toPartner);
@@ -462,23 +475,15 @@ bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
 }
 
 bool PhysicsWorld::CanPair(const Collider& a, const Collider& b) const {
-    if (!a.isTrigger && !b.isTrigger) {
-        return false;
-    }
-    // Two pieces of scenery never report to each other, nor do parts of one body.
-    if (!a.body.IsSet() && !b.body.IsSet()) {
-        return false;
-    }
-    if (a.body.IsSet() && a.body == b.body) {
-        return false;
-    }
-    return GetLayerCollision(a.layer, b.layer);
+    const std::uint32_t bodyA = a.body.IsSet() ? a.body.index : kNoBody;
+    const std::uint32_t bodyB = b.body.IsSet() ? b.body.index : kNoBody;
+    return Reports(a.isTrigger, bodyA, b.isTrigger, bodyB) && GetLayerCollision(a.layer, b.layer);
 }
 
 void PhysicsWorld::TryPair(std::uint32_t a, std::uint32_t b, const int* cell) {
     const Collider& ca = m_colliders[a];
     const Collider& cb = m_colliders[b];
-    if (!CanPair(ca, cb) || !ca.bounds.Overlaps(cb.bounds)) {
+    if (!ca.bounds.Overlaps(cb.bounds)) {
         return;
     }
     if (cell) {
@@ -519,10 +524,12 @@ void PhysicsWorld::FindPairs() {
             m_large.push_back(i);
             continue;
         }
+        const std::uint32_t body = c.body.IsSet() ? c.body.index : kNoBody;
+        const auto layer = static_cast<std::uint8_t>(c.layer);
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
                 for (int z = z0; z <= z1; ++z) {
-                    m_cells.push_back({x, y, z, i, 0});
+                    m_cells.push_back({x, y, z, i, 0, body, layer, c.isTrigger});
                 }
             }
         }
@@ -558,6 +565,10 @@ void PhysicsWorld::FindPairs() {
             const int cell[3] = {ep.x, ep.y, ep.z};
             for (std::size_t q = p + 1; q < runEnd; ++q) {
                 const CellEntry& eq = m_sortedCells[q];
+                if (!Reports(ep.trigger, ep.body, eq.trigger, eq.body) ||
+                    !GetLayerCollision(ep.layer, eq.layer)) {
+                    continue;
+                }
                 if (eq.x == ep.x && eq.y == ep.y && eq.z == ep.z) {
                     TryPair(std::min(ep.index, eq.index), std::max(ep.index, eq.index), cell);
                 }
@@ -569,7 +580,8 @@ void PhysicsWorld::FindPairs() {
     for (const std::uint32_t l : m_large) {
         for (std::uint32_t j = 0; j < m_colliders.size(); ++j) {
             const Collider& c = m_colliders[j];
-            if (j == l || !c.alive || !c.enabled || (c.large && j < l)) {
+            if (j == l || !c.alive || !c.enabled || (c.large && j < l) ||
+                !CanPair(m_colliders[l], c)) {
                 continue;
             }
             TryPair(std::min(l, j), std::max(l, j), nullptr);
@@ -681,11 +693,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     return Cast(WorldShape::Segment(origin, origin, 0.0f), direction, maxDistance, mask, triggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
-                                                   Vector3 direction, float maxDistance,
-                                                   LayerMask mask, QueryTriggers triggers) const {
-    return Cast(WorldShape::Segment(origin, origin, std::max(0.0f, radius)), direction,
-                maxDistance, mask, triggers);
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                                   float maxDistance, LayerMask mask,
+                                                   QueryTriggers triggers) const {
+    return Cast(WorldShape::Segment(origin, origin, std::max(0.0f, radius)), direction, maxDistance,
+                mask, triggers);
 }
 
 std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,

@@ -72,15 +72,15 @@ struct CharacterCapsule {
 };
 
 struct CharacterMoveResult {
-    Vector3 position;     // where the capsule's centre ends
+    Vector3 position;      // where the capsule's centre ends
     bool collided = false; // some wall shortened or deflected the move
     Vector3 lastNormal;    // of the last wall touched
 };
 
 struct PhysicsSettings {
-    float cellSize = 4.0f;      // broadphase grid cell edge, about a large collider's size
+    float cellSize = 4.0f;        // broadphase grid cell edge, about a large collider's size
     int maxCellsPerCollider = 64; // larger colliders (the ground) are tested against everything
-    float skinWidth = 0.01f;     // gap a moving character keeps from walls
+    float skinWidth = 0.01f;      // gap a moving character keeps from walls
 };
 
 // The physics world: colliders, kinematic bodies, trigger events and queries.
@@ -184,6 +184,7 @@ private:
     void UpdatePlacement(Collider& c);
     void UpdateBodyOffset(Collider& c);
     bool CanPair(const Collider& a, const Collider& b) const;
+    // Records the pair when it overlaps; the caller has checked that it may report.
     void TryPair(std::uint32_t a, std::uint32_t b, const int* cell);
     void FindPairs();
     // Delivers Leave for every pair of the collider, which is already removed or disabled.

@@ -78,9 +78,9 @@ TEST_F(CharacterMove, StartingInsideAWallPushesOutTheShortWay) {
 TEST_F(CharacterMove, TriggersMaskedLayersAndItsOwnColliderDoNotBlock) {
     AddWall({0, 1, -2}, {4, 2, 0.2f}, true);
     EXPECT_FALSE(Move({0, 1, -4}, {0, 0, 3}).collided);
-    EXPECT_FALSE(world.MoveCharacter({{0, 1, 0}, 0.5f, 2.0f}, {3, 0, 0},
-                                     ~LayerMask::GetMask({"Wall"}))
-                     .collided);
+    EXPECT_FALSE(
+        world.MoveCharacter({{0, 1, 0}, 0.5f, 2.0f}, {3, 0, 0}, ~LayerMask::GetMask({"Wall"}))
+            .collided);
 
     ColliderDesc self;
     self.shape = ColliderShape::Capsule(0.5f, 2.0f);

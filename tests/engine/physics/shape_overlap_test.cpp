@@ -51,10 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Close to the corner of an axis-aligned box but outside its rounded reach.
         OverlapCase{"sphere box past corner", {unitSphere, {0.9f, 0.9f, 0}}, {unitBox, {}}, false},
         // The same point is inside the reach of a box turned 45 degrees about y.
-        OverlapCase{"sphere rotated box",
-                    {unitSphere, {1.1f, 0, 0}},
-                    {unitBox, {}, yaw45},
-                    true},
+        OverlapCase{"sphere rotated box", {unitSphere, {1.1f, 0, 0}}, {unitBox, {}, yaw45}, true},
         OverlapCase{"sphere box centre offset",
                     {unitSphere, {2.9f, 0, 0}},
                     {ColliderShape::Box(Vector3::One(), {2, 0, 0})},
@@ -68,21 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"box box apart", {unitBox, {}}, {unitBox, {1.05f, 0, 0}}, false},
         OverlapCase{"box box touching", {unitBox, {}}, {unitBox, {0.99f, 0.5f, 0.5f}}, true},
         // Bounds overlap but a separating axis along the turned box's face exists.
-        OverlapCase{"box box rotated apart", {unitBox, {}}, {unitBox, {1.0f, 0, 1.0f}, yaw45}, false},
-        OverlapCase{"box box rotated corner in", {unitBox, {}}, {unitBox, {1.15f, 0, 0}, yaw45}, true},
+        OverlapCase{
+            "box box rotated apart", {unitBox, {}}, {unitBox, {1.0f, 0, 1.0f}, yaw45}, false},
+        OverlapCase{
+            "box box rotated corner in", {unitBox, {}}, {unitBox, {1.15f, 0, 0}, yaw45}, true},
         OverlapCase{"box capsule crossing", {unitBox, {}}, {upCapsule, {0.9f, 0, 0}}, true},
         OverlapCase{"box capsule beside", {unitBox, {}}, {upCapsule, {1.1f, 0, 0}}, false},
         OverlapCase{"box capsule over top", {unitBox, {}}, {upCapsule, {0, 1.95f, 0}}, true},
-        OverlapCase{"box capsule rolled",
-                    {unitBox, {}},
-                    {upCapsule, {1.8f, 0, 0}, roll90},
-                    true},
+        OverlapCase{"box capsule rolled", {unitBox, {}}, {upCapsule, {1.8f, 0, 0}, roll90}, true},
         OverlapCase{"capsule capsule crossed",
                     {upCapsule, {}},
                     {ColliderShape::Capsule(0.5f, 3.0f, CapsuleAxis::Z), {0.95f, 0.8f, 0}},
                     true},
-        OverlapCase{"capsule capsule parallel apart", {upCapsule, {}}, {upCapsule, {1.01f, 0, 0}}, false},
-        OverlapCase{"capsule capsule end to end", {upCapsule, {}}, {upCapsule, {0, 2.99f, 0}}, true}),
+        OverlapCase{
+            "capsule capsule parallel apart", {upCapsule, {}}, {upCapsule, {1.01f, 0, 0}}, false},
+        OverlapCase{
+            "capsule capsule end to end", {upCapsule, {}}, {upCapsule, {0, 2.99f, 0}}, true}),
     [](const ::testing::TestParamInfo<OverlapCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
@@ -101,7 +99,8 @@ TEST(ShapePlacement, CapsuleScaleUsesAxisForHeightAndOthersForRadius) {
 }
 
 TEST(ShapePlacement, RotatedBoxBoundsEncloseCorners) {
-    const WorldShape w = WorldShape::Place(ColliderShape::Box({2, 2, 2}), {}, yaw45, Vector3::One());
+    const WorldShape w =
+        WorldShape::Place(ColliderShape::Box({2, 2, 2}), {}, yaw45, Vector3::One());
     const Aabb b = w.Bounds();
     EXPECT_NEAR(b.max.x, std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(b.max.y, 1.0f, 1e-4f);

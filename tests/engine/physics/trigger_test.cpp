@@ -28,7 +28,9 @@ constexpr TriggerPhase Leave = TriggerPhase::Leave;
 class Triggers : public ::testing::Test {
 protected:
     TriggerCallback Recorder() {
-        return [this](const TriggerEvent& e) { log.push_back({e.phase, e.selfUserId, e.otherUserId}); };
+        return [this](const TriggerEvent& e) {
+            log.push_back({e.phase, e.selfUserId, e.otherUserId});
+        };
     }
     ColliderId AddTrigger(std::uint64_t user, Vector3 position, float radius = 1.0f) {
         ColliderDesc d;
@@ -67,11 +69,11 @@ using Records = std::vector<Record>;
 TEST_F(Triggers, EnterOnFirstStepThenStayThenLeaveToBothSides) {
     AddTrigger(1, {});
     AddMover(2, {-3, 0, 0}, {1, 0, 0});
-    EXPECT_EQ(StepAndTake(), Records{});                                  // x = -2, apart
-    EXPECT_EQ(StepAndTake(), (Records{{Enter, 1, 2}, {Enter, 2, 1}}));    // x = -1
-    EXPECT_EQ(StepAndTake(), (Records{{Stay, 1, 2}, {Stay, 2, 1}}));      // x = 0
-    EXPECT_EQ(StepAndTake(), (Records{{Stay, 1, 2}, {Stay, 2, 1}}));      // x = 1
-    EXPECT_EQ(StepAndTake(), (Records{{Leave, 1, 2}, {Leave, 2, 1}}));    // x = 2
+    EXPECT_EQ(StepAndTake(), Records{});                               // x = -2, apart
+    EXPECT_EQ(StepAndTake(), (Records{{Enter, 1, 2}, {Enter, 2, 1}})); // x = -1
+    EXPECT_EQ(StepAndTake(), (Records{{Stay, 1, 2}, {Stay, 2, 1}}));   // x = 0
+    EXPECT_EQ(StepAndTake(), (Records{{Stay, 1, 2}, {Stay, 2, 1}}));   // x = 1
+    EXPECT_EQ(StepAndTake(), (Records{{Leave, 1, 2}, {Leave, 2, 1}})); // x = 2
     EXPECT_EQ(StepAndTake(), Records{});
 }
 
@@ -159,7 +161,9 @@ TEST_F(Triggers, ThrowingCallbackIsLoggedAndDeliveryGoesOn) {
     d.shape = ColliderShape::Sphere(1.0f);
     d.isTrigger = true;
     d.userId = 1;
-    d.onTrigger = [](const TriggerEvent&) { throw std::runtime_error("boom"); };
+    d.onTrigger = [](const TriggerEvent&) {
+        throw std::runtime_error("boom");
+    };
     world.AddCollider(std::move(d));
     AddMover(2, {});
     EXPECT_EQ(StepAndTake(), (Records{{Enter, 2, 1}}));
@@ -231,8 +235,8 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
     std::set<std::pair<std::uint64_t, std::uint64_t>> found;
     auto record = [&](const TriggerEvent& e) {
         if (e.phase == TriggerPhase::Enter) {
-            found.insert({std::min(e.selfUserId, e.otherUserId),
-                          std::max(e.selfUserId, e.otherUserId)});
+            found.insert(
+                {std::min(e.selfUserId, e.otherUserId), std::max(e.selfUserId, e.otherUserId)});
         }
     };
     struct Made {
@@ -246,9 +250,15 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
         ColliderDesc d;
         const float size = 0.2f + next() * (i % 50 == 0 ? 12.0f : 3.0f);
         switch (i % 3) {
-        case 0: d.shape = ColliderShape::Sphere(size * 0.5f); break;
-        case 1: d.shape = ColliderShape::Box({size, size * 0.5f, size * 1.5f}); break;
-        default: d.shape = ColliderShape::Capsule(size * 0.3f, size * 2.0f, CapsuleAxis::Z); break;
+        case 0:
+            d.shape = ColliderShape::Sphere(size * 0.5f);
+            break;
+        case 1:
+            d.shape = ColliderShape::Box({size, size * 0.5f, size * 1.5f});
+            break;
+        default:
+            d.shape = ColliderShape::Capsule(size * 0.3f, size * 2.0f, CapsuleAxis::Z);
+            break;
         }
         d.position = {next() * 40.0f - 20.0f, next() * 4.0f, next() * 40.0f - 20.0f};
         d.rotation = Quaternion::Euler(next() * 360.0f, next() * 360.0f, 0.0f);
