@@ -93,7 +93,9 @@ struct PhysicsSettings {
 // overlaps, Stay on each following step while it overlaps (not on the step of Enter), and Leave
 // on the first step it no longer does. Disabling or removing a collider delivers Leave at once
 // to it and to each partner. Callbacks may add, remove, enable, disable and move colliders; an
-// event whose pair ended earlier in the same delivery is skipped.
+// event whose pair ended earlier in the same delivery is skipped (so a side whose Enter came
+// after such a removal hears only the Leave). Queries test every collider against its cached
+// bounds; only the step uses the grid.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(PhysicsSettings settings = {});
