@@ -1,9 +1,11 @@
 #include "game/app/build_infos.h"
 
+#include "engine/platform/application_info.h"
+
 namespace Tovel {
 
 std::string_view BuildInfos::GetApplicationVersion() {
-    return TOVEL_APP_VERSION;
+    return Engine::ApplicationVersion();
 }
 
 std::string BuildInfos::PrintableBuildInfos() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace Tovel::Testing {
 
@@ -17,6 +18,8 @@ public:
     std::filesystem::path operator/(const std::filesystem::path& name) const {
         return m_path / name;
     }
+    // Writes a file below the folder (creating its subfolders) and returns its path.
+    std::filesystem::path Write(std::string_view relative, std::string_view text) const;
 
 private:
     std::filesystem::path m_path;

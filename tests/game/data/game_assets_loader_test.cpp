@@ -1,7 +1,7 @@
 #include "engine/core/log.h"
 #include "game/data/game_assets_loader.h"
 #include "tests/game/data/fake_upgrade_levels.h"
-#include "tests/game/data/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <set>

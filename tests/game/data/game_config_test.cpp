@@ -1,6 +1,6 @@
 #include "engine/core/log.h"
 #include "game/data/game_config.h"
-#include "tests/game/data/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
