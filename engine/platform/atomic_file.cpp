@@ -36,8 +36,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::filesystem::path temp =
-        folder / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()));
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained operator+.
+    std::string tempName = ".";
+    tempName += path.filename().string();
+    tempName += ".tmp.";
+    tempName += std::to_string(::getpid());
+    const std::filesystem::path temp = folder / tempName;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return {false, ErrnoText("cannot create", temp)};

@@ -90,7 +90,7 @@ public:
             End('}');
         } else {
             Begin('{');
-            value.VisitFields([this](std::string_view name, auto& field) { Field(name, field); });
+            value.VisitFields([&](std::string_view name, auto& field) { Field(name, field); });
             End('}');
         }
     }

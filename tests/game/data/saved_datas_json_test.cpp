@@ -45,9 +45,9 @@ TEST(SavedDatasJson, FreshRecordHasEveryKeyInDeclaredOrder) {
 
 TEST(SavedDatasJson, NestedRecordsAndDictionariesHaveTheirStoredShape) {
     SavedDatas record;
-    record.plantsDatasByPosByWorld.emplace(1);
+    record.SetCompletionSizes({1, 1});
+    record.UpdateSaveDatas();
     (*record.plantsDatasByPosByWorld)[0].Add({1.5f, 0.0f, -2.0f}, {3, 0.25f});
-    record.unlockableContentDataList.emplace(1);
     (*record.unlockableContentDataList)[0].rvCountDictionary->Add(4, 2);
     record.unlockedSkinAccessories->Add("Hat", SkinList{{"Cap", "Straw"}});
     record.currentChoices.push_back({"Well", 12.5f, ChoiceState::SecondOption});
@@ -112,7 +112,8 @@ TEST(SavedDatasJson, ExtremeValuesRoundTripExactly) {
         record.currentSkinAccessories->Add(text, text);
     }
     record.currentQuestGiverCooldowns = floats;
-    record.plantsDatasByPosByWorld.emplace(1);
+    record.SetCompletionSizes({1, 0});
+    record.UpdateSaveDatas();
     for (std::size_t i = 0; i < floats.size(); ++i) {
         // Positions are keys: each must come back to exactly its own bits.
         (*record.plantsDatasByPosByWorld)[0].Add({floats[i], 1.0f, floats[floats.size() - 1 - i]},
@@ -349,7 +350,8 @@ TEST(SavedDatasJson, IndentedTextReadsBackToTheSameRecord) {
     SavedDatas record;
     record.sessionCount = 12;
     record.currencyDictionary->Add("Soft", 77);
-    record.plantsDatasByPosByWorld.emplace(2);
+    record.SetCompletionSizes({2, 0});
+    record.UpdateSaveDatas();
     (*record.plantsDatasByPosByWorld)[1].Add({1, 2, 3}, {2, 0.5f});
     const std::string indented = WriteSavedDatasJson(record, JsonLayout::Indented);
     EXPECT_NE(indented.find("{\n  \"lastApplicationLaunchTime\": 0,\n"), std::string::npos);

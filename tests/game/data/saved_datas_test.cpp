@@ -247,7 +247,8 @@ TEST(SavedDatasSave, FailedWriteLeavesTheOldFileWhole) {
     const std::string oldBytes = FileBytes(SavedDatas::path(folder.Path()));
 
     SavedDatas bigger;
-    bigger.plantsDatasByPosByWorld.emplace(1);
+    bigger.SetCompletionSizes({1, 0});
+    bigger.UpdateSaveDatas();
     for (int i = 0; i < 200; ++i) {
         (*bigger.plantsDatasByPosByWorld)[0].Add({float(i), 0, 0}, {i, 1.0f});
     }
