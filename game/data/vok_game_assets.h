@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/buff.h"
 #include "game/data/enum_names.h"
 #include "game/data/sprite_description.h"
 
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace Tovel {
-
-enum class BuffType : std::int32_t {
-    Money = 0,
-    Task = 1,
-};
 
 inline constexpr std::array<EnumEntry<BuffType>, 2> kBuffTypeNames{{
     {"Money", BuffType::Money},
