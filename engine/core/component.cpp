@@ -15,6 +15,10 @@ Component::~Component() {
     }
 }
 
+bool Component::IsDestroying() const {
+    return Object::IsDestroying() || (m_gameObject != nullptr && m_gameObject->IsDestroying());
+}
+
 Transform& Component::GetTransform() const {
     return GetGameObject().GetTransform();
 }

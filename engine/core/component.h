@@ -57,6 +57,8 @@ class Component : public Object {
 public:
     ~Component() override;
 
+    bool IsDestroying() const override;
+
     GameObject& GetGameObject() const {
         assert(m_gameObject != nullptr);
         return *m_gameObject;

@@ -9,8 +9,11 @@ namespace Tovel::Engine {
 
 namespace {
 
-// Fixed steps and Advance() compare sums of frame times; this absorbs their rounding.
+// Advance() compares sums of frame times; this absorbs their rounding.
 constexpr double StepTolerance = 1e-9;
+// The fixed step is a float and frame times are doubles (1/60 differs in the eighth digit);
+// without this a frame of 1/60 s would miss its fixed step of 1/60 s.
+constexpr double FixedStepTolerance = 1e-6;
 
 // Bounds the passes of work that callbacks can keep adding to (destroys asked for in OnDestroy,
 // objects created during teardown); what is left waits for the next frame.
@@ -124,7 +127,7 @@ void Engine::RunOneFrame(double unscaledDelta) {
 
 void Engine::RunFixedSteps() {
     const double step = m_time.m_fixedDeltaTime;
-    while (m_time.m_fixedAccumulator + StepTolerance >= step) {
+    while (m_time.m_fixedAccumulator + FixedStepTolerance >= step) {
         m_time.m_fixedAccumulator -= step;
         m_time.m_fixedTime += step;
         m_time.m_inFixedStep = true;
@@ -350,74 +353,81 @@ void Engine::ProcessDestroys() {
     for (int pass = 0; pass < MaxPasses && !m_pendingDestroy.empty(); ++pass) {
         std::vector<DestroyRequest> batch;
         batch.swap(m_pendingDestroy);
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
         for (const DestroyRequest& request : batch) {
             if (GameObject* object = request.object.Get()) {
-                DestroyNow(*object);
+                objects.push_back(object);
             } else if (Component* component = request.component.Get()) {
-                DestroyNow(*component);
+                components.push_back(component);
             }
         }
+        DestroyNow(objects, components);
     }
     CompactTickLists();
 }
 
-void Engine::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> objects{&root};
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        for (const auto& child : objects[i]->m_children) {
-            objects.push_back(child.get());
+void Engine::DestroyNow(const std::vector<GameObject*>& roots,
+                        const std::vector<Component*>& loneComponents) {
+    // First everything in the batch reads as gone, then the hooks run, then it is freed: objects
+    // destroyed together already read null in each other's OnDisable and OnDestroy.
+    std::vector<GameObject*> freedRoots;
+    std::vector<Component*> components;
+    const auto markComponent = [&](Component& component) {
+        component.m_destroyed = true;
+        Unregister(component);
+        components.push_back(&component);
+    };
+    for (GameObject* root : roots) {
+        if (root->m_destroyed) {
+            continue;
         }
-    }
-    // First the whole tree reads as gone, then the hooks run, then it is freed.
-    for (GameObject* object : objects) {
-        object->m_destroyed = true;
-        object->m_activeInHierarchy = false;
-        Unregister(*object);
-        for (const auto& component : object->m_components) {
-            component->m_destroyed = true;
-            Unregister(*component);
-        }
-    }
-    for (GameObject* object : objects) {
-        for (std::size_t i = 0; i < object->m_components.size(); ++i) {
-            Component& component = *object->m_components[i];
-            component.StopAllCoroutines();
-            if (component.m_activeAndEnabled) {
-                component.m_activeAndEnabled = false;
-                CallHook(component, "OnDisable", &Component::OnDisable);
+        freedRoots.push_back(root);
+        std::vector<GameObject*> tree{root};
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            GameObject& object = *tree[i];
+            object.m_destroyed = true;
+            object.m_activeInHierarchy = false;
+            Unregister(object);
+            for (const auto& component : object.m_components) {
+                markComponent(*component);
+            }
+            for (const auto& child : object.m_children) {
+                if (!child->m_destroyed) {
+                    tree.push_back(child.get());
+                }
             }
         }
     }
-    for (GameObject* object : objects) {
-        for (std::size_t i = 0; i < object->m_components.size(); ++i) {
-            Component& component = *object->m_components[i];
-            if (component.m_awoken) {
-                CallHook(component, "OnDestroy", &Component::OnDestroy);
-            }
+    std::vector<Component*> freedComponents;
+    for (Component* component : loneComponents) {
+        if (!component->m_destroyed) {
+            markComponent(*component);
+            freedComponents.push_back(component);
         }
     }
-    for (GameObject* object : objects) {
-        for (const auto& component : object->m_components) {
-            RemoveFromTickLists(*component);
+    for (Component* component : components) {
+        component->StopAllCoroutines();
+        if (component->m_activeAndEnabled) {
+            component->m_activeAndEnabled = false;
+            CallHook(*component, "OnDisable", &Component::OnDisable);
         }
     }
-    root.DetachFromOwner();
-}
-
-void Engine::DestroyNow(Component& component) {
-    component.m_destroyed = true;
-    Unregister(component);
-    component.StopAllCoroutines();
-    if (component.m_activeAndEnabled) {
-        component.m_activeAndEnabled = false;
-        CallHook(component, "OnDisable", &Component::OnDisable);
+    for (Component* component : components) {
+        if (component->m_awoken) {
+            CallHook(*component, "OnDestroy", &Component::OnDestroy);
+        }
     }
-    if (component.m_awoken) {
-        CallHook(component, "OnDestroy", &Component::OnDestroy);
+    for (Component* component : components) {
+        RemoveFromTickLists(*component);
     }
-    RemoveFromTickLists(component);
-    auto& list = component.m_gameObject->m_components;
-    std::erase_if(list, [&](const auto& entry) { return entry.get() == &component; });
+    for (Component* component : freedComponents) {
+        std::erase_if(component->m_gameObject->m_components,
+                      [&](const auto& entry) { return entry.get() == component; });
+    }
+    for (GameObject* root : freedRoots) {
+        root->DetachFromOwner();
+    }
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -551,15 +561,11 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
 
 void Engine::DestroyAllRoots(Scene& scene) {
     for (int pass = 0; pass < MaxPasses && !scene.m_roots.empty(); ++pass) {
-        std::vector<Handle<GameObject>> roots;
+        std::vector<GameObject*> roots;
         for (const auto& root : scene.m_roots) {
-            roots.emplace_back(*root);
+            roots.push_back(root.get());
         }
-        for (const Handle<GameObject>& handle : roots) {
-            if (GameObject* root = handle.Get()) {
-                DestroyNow(*root);
-            }
-        }
+        DestroyNow(roots, {});
     }
     CompactTickLists();
 }

@@ -212,8 +212,8 @@ private:
     void RunSystems(void (IEngineSystem::*hook)(Engine&), const char* name);
 
     void ProcessDestroys();
-    void DestroyNow(GameObject& root);
-    void DestroyNow(Component& component);
+    void DestroyNow(const std::vector<GameObject*>& roots,
+                    const std::vector<Component*>& loneComponents);
     void QueueStart(Component& component);
     void AddToTickLists(Component& component);
     void RemoveFromTickLists(Component& component);

@@ -15,6 +15,10 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+bool GameObject::IsDestroying() const {
+    return Object::IsDestroying() || (m_parent != nullptr && m_parent->IsDestroying());
+}
+
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer <= 31);
     m_layer = layer;

@@ -24,6 +24,8 @@ class GameObject final : public Object {
 public:
     ~GameObject() override;
 
+    bool IsDestroying() const override;
+
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     // 0..31.

@@ -25,8 +25,9 @@ public:
         assert(m_engine != nullptr);
         return *m_engine;
     }
-    // Destroy was asked for; the object still works until the end of the frame.
-    bool IsDestroying() const { return m_destroyRequested; }
+    // Destroy was asked for (for a component: of it or of its object; for an object: of it or
+    // an ancestor). It still works until the end of the frame.
+    virtual bool IsDestroying() const { return m_destroyRequested || m_destroyed; }
     // The engine is taking it apart: every handle to it reads null. Only its own OnDisable and
     // OnDestroy still see it.
     bool IsDestroyed() const { return m_destroyed; }

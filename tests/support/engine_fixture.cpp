@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-namespace Tovel::Test {
+namespace Tovel::Testing {
 
 TemporaryFolder::TemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tovel-test-XXXXXX").string();
@@ -22,4 +22,4 @@ TemporaryFolder::~TemporaryFolder() {
     }
 }
 
-} // namespace Tovel::Test
+} // namespace Tovel::Testing

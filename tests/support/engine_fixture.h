@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace Tovel::Test {
+namespace Tovel::Testing {
 
 // A folder made at construction and removed with everything in it at destruction.
 class TemporaryFolder {
@@ -42,4 +42,4 @@ private:
     Engine::Engine m_engine;
 };
 
-} // namespace Tovel::Test
+} // namespace Tovel::Testing
