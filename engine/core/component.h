@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/core/routine.h"
 
 #include <array>
@@ -53,7 +54,7 @@ inline constexpr std::size_t TickCount = 3;
 // Routines (StartCoroutine) belong to the component: they keep running while the component is
 // disabled, and are stopped when its object is deactivated or destroyed or the component is
 // destroyed. A routine cannot start on an inactive object.
-class Component : public Object {
+class Component : public Object, public Detail::Pooled {
 public:
     ~Component() override;
 
@@ -117,15 +118,17 @@ private:
     // OnEnable or OnDisable as needed.
     void RefreshState();
 
-    GameObject* m_gameObject = nullptr;
-    std::vector<Detail::RoutineTask*> m_routines;
-    std::array<std::uint32_t, Detail::TickCount> m_tickSlots{NoSlot, NoSlot, NoSlot};
+    // The flags first: they share the vtable pointer's cache line, which the per-frame loops
+    // read anyway.
     std::uint8_t m_tickMask = 0;
     bool m_enabled = true;
     bool m_activeAndEnabled = false;
     bool m_awoken = false;
     bool m_started = false;
     bool m_startQueued = false;
+    GameObject* m_gameObject = nullptr;
+    std::vector<Detail::RoutineTask*> m_routines;
+    std::array<std::uint32_t, Detail::TickCount> m_tickSlots{NoSlot, NoSlot, NoSlot};
 };
 
 } // namespace Tovel::Engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace Tovel::Engine {
 
@@ -425,8 +426,18 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots,
         std::erase_if(component->m_gameObject->m_components,
                       [&](const auto& entry) { return entry.get() == component; });
     }
+    // One sweep per owning list (not one search per root), so unloading a scene of many roots
+    // stays linear. A list inside a tree freed here comes before that tree's own list.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    std::unordered_set<const void*> listed;
     for (GameObject* root : freedRoots) {
-        root->DetachFromOwner();
+        auto* list = &root->OwnerList();
+        if (listed.insert(list).second) {
+            lists.push_back(list);
+        }
+    }
+    for (auto* list : lists) {
+        std::erase_if(*list, [](const auto& object) { return object->m_destroyed; });
     }
 }
 

@@ -59,6 +59,7 @@ private:
     std::vector<RoutineTask*> m_endOfFrame;
     std::vector<RoutineTask*> m_endOfFrameNow;
     std::uint64_t m_lastId = 0;
+    std::size_t m_endedSinceCompact = 0;
 };
 
 } // namespace Detail

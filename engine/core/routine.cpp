@@ -16,26 +16,6 @@ constexpr double TimeTolerance = 1e-6;
 
 } // namespace
 
-void RoutineTask::Suspend(std::coroutine_handle<> handle, RoutineWait kind, double seconds) {
-    const Time& time = scheduler->GetTime();
-    current = handle;
-    wait = kind;
-    waitFrame = time.GetFrameCount();
-    if (kind == RoutineWait::Seconds) {
-        waitEnd = time.GetTime() + seconds;
-    } else if (kind == RoutineWait::SecondsRealtime) {
-        waitEnd = time.GetUnscaledTime() + seconds;
-    }
-}
-
-void RoutineTask::SuspendUntil(std::coroutine_handle<> handle, bool (*test)(void*), void* context) {
-    current = handle;
-    wait = RoutineWait::Until;
-    waitFrame = scheduler->GetTime().GetFrameCount();
-    predicate = test;
-    predicateContext = context;
-}
-
 RoutineScheduler::~RoutineScheduler() {
     for (const auto& task : m_tasks) {
         if (!task->finished) {
@@ -57,7 +37,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     RoutineTask& started = *task;
     started.top = top;
     started.current = top;
-    started.scheduler = this;
+    started.time = &GetTime();
     started.owner = &owner;
     started.id = ++m_lastId;
     top.promise().task = &started;
@@ -72,6 +52,7 @@ void RoutineScheduler::Stop(RoutineTask& task) {
         return;
     }
     task.finished = true;
+    ++m_endedSinceCompact;
     auto& owned = task.owner->m_routines;
     owned.erase(std::remove(owned.begin(), owned.end(), &task), owned.end());
     // A routine stopped from inside itself keeps its frame until it has suspended.
@@ -176,6 +157,10 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
+    if (m_endedSinceCompact == 0) {
+        return;
+    }
+    m_endedSinceCompact = 0;
     std::erase_if(m_endOfFrame, [](const RoutineTask* task) { return task->finished; });
     std::erase_if(m_tasks, [](const std::unique_ptr<RoutineTask>& task) { return task->finished; });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/pool.h"
+#include "engine/core/time.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -27,10 +30,10 @@ enum class RoutineWait : std::uint8_t {
 // One started routine: its outermost coroutine frame, the innermost one to resume (nested
 // routines run on the same task) and what it waits for. The wait lives here, filled in by the
 // awaitable, so a wait costs no allocation.
-struct RoutineTask {
+struct RoutineTask : Pooled {
     std::coroutine_handle<RoutinePromise> top;
     std::coroutine_handle<> current;
-    RoutineScheduler* scheduler = nullptr;
+    const Time* time = nullptr;
     Component* owner = nullptr;
     std::uint64_t id = 0;
     RoutineWait wait = RoutineWait::None;
@@ -41,8 +44,24 @@ struct RoutineTask {
     bool running = false;
     bool finished = false;
 
-    void Suspend(std::coroutine_handle<> handle, RoutineWait kind, double seconds = 0.0);
-    void SuspendUntil(std::coroutine_handle<> handle, bool (*predicate)(void*), void* context);
+    // Inline: this runs at every wait of every routine.
+    void Suspend(std::coroutine_handle<> handle, RoutineWait kind, double seconds = 0.0) {
+        current = handle;
+        wait = kind;
+        waitFrame = time->GetFrameCount();
+        if (kind == RoutineWait::Seconds) {
+            waitEnd = time->GetTime() + seconds;
+        } else if (kind == RoutineWait::SecondsRealtime) {
+            waitEnd = time->GetUnscaledTime() + seconds;
+        }
+    }
+    void SuspendUntil(std::coroutine_handle<> handle, bool (*test)(void*), void* context) {
+        current = handle;
+        wait = RoutineWait::Until;
+        waitFrame = time->GetFrameCount();
+        predicate = test;
+        predicateContext = context;
+    }
 };
 
 struct RoutinePromise {
