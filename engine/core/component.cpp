@@ -3,16 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
-#include <algorithm>
-
 namespace Tovel::Engine {
 
 Component::~Component() {
     // Normally already stopped by deactivation or destroy; this keeps a routine from ever
     // outliving its owner.
-    while (!m_routines.empty()) {
-        GetEngine().m_routines.Stop(*m_routines.back());
-    }
+    StopAllCoroutines();
 }
 
 bool Component::IsDestroying() const {
@@ -73,25 +69,29 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return GetEngine().m_routines.Start(*this, std::move(routine));
 }
 
+Detail::RoutineTask* Component::FindRoutine(RoutineHandle handle) const {
+    for (Detail::RoutineTask* task = m_firstRoutine; task != nullptr; task = task->nextOfOwner) {
+        if (task->id == handle.id) {
+            return task;
+        }
+    }
+    return nullptr;
+}
+
 void Component::StopCoroutine(RoutineHandle handle) {
-    const auto found =
-        std::find_if(m_routines.begin(), m_routines.end(),
-                     [&](const Detail::RoutineTask* task) { return task->id == handle.id; });
-    if (found != m_routines.end()) {
-        GetEngine().m_routines.Stop(**found);
+    if (Detail::RoutineTask* task = FindRoutine(handle)) {
+        GetEngine().m_routines.Stop(*task);
     }
 }
 
 void Component::StopAllCoroutines() {
-    while (!m_routines.empty()) {
-        GetEngine().m_routines.Stop(*m_routines.back());
+    while (m_firstRoutine != nullptr) {
+        GetEngine().m_routines.Stop(*m_firstRoutine);
     }
 }
 
 bool Component::IsCoroutineRunning(RoutineHandle handle) const {
-    return handle &&
-           std::any_of(m_routines.begin(), m_routines.end(),
-                       [&](const Detail::RoutineTask* task) { return task->id == handle.id; });
+    return handle && FindRoutine(handle) != nullptr;
 }
 
 } // namespace Tovel::Engine

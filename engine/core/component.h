@@ -114,6 +114,7 @@ private:
 
     static constexpr std::uint32_t NoSlot = 0xffffffffu;
 
+    Detail::RoutineTask* FindRoutine(RoutineHandle handle) const;
     // Brings the enable state in line with the object and the enabled flag, calling Awake,
     // OnEnable or OnDisable as needed.
     void RefreshState();
@@ -127,7 +128,7 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     GameObject* m_gameObject = nullptr;
-    std::vector<Detail::RoutineTask*> m_routines;
+    Detail::RoutineTask* m_firstRoutine = nullptr;
     std::array<std::uint32_t, Detail::TickCount> m_tickSlots{NoSlot, NoSlot, NoSlot};
 };
 

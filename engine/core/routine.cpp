@@ -42,7 +42,11 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     started.id = ++m_lastId;
     top.promise().task = &started;
     m_tasks.push_back(std::move(task));
-    owner.m_routines.push_back(&started);
+    started.nextOfOwner = owner.m_firstRoutine;
+    if (owner.m_firstRoutine != nullptr) {
+        owner.m_firstRoutine->previousOfOwner = &started;
+    }
+    owner.m_firstRoutine = &started;
     Resume(started);
     return started.finished ? RoutineHandle{} : RoutineHandle{started.id};
 }
@@ -53,8 +57,16 @@ void RoutineScheduler::Stop(RoutineTask& task) {
     }
     task.finished = true;
     ++m_endedSinceCompact;
-    auto& owned = task.owner->m_routines;
-    owned.erase(std::remove(owned.begin(), owned.end(), &task), owned.end());
+    if (task.previousOfOwner != nullptr) {
+        task.previousOfOwner->nextOfOwner = task.nextOfOwner;
+    } else {
+        task.owner->m_firstRoutine = task.nextOfOwner;
+    }
+    if (task.nextOfOwner != nullptr) {
+        task.nextOfOwner->previousOfOwner = task.previousOfOwner;
+    }
+    task.previousOfOwner = nullptr;
+    task.nextOfOwner = nullptr;
     // A routine stopped from inside itself keeps its frame until it has suspended.
     if (!task.running) {
         DestroyFrame(task);

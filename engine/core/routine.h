@@ -35,6 +35,9 @@ struct RoutineTask : Pooled {
     std::coroutine_handle<> current;
     const Time* time = nullptr;
     Component* owner = nullptr;
+    // The owner's routines, as an intrusive list (keeps Component small).
+    RoutineTask* previousOfOwner = nullptr;
+    RoutineTask* nextOfOwner = nullptr;
     std::uint64_t id = 0;
     RoutineWait wait = RoutineWait::None;
     std::uint64_t waitFrame = 0;
