@@ -1,55 +1,72 @@
 #pragma once
 
-#include <span>
+#include <functional>
+#include <map>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace Tovel::Engine {
 
-// The operations of a class that authored data may call by name. Only what a class registers can
-// be called; there is no open lookup. Unknown names are skipped without a message, because
-// authored lists may name operations that a class does not have.
+// The operations of a class that authored data may call by name. Names outside the registry
+// are skipped without a message (authored lists may name operations a class does not have);
+// there is never an open lookup of arbitrary members.
+//
+//     static const CallRegistry<GameDatas>& GetCallRegistry() {
+//         static const CallRegistry<GameDatas> registry = CallRegistry<GameDatas>()
+//             .Register("UpdateSaveDatas", &GameDatas::UpdateSaveDatas);
+//         return registry;
+//     }
+//
+// Operations inherited from a base class register the same way (&Base::Operation).
 template <typename T>
 class CallRegistry {
 public:
-    using Operation = void (T::*)();
-
-    CallRegistry& Register(std::string name, Operation operation) {
-        m_entries.emplace_back(std::move(name), operation);
+    template <typename Result, typename Owner>
+    requires std::is_base_of_v<Owner, T> CallRegistry& Register(std::string name,
+                                                                Result (Owner::*operation)()) {
+        m_operations.insert_or_assign(std::move(name),
+                                      [operation](T& target) { (target.*operation)(); });
+        return *this;
+    }
+    template <typename Result, typename Owner>
+    requires std::is_base_of_v<Owner, T> CallRegistry&
+    Register(std::string name, Result (Owner::*operation)() const) {
+        m_operations.insert_or_assign(std::move(name),
+                                      [operation](T& target) { (target.*operation)(); });
         return *this;
     }
 
-    // Calls the operation of that exact name; false when the class has none.
+    bool Has(std::string_view name) const { return m_operations.find(name) != m_operations.end(); }
+
+    // Calls the named operation; false (and nothing happens) for a name it does not know.
     bool Call(T& target, std::string_view name) const {
-        for (const auto& [entryName, operation] : m_entries) {
-            if (entryName == name) {
-                (target.*operation)();
-                return true;
-            }
+        const auto found = m_operations.find(name);
+        if (found == m_operations.end()) {
+            return false;
         }
-        return false;
-    }
-
-    // Calls each named operation in list order.
-    void CallAll(T& target, std::span<const std::string> names) const {
-        for (const std::string& name : names) {
-            Call(target, name);
-        }
-    }
-
-    bool Has(std::string_view name) const {
-        for (const auto& entry : m_entries) {
-            if (entry.first == name) {
-                return true;
-            }
-        }
-        return false;
+        found->second(target);
+        return true;
     }
 
 private:
-    std::vector<std::pair<std::string, Operation>> m_entries;
+    std::map<std::string, std::function<void(T&)>, std::less<>> m_operations;
 };
+
+// A class whose operations authored lists may name.
+template <typename T>
+concept CallableByName = requires {
+    { T::GetCallRegistry() } -> std::convertible_to<const CallRegistry<T>&>;
+};
+
+// Calls each named operation of the target's class in list order, skipping unknown names.
+template <CallableByName T, std::ranges::input_range Names>
+void CallReflectionFunctions(T& target, const Names& names) {
+    const CallRegistry<T>& registry = T::GetCallRegistry();
+    for (const auto& name : names) {
+        registry.Call(target, std::string_view(name));
+    }
+}
 
 } // namespace Tovel::Engine

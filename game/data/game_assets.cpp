@@ -41,7 +41,7 @@ void GameAssets::InitializeVok() {
     vokGameAssets.Initialize();
 }
 
-const Engine::CallRegistry<GameAssets>& GameAssets::ReflectionCalls() {
+const Engine::CallRegistry<GameAssets>& GameAssets::GetCallRegistry() {
     static const Engine::CallRegistry<GameAssets> calls = [] {
         Engine::CallRegistry<GameAssets> registry;
         registry.Register("InitializeVok", &GameAssets::InitializeVok);

@@ -90,7 +90,7 @@ public:
     // Initialises the buff registry; offered to initializeFunctions.
     void InitializeVok();
     // The operations initializeFunctions may name.
-    static const Engine::CallRegistry<GameAssets>& ReflectionCalls();
+    static const Engine::CallRegistry<GameAssets>& GetCallRegistry();
 
     const std::vector<std::unique_ptr<LevelAsset>>& levels() const { return gameLevels; }
     void AddLevel(std::unique_ptr<LevelAsset> level) { gameLevels.push_back(std::move(level)); }

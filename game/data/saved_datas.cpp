@@ -102,12 +102,12 @@ SavedDatas SavedDatas::LoadDatas(const LoadContext& context) {
     }
     record.SetCompletionSizes({context.levelCount, context.unlockableContentTypeCount});
     record.UpdateSaveDatas();
-    Operations().CallAll(record, context.updateDataFunctions);
+    Engine::CallReflectionFunctions(record, context.updateDataFunctions);
     SaveData(record, context.dataFolder);
     return record;
 }
 
-const Engine::CallRegistry<SavedDatas>& SavedDatas::Operations() {
+const Engine::CallRegistry<SavedDatas>& SavedDatas::GetCallRegistry() {
     static const Engine::CallRegistry<SavedDatas> operations = [] {
         Engine::CallRegistry<SavedDatas> registry;
         registry.Register("UpdateSaveDatas", &SavedDatas::UpdateSaveDatas)

@@ -231,7 +231,7 @@ public:
                                                   const std::filesystem::path& dataFolder);
 
     // The operations that authored update lists may name: "UpdateSaveDatas", "UpdateSaveDatasVok".
-    static const Engine::CallRegistry<SavedDatas>& Operations();
+    static const Engine::CallRegistry<SavedDatas>& GetCallRegistry();
 
     void SetCompletionSizes(CompletionSizes sizes) { m_completionSizes = sizes; }
     // Completes a record read from an older or damaged file.

@@ -331,7 +331,7 @@ TEST_F(AuthoredRegistryTest, EveryAuthoredAssetLoadsWithoutAMessage) {
     }
 
     for (const std::string& name : assets->initializeFunctions) {
-        EXPECT_TRUE(GameAssets::ReflectionCalls().Has(name)) << name;
+        EXPECT_TRUE(GameAssets::GetCallRegistry().Has(name)) << name;
     }
     for (BuffType type : {BuffType::Money, BuffType::Task}) {
         EXPECT_NE(assets->vokGameAssets.GetBuffAsset(type), nullptr);

@@ -237,7 +237,7 @@ struct Reflected {
     void Start() { calls.push_back("Start"); }
     void Load() { calls.push_back("Load"); }
     void Hidden() { calls.push_back("Hidden"); }
-    static const Engine::CallRegistry<Reflected>& ReflectionCalls() {
+    static const Engine::CallRegistry<Reflected>& GetCallRegistry() {
         static const Engine::CallRegistry<Reflected> registry = [] {
             Engine::CallRegistry<Reflected> r;
             r.Register("Start", &Reflected::Start).Register("Load", &Reflected::Load);

@@ -52,8 +52,8 @@ protected:
 TEST_F(SavedDatasLoad, PathsAreTheDataFolderAndTheFixedNames) {
     EXPECT_EQ(SavedDatas::path("/data/tovel"), fs::path("/data/tovel/product.sav"));
     EXPECT_EQ(SavedDatas::backupPath("/data/tovel"), fs::path("/data/tovel/product.bak"));
-    EXPECT_TRUE(SavedDatas::Operations().Has("UpdateSaveDatas"));
-    EXPECT_TRUE(SavedDatas::Operations().Has("UpdateSaveDatasVok"));
+    EXPECT_TRUE(SavedDatas::GetCallRegistry().Has("UpdateSaveDatas"));
+    EXPECT_TRUE(SavedDatas::GetCallRegistry().Has("UpdateSaveDatasVok"));
 }
 
 TEST_F(SavedDatasLoad, FirstLaunchWritesACompletedFreshRecordAndNoBackup) {

@@ -1,0 +1,92 @@
+#include "engine/core/pool.h"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVEL_POOL_USES_HEAP 1
+#endif
+
+namespace Tovel::Engine::Detail {
+
+#if defined(TOVEL_POOL_USES_HEAP)
+
+void* PoolAllocate(std::size_t size) {
+    return ::operator new(size);
+}
+
+void PoolFree(void* block, std::size_t size) noexcept {
+    ::operator delete(block, size);
+}
+
+#else
+
+namespace {
+
+constexpr std::size_t Granularity = 16;
+constexpr std::size_t LargestPooled = 1024;
+constexpr std::size_t ChunkBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    std::byte* cursor = nullptr;
+    std::byte* end = nullptr;
+};
+
+struct Pools {
+    std::array<SizeClass, LargestPooled / Granularity> classes;
+    // Chunks live as long as the program, so blocks can be reused by later engines.
+    std::vector<std::unique_ptr<std::byte[]>> chunks;
+};
+
+Pools& GetPools() {
+    static Pools pools;
+    return pools;
+}
+
+} // namespace
+
+void* PoolAllocate(std::size_t size) {
+    if (size == 0 || size > LargestPooled) {
+        return ::operator new(size);
+    }
+    const std::size_t rounded = (size + Granularity - 1) / Granularity * Granularity;
+    Pools& pools = GetPools();
+    SizeClass& sizeClass = pools.classes[rounded / Granularity - 1];
+    if (FreeBlock* block = sizeClass.free) {
+        sizeClass.free = block->next;
+        return block;
+    }
+    if (sizeClass.cursor == nullptr || sizeClass.cursor + rounded > sizeClass.end) {
+        // operator new[] of std::byte is aligned for any fundamental type.
+        pools.chunks.push_back(std::make_unique<std::byte[]>(ChunkBytes));
+        sizeClass.cursor = pools.chunks.back().get();
+        sizeClass.end = sizeClass.cursor + ChunkBytes;
+    }
+    void* block = sizeClass.cursor;
+    sizeClass.cursor += rounded;
+    return block;
+}
+
+void PoolFree(void* block, std::size_t size) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+    if (size == 0 || size > LargestPooled) {
+        ::operator delete(block, size);
+        return;
+    }
+    const std::size_t rounded = (size + Granularity - 1) / Granularity * Granularity;
+    SizeClass& sizeClass = GetPools().classes[rounded / Granularity - 1];
+    sizeClass.free = ::new (block) FreeBlock{sizeClass.free};
+}
+
+#endif
+
+} // namespace Tovel::Engine::Detail

@@ -1,0 +1,185 @@
+#include "engine/core/routine.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Tovel::Engine::Detail {
+
+namespace {
+
+// Waits end at frame boundaries; a wait that ends within this of a boundary ends there, so
+// sums of frame times (1/60 sixty times) do not push it a frame late.
+constexpr double TimeTolerance = 1e-6;
+
+} // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+    for (const auto& task : m_tasks) {
+        if (!task->finished) {
+            Stop(*task);
+        }
+    }
+}
+
+const Time& RoutineScheduler::GetTime() const {
+    return m_engine.GetTime();
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    std::coroutine_handle<RoutinePromise> top = routine.Release();
+    if (!top) {
+        return {};
+    }
+    auto task = std::make_unique<RoutineTask>();
+    RoutineTask& started = *task;
+    started.top = top;
+    started.current = top;
+    started.time = &GetTime();
+    started.owner = &owner;
+    started.id = ++m_lastId;
+    top.promise().task = &started;
+    m_tasks.push_back(std::move(task));
+    started.nextOfOwner = owner.m_firstRoutine;
+    if (owner.m_firstRoutine != nullptr) {
+        owner.m_firstRoutine->previousOfOwner = &started;
+    }
+    owner.m_firstRoutine = &started;
+    Resume(started);
+    return started.finished ? RoutineHandle{} : RoutineHandle{started.id};
+}
+
+void RoutineScheduler::Stop(RoutineTask& task) {
+    if (task.finished) {
+        return;
+    }
+    task.finished = true;
+    ++m_endedSinceCompact;
+    if (task.previousOfOwner != nullptr) {
+        task.previousOfOwner->nextOfOwner = task.nextOfOwner;
+    } else {
+        task.owner->m_firstRoutine = task.nextOfOwner;
+    }
+    if (task.nextOfOwner != nullptr) {
+        task.nextOfOwner->previousOfOwner = task.previousOfOwner;
+    }
+    task.previousOfOwner = nullptr;
+    task.nextOfOwner = nullptr;
+    // A routine stopped from inside itself keeps its frame until it has suspended.
+    if (!task.running) {
+        DestroyFrame(task);
+    }
+}
+
+void RoutineScheduler::DestroyFrame(RoutineTask& task) {
+    task.current = {};
+    if (std::coroutine_handle<RoutinePromise> top = std::exchange(task.top, {})) {
+        top.destroy();
+    }
+}
+
+void RoutineScheduler::Resume(RoutineTask& task) {
+    task.running = true;
+    task.wait = RoutineWait::None;
+    ++m_engine.m_callbackDepth;
+    task.current.resume();
+    --m_engine.m_callbackDepth;
+    task.running = false;
+    if (task.finished) {
+        DestroyFrame(task);
+        return;
+    }
+    if (task.top.done()) {
+        if (const std::exception_ptr error = task.top.promise().exception) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Log::Error("Exception in a routine of " + task.owner->Describe() + ": " + e.what());
+            } catch (...) {
+                Log::Error("Exception in a routine of " + task.owner->Describe() +
+                           ": unknown exception");
+            }
+        }
+        Stop(task);
+        return;
+    }
+    if (task.wait == RoutineWait::None) {
+        Log::Error("A routine of " + task.owner->Describe() +
+                   " awaited something that is not a routine wait; it is stopped");
+        Stop(task);
+        return;
+    }
+    if (task.wait == RoutineWait::EndOfFrame) {
+        m_endOfFrame.push_back(&task);
+    }
+}
+
+bool RoutineScheduler::IsDue(RoutineTask& task) {
+    const Time& time = GetTime();
+    if (time.GetFrameCount() <= task.waitFrame) {
+        return false;
+    }
+    switch (task.wait) {
+    case RoutineWait::NextFrame:
+        return true;
+    case RoutineWait::Seconds:
+        return time.GetTime() + TimeTolerance >= task.waitEnd;
+    case RoutineWait::SecondsRealtime:
+        return time.GetUnscaledTime() + TimeTolerance >= task.waitEnd;
+    case RoutineWait::Until:
+        try {
+            return task.predicate(task.predicateContext);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in the wait of a routine of " + task.owner->Describe() + ": " +
+                       e.what());
+        } catch (...) {
+            Log::Error("Exception in the wait of a routine of " + task.owner->Describe() +
+                       ": unknown exception");
+        }
+        Stop(task);
+        return false;
+    case RoutineWait::None:
+    case RoutineWait::EndOfFrame:
+        return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::ResumeDue() {
+    // Routines started during this pass ran inside StartCoroutine and wait for a later frame.
+    const std::size_t count = m_tasks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineTask& task = *m_tasks[i];
+        if (!task.finished && IsDue(task)) {
+            Resume(task);
+        }
+    }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    m_endOfFrameNow.swap(m_endOfFrame);
+    for (RoutineTask* task : m_endOfFrameNow) {
+        if (!task->finished && task->wait == RoutineWait::EndOfFrame) {
+            Resume(*task);
+        }
+    }
+    m_endOfFrameNow.clear();
+}
+
+void RoutineScheduler::Compact() {
+    if (m_endedSinceCompact == 0) {
+        return;
+    }
+    m_endedSinceCompact = 0;
+    std::erase_if(m_endOfFrame, [](const RoutineTask* task) { return task->finished; });
+    std::erase_if(m_tasks, [](const std::unique_ptr<RoutineTask>& task) { return task->finished; });
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        m_tasks.begin(), m_tasks.end(), [](const auto& task) { return !task->finished; }));
+}
+
+} // namespace Tovel::Engine::Detail
