@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Tovel::Engine {
 
