@@ -7,6 +7,8 @@ packages=(
     build-essential cmake g++ git pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcurl4-openssl-dev
+    libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core
+    xvfb xauth libgl1-mesa-dri
 )
 
 missing=()
