@@ -10,7 +10,7 @@
 namespace Tovel::Engine::SpriteFactory {
 namespace {
 
-constexpr int MaxSize = 4096;
+constexpr int MaxSize = 2048;
 constexpr int Samples = 4; // per axis, for anti-aliased edges
 
 int ClampSize(int v) {

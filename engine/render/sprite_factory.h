@@ -11,7 +11,7 @@ struct SpriteImage {
     SpriteBorder border;
 };
 
-// Sizes are pixels, clamped to 1..4096; edges are anti-aliased. Shapes are white by default so
+// Sizes are pixels, clamped to 1..2048; edges are anti-aliased. Shapes are white by default so
 // a draw's colour tints them.
 SpriteImage RoundedRectangle(int width, int height, int radius, Color32 fill = {255, 255, 255, 255},
                              int outline = 0, Color32 outlineColor = {0, 0, 0, 255});

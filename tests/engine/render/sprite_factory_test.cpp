@@ -55,8 +55,9 @@ TEST(SpriteFactory, HostileSizesAreClamped) {
     EXPECT_EQ(tiny.image.width, 1);
     EXPECT_EQ(tiny.image.height, 1);
     EXPECT_TRUE(tiny.image.Valid());
-    const auto huge = SpriteFactory::Circle(1 << 30);
-    EXPECT_EQ(huge.image.width, 4096);
+    const auto huge = SpriteFactory::RoundedRectangle(1 << 30, 1, 0);
+    EXPECT_EQ(huge.image.width, 2048);
+    EXPECT_EQ(huge.image.height, 1);
     EXPECT_TRUE(SpriteFactory::Ring(8, 100).image.Valid());
 }
 
