@@ -37,7 +37,8 @@ public:
     int DrawCallCount() const { return Stats().drawCalls; }
     // Drawable size in pixels.
     virtual Vector2 ScreenSize() const = 0;
-    // The last drawn frame, rows from the top; false when there are no pixels to read.
+    // The frame drawn so far, rows from the top: call after Submit and before EndFrame (the
+    // picture is gone once presented). False when there are no pixels to read.
     virtual bool ReadPixels(Image& out) = 0;
 };
 

@@ -135,8 +135,12 @@ TEST_F(Demo, DrawsTheGardenAndTheGardenerMoves) {
         GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): window smoke test skipped";
     }
     const fs::path first = dir / "first.png", last = dir / "last.png", out = dir / "out.txt";
+    // Under the sanitizers, leak checking is off for the demo alone: the GL driver and D-Bus
+    // libraries it loads leave allocations behind after they are unloaded at exit, where they
+    // can be neither attributed nor suppressed by name. Memory errors are still fatal.
     const std::string command =
-        "LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' " +
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 "
+        "xvfb-run -a -s '-screen 0 1280x720x24' " +
         Quoted(TOVEL_VIEW_EXE) + " --seconds 2 --move-right --uncapped --stats" +
         " --first-screenshot " + Quoted(first) + " --screenshot " + Quoted(last) + " > " +
         Quoted(out) + " 2>&1";
