@@ -1,15 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Tovel::Engine {
 
 // Triangle mesh data as the game builds it; the renderer uploads it. Triangles index vertices,
-// three indices a triangle, counter-clockwise seen from the front.
+// three indices a triangle, wound so that Cross(b - a, c - a) points out of the front (with x
+// right, y up and z forward that is clockwise as seen from the front).
 struct Mesh {
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/math/color.h"
+#include "engine/math/matrix4.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+#include <optional>
+
+namespace Tovel::Engine {
+
+enum class CameraProjection { Perspective, Orthographic };
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction; // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// The camera a frame is seen through. Screen points are in pixels with the origin at the
+// bottom-left corner and y up.
+struct Camera {
+    Vector3 position;
+    Quaternion rotation = Quaternion::Identity();
+    CameraProjection projection = CameraProjection::Perspective;
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float orthographicSize = 5.0f; // half the view's height in world units
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color clearColor{0.45f, 0.68f, 0.86f, 1.0f};
+
+    Vector3 Forward() const { return rotation * Vector3::Forward(); }
+    Matrix4 ViewMatrix() const;
+    Matrix4 ProjectionMatrix(float aspect) const;
+    Matrix4 ViewProjection(Vector2 screenSize) const;
+    // Screen pixels plus the distance in front of the camera as z (negative: behind).
+    Vector3 WorldToScreenPoint(Vector3 world, Vector2 screenSize) const;
+    Ray ScreenPointToRay(Vector2 screen, Vector2 screenSize) const;
+};
+
+// Where a ray meets the horizontal plane at the given height, if ahead of it.
+std::optional<Vector3> IntersectHorizontalPlane(const Ray& ray, float height);
+
+// The one sun of a scene.
+struct DirectionalLight {
+    // Direction the light travels (from the sun towards the ground).
+    Vector3 direction = Vector3{-0.4f, -1.0f, 0.3f}.Normalized();
+    Color color = Color::White();
+    float intensity = 1.0f;
+    Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
+    // From the quality setting: the backend draws a shadow map only when this is on.
+    bool shadows = true;
+    // Half the size of the square around the view's focus that receives shadows.
+    float shadowDistance = 25.0f;
+};
+
+} // namespace Tovel::Engine

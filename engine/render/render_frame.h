@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/math/color.h"
+#include "engine/math/matrix4.h"
+#include "engine/math/vector.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/render_ids.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Tovel::Engine {
+
+// One mesh drawn once. Draws sharing mesh and material are merged into one instanced draw.
+struct MeshDraw {
+    MeshId mesh;
+    Material material;
+    Matrix4 world = Matrix4::Identity();
+    RendererProperties properties;
+    bool castShadows = true;
+};
+
+// Many copies of one mesh (plants of a field, pieces of a carried stack), built by the caller
+// as one list. `properties` is either empty (all default) or one entry per transform.
+struct InstancedBatch {
+    MeshId mesh;
+    Material material;
+    std::vector<Matrix4> transforms;
+    std::vector<RendererProperties> properties;
+    bool castShadows = true;
+};
+
+struct Particle {
+    Vector3 position;
+    float size = 0.1f; // world units, the quad's side
+    Color color = Color::White();
+};
+
+// Camera-facing quads sharing one sprite (none: soft round dots).
+struct ParticleBatch {
+    SpriteId sprite;
+    bool additive = false;
+    std::vector<Particle> particles;
+};
+
+// A polyline drawn as a camera-facing ribbon (the hose).
+struct RopeDraw {
+    std::vector<Vector3> points;
+    float width = 0.1f;
+    Color color = Color::White();
+};
+
+// Text at a world point, drawn on top of the world at a constant size on screen.
+struct WorldText {
+    Vector3 position;
+    std::string text; // UTF-8
+    Color color = Color::White();
+    float size = 32.0f; // pixel height of a line
+    SpriteId icon;      // drawn left of the text when valid
+};
+
+// Screen rectangle in pixels, origin at the bottom-left corner, y up.
+struct ScreenRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+enum class SpriteDrawMode { Simple, Sliced, Filled };
+// Horizontal fills from the left, vertical from the bottom, radial clockwise from the top.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+struct OverlayQuad {
+    ScreenRect rect;
+    SpriteId sprite; // none: a plain colour rectangle
+    Color color = Color::White();
+    SpriteDrawMode mode = SpriteDrawMode::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1.0f; // 0..1, for Filled
+    // Screen pixels per border pixel of the sprite, for Sliced (borders still shrink to fit).
+    float borderScale = 1.0f;
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+struct OverlayText {
+    Vector2 position; // baseline anchor in pixels, bottom-left origin
+    float size = 32.0f;
+    Color color = Color::White();
+    std::string text; // UTF-8; '\n' starts a new line below
+    TextAlignment alignment = TextAlignment::Left;
+};
+
+using OverlayElement = std::variant<OverlayQuad, OverlayText>;
+
+// Everything one frame shows, filled by the game each frame and handed to the backend. The
+// overlay draws in list order over the world (later elements on top).
+struct RenderFrame {
+    Camera camera;
+    DirectionalLight light;
+    std::vector<MeshDraw> meshes;
+    std::vector<InstancedBatch> batches;
+    std::vector<ParticleBatch> particles;
+    std::vector<RopeDraw> ropes;
+    std::vector<WorldText> worldTexts;
+    std::vector<OverlayElement> overlay;
+
+    void AddOverlay(OverlayQuad quad) { overlay.emplace_back(std::move(quad)); }
+    void AddOverlay(OverlayText text) { overlay.emplace_back(std::move(text)); }
+    // Empties the lists but keeps their storage, so refilling each frame does not allocate.
+    void Clear();
+};
+
+inline void RenderFrame::Clear() {
+    meshes.clear();
+    batches.clear();
+    particles.clear();
+    ropes.clear();
+    worldTexts.clear();
+    overlay.clear();
+}
+
+} // namespace Tovel::Engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/render/image.h"
+#include "engine/render/overlay_geometry.h"
+#include "engine/render/render_frame.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovel::Frontend {
+
+inline constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Glyphs of one TrueType font baked once into an alpha atlas (white, coverage in alpha), and the
+// layout of text into overlay quads over that atlas. Covers printable ASCII, Latin-1 and a few
+// symbols; other characters show as '?'.
+class FontAtlas {
+public:
+    // Null (with the reason in `error`) when the file is missing or not a font.
+    static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string& error,
+                                           float bakePixelHeight = 48.0f);
+    ~FontAtlas();
+
+    const Engine::Image& AtlasImage() const { return m_atlas; }
+    // Lays the text out at its position, size, colour and alignment.
+    void AppendText(const Engine::OverlayText& text, Engine::OverlayMesh& out) const;
+    // Width in pixels of the widest line at the size.
+    float MeasureWidth(std::string_view text, float size) const;
+    float LineHeight(float size) const { return size * m_lineGap; }
+
+private:
+    struct Glyph;
+    FontAtlas() = default;
+    const Glyph& Find(char32_t codepoint) const;
+    float LineWidth(std::string_view line, float scale) const;
+
+    Engine::Image m_atlas;
+    std::vector<Glyph> m_glyphs; // sorted by codepoint
+    float m_bakeHeight = 48.0f;
+    float m_lineGap = 1.2f;
+};
+
+} // namespace Tovel::Frontend

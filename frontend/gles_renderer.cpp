@@ -1,0 +1,702 @@
+#include "frontend/gles_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/sprite_factory.h"
+#include "frontend/shaders.h"
+#include "frontend/window.h"
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace Tovel::Frontend {
+namespace {
+
+using namespace Tovel::Engine;
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+
+// Floats per instance: model matrix, tint, hue shift.
+constexpr std::size_t InstanceFloats = 16 + 4 + 1;
+constexpr GLsizei InstanceStride = static_cast<GLsizei>(InstanceFloats * sizeof(float));
+// Floats per particle: position and size, colour.
+constexpr std::size_t ParticleFloats = 8;
+// Floats per rope vertex: position, colour.
+constexpr std::size_t RopeFloats = 7;
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader did not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program did not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void PushMatrix(std::vector<float>& out, const Matrix4& m) {
+    out.insert(out.end(), m.m.begin(), m.m.end());
+}
+
+void PushColor(std::vector<float>& out, Color c) {
+    out.insert(out.end(), {c.r, c.g, c.b, c.a});
+}
+
+// Soft round dot for particles without a sprite.
+Image SoftDot(int size) {
+    Image image(size, size);
+    const float r = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = Vector2::Distance({x + 0.5f, y + 0.5f}, {r, r}) / r;
+            const float a = Mathf::Clamp01(1.0f - d);
+            image.At(x, y) = {255, 255, 255, static_cast<std::uint8_t>(a * a * 255.0f)};
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+int GlesRenderer::Program::Uniform(const char* name) const {
+    return glGetUniformLocation(id, name);
+}
+
+std::unique_ptr<GlesRenderer> GlesRenderer::Create(Window& window, const RendererSettings& settings,
+                                                   std::string& error) {
+    std::unique_ptr<GlesRenderer> r(new GlesRenderer(window));
+    if (!r->Init(settings, error)) {
+        return nullptr;
+    }
+    return r;
+}
+
+bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
+    struct Build {
+        Program& program;
+        const char* vertex;
+        const char* fragment;
+    };
+    for (const Build& b :
+         {Build{m_meshProgram, Shaders::MeshVertex, Shaders::MeshFragment},
+          Build{m_depthProgram, Shaders::DepthVertex, Shaders::DepthFragment},
+          Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
+          Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
+          Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::TexturedFragment}}) {
+        b.program.id = Link(b.vertex, b.fragment, error);
+        if (b.program.id == 0) {
+            return false;
+        }
+    }
+
+    std::string fontError;
+    m_font = FontAtlas::Load(settings.fontPath, fontError);
+    if (m_font == nullptr) {
+        Log::Error(fontError + "; text will not be drawn (set the font path to a .ttf file)");
+    } else {
+        m_fontTexture = MakeTexture(m_font->AtlasImage(), true);
+    }
+    m_white = MakeTexture(Image(1, 1, {255, 255, 255, 255}), false);
+    m_softDot = MakeTexture(SoftDot(32), true);
+
+    glGenBuffers(1, &m_instanceVbo);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &m_particleVao);
+    glBindVertexArray(m_particleVao);
+    glGenBuffers(1, &m_particleQuad);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &m_particleVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    for (GLuint a = 1; a <= 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+
+    glGenVertexArrays(1, &m_ropeVao);
+    glBindVertexArray(m_ropeVao);
+    glGenBuffers(1, &m_ropeVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_ropeVbo);
+    const auto ropeStride = static_cast<GLsizei>(RopeFloats * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ropeStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ropeStride, Offset(3 * sizeof(float)));
+
+    glGenVertexArrays(1, &m_overlayVao);
+    glBindVertexArray(m_overlayVao);
+    glGenBuffers(1, &m_overlayVbo);
+    glGenBuffers(1, &m_overlayIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_overlayIbo);
+    const auto overlayStride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, overlayStride,
+                          Offset(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, overlayStride,
+                          Offset(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, overlayStride,
+                          Offset(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+
+    m_shadowSize = std::clamp(settings.shadowMapSize, 256, 4096);
+    glGenTextures(1, &m_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("Shadow map framebuffer is incomplete on this driver; shadows are off");
+        glDeleteFramebuffers(1, &m_shadowFbo);
+        m_shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // Meshes wind so that the outward face is clockwise on screen (x right, y up, z forward).
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    m_screen = m_window.DrawableSize();
+    return true;
+}
+
+GlesRenderer::~GlesRenderer() {
+    for (const GpuMesh& m : m_meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (const GpuTexture& t : m_sprites) {
+        glDeleteTextures(1, &t.id);
+    }
+    const GLuint textures[] = {m_white, m_softDot, m_fontTexture, m_shadowTexture};
+    glDeleteTextures(4, textures);
+    const GLuint buffers[] = {m_instanceVbo, m_particleQuad, m_particleVbo,
+                              m_ropeVbo,     m_overlayVbo,   m_overlayIbo};
+    glDeleteBuffers(6, buffers);
+    const GLuint arrays[] = {m_particleVao, m_ropeVao, m_overlayVao};
+    glDeleteVertexArrays(3, arrays);
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    for (const Program* p :
+         {&m_meshProgram, &m_depthProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram}) {
+        glDeleteProgram(p->id);
+    }
+}
+
+std::string GlesRenderer::DeviceName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(name != nullptr ? name : "?") + " / " + (version != nullptr ? version : "?");
+}
+
+unsigned GlesRenderer::MakeTexture(const Image& image, bool smooth) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    // Images keep the top row first; GL wants the bottom row first, so v grows upwards.
+    std::vector<Color32> flipped(image.pixels.size());
+    const auto rowBytes = static_cast<std::size_t>(image.width);
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(&flipped[static_cast<std::size_t>(image.height - 1 - y) * rowBytes],
+                    &image.pixels[static_cast<std::size_t>(y) * rowBytes],
+                    rowBytes * sizeof(Color32));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+unsigned GlesRenderer::Texture(SpriteId id, const RenderAssets& assets) {
+    const SpriteAsset* sprite = assets.FindSprite(id);
+    if (sprite == nullptr) {
+        return m_white;
+    }
+    if (m_sprites.size() < id.value) {
+        m_sprites.resize(id.value);
+    }
+    GpuTexture& t = m_sprites[id.value - 1];
+    if (t.version != sprite->version) {
+        glDeleteTextures(1, &t.id);
+        t.id = MakeTexture(sprite->image, true);
+        t.version = sprite->version;
+    }
+    return t.id;
+}
+
+const GlesRenderer::GpuMesh* GlesRenderer::Upload(MeshId id, const RenderAssets& assets) {
+    const MeshAsset* asset = assets.FindMesh(id);
+    if (asset == nullptr) {
+        return nullptr;
+    }
+    if (m_meshes.size() < id.value) {
+        m_meshes.resize(id.value);
+    }
+    GpuMesh& g = m_meshes[id.value - 1];
+    if (g.version == asset->version) {
+        return &g;
+    }
+    const Mesh& mesh = asset->mesh;
+    std::vector<MeshVertex> vertices(mesh.vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3 p = mesh.vertices[i], n = mesh.normals[i];
+        const Color32 c = mesh.colors[i].ToColor32();
+        vertices[i] = {
+            {p.x, p.y, p.z}, {n.x, n.y, n.z}, {mesh.uv[i].x, mesh.uv[i].y}, {c.r, c.g, c.b, c.a}};
+    }
+    if (g.vao == 0) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::int32_t)),
+                 mesh.triangles.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(MeshVertex, color)));
+    for (GLuint a = 4; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(mesh.triangles.size());
+    g.version = asset->version;
+    return &g;
+}
+
+void GlesRenderer::BeginFrame() {
+    m_current = {};
+    m_screen = m_window.DrawableSize();
+}
+
+void GlesRenderer::EndFrame() {
+    m_window.SwapBuffers();
+    m_last = m_current;
+}
+
+bool GlesRenderer::ReadPixels(Image& out) {
+    const int w = static_cast<int>(m_screen.x), h = static_cast<int>(m_screen.y);
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    Image bottomUp(w, h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.pixels.data());
+    out = Image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Color32 c = bottomUp.At(x, h - 1 - y);
+            c.a = 255; // the window's alpha is not part of the picture
+            out.At(x, y) = c;
+        }
+    }
+    return true;
+}
+
+void GlesRenderer::BindInstances(std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const std::size_t base = firstInstance * InstanceFloats * sizeof(float);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, InstanceStride,
+                              Offset(base + c * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, InstanceStride,
+                          Offset(base + 16 * sizeof(float)));
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, InstanceStride,
+                          Offset(base + 20 * sizeof(float)));
+}
+
+void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_t& instanceCursor,
+                               bool shadowPass, const RenderAssets& assets) {
+    const GLint baseColor = m_meshProgram.Uniform("uBaseColor");
+    const GLint lit = m_meshProgram.Uniform("uLit");
+    for (const MeshBatch& b : batches) {
+        const std::size_t first = instanceCursor;
+        instanceCursor += b.instances.size();
+        if (shadowPass && !b.castShadows) {
+            continue;
+        }
+        const GpuMesh* mesh = Upload(b.mesh, assets);
+        if (mesh == nullptr || mesh->indexCount == 0) {
+            continue;
+        }
+        if (!shadowPass) {
+            const Color c = b.material.baseColor;
+            glUniform4f(baseColor, c.r, c.g, c.b, c.a);
+            glUniform1i(lit, b.material.lit ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, Texture(b.material.texture, assets));
+        }
+        glBindVertexArray(mesh->vao);
+        BindInstances(first);
+        const auto count = static_cast<GLsizei>(b.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++m_current.drawCalls;
+        if (!shadowPass) {
+            ++m_current.meshBatches;
+            m_current.meshInstances += count;
+            m_current.triangles +=
+                static_cast<std::size_t>(mesh->indexCount / 3) * b.instances.size();
+        }
+    }
+}
+
+void GlesRenderer::DrawShadowMap(const RenderFrame& frame, const RenderAssets& assets) {
+    // The shadowed square is centred where the camera looks at the ground.
+    const Camera& cam = frame.camera;
+    const Ray view{cam.position, cam.Forward()};
+    const Vector3 focus = IntersectHorizontalPlane(view, 0.0f).value_or(view.GetPoint(20.0f));
+    const Vector3 dir = frame.light.direction.SqrMagnitude() > 0.0f
+                            ? frame.light.direction.Normalized()
+                            : Vector3::Down();
+    const float d = std::max(frame.light.shadowDistance, 1.0f);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    const Matrix4 lightView = Matrix4::LookAt(focus - dir * (d * 2.0f), focus, up);
+    m_lightViewProj = Matrix4::Orthographic(-d, d, -d, d, 0.1f, d * 4.0f) * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, m_shadowSize, m_shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE); // thin planes and open shapes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(m_depthProgram.id);
+    glUniformMatrix4fv(m_depthProgram.Uniform("uLightViewProj"), 1, GL_FALSE,
+                       m_lightViewProj.Data());
+    std::size_t cursor = 0;
+    DrawBatches(m_batches.opaque, cursor, true, assets);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_shadowsDrawn = true;
+}
+
+void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& assets) {
+    const Matrix4 viewProj = frame.camera.ViewProjection(m_screen);
+    glUseProgram(m_meshProgram.id);
+    glUniformMatrix4fv(m_meshProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    glUniformMatrix4fv(m_meshProgram.Uniform("uLightViewProj"), 1, GL_FALSE,
+                       m_lightViewProj.Data());
+    const DirectionalLight& light = frame.light;
+    const Vector3 dir = light.direction.Normalized();
+    glUniform3f(m_meshProgram.Uniform("uLightDir"), dir.x, dir.y, dir.z);
+    const Color lc = light.color;
+    const float k = light.intensity;
+    glUniform3f(m_meshProgram.Uniform("uLightColor"), lc.r * k, lc.g * k, lc.b * k);
+    glUniform3f(m_meshProgram.Uniform("uAmbient"), light.ambient.r, light.ambient.g,
+                light.ambient.b);
+    glUniform1i(m_meshProgram.Uniform("uShadows"), m_shadowsDrawn ? 1 : 0);
+    glUniform1f(m_meshProgram.Uniform("uShadowTexel"), 1.0f / static_cast<float>(m_shadowSize));
+    glUniform1i(m_meshProgram.Uniform("uTexture"), 0);
+    glUniform1i(m_meshProgram.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    std::size_t cursor = 0;
+    DrawBatches(m_batches.opaque, cursor, false, assets);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(m_batches.transparent, cursor, false, assets);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& assets) {
+    m_scratch.clear();
+    for (const ParticleBatch& batch : frame.particles) {
+        for (const Particle& p : batch.particles) {
+            m_scratch.insert(m_scratch.end(), {p.position.x, p.position.y, p.position.z, p.size});
+            PushColor(m_scratch, p.color);
+        }
+    }
+    if (m_scratch.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
+                 m_scratch.data(), GL_STREAM_DRAW);
+    glUseProgram(m_particleProgram.id);
+    const Matrix4 viewProj = frame.camera.ViewProjection(m_screen);
+    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    const Vector3 right = frame.camera.rotation * Vector3::Right();
+    const Vector3 up = frame.camera.rotation * Vector3::Up();
+    glUniform3f(m_particleProgram.Uniform("uCameraRight"), right.x, right.y, right.z);
+    glUniform3f(m_particleProgram.Uniform("uCameraUp"), up.x, up.y, up.z);
+    glUniform1i(m_particleProgram.Uniform("uTexture"), 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(m_particleVao);
+    const auto stride = static_cast<GLsizei>(ParticleFloats * sizeof(float));
+    std::size_t first = 0;
+    for (const ParticleBatch& batch : frame.particles) {
+        if (batch.particles.empty()) {
+            continue;
+        }
+        glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D,
+                      batch.sprite.Valid() ? Texture(batch.sprite, assets) : m_softDot);
+        const std::size_t base = first * ParticleFloats * sizeof(float);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(base));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 4 * sizeof(float)));
+        const auto count = static_cast<GLsizei>(batch.particles.size());
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        ++m_current.drawCalls;
+        m_current.particles += count;
+        first += batch.particles.size();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlesRenderer::DrawRopes(const RenderFrame& frame) {
+    m_scratch.clear();
+    const Vector3 eye = frame.camera.position;
+    for (const RopeDraw& rope : frame.ropes) {
+        if (rope.points.size() < 2) {
+            continue;
+        }
+        ++m_current.ropes;
+        // Ribbon facing the camera; the far edge a little darker so it reads as a tube.
+        const Color near = rope.color;
+        const Color far{rope.color.r * 0.7f, rope.color.g * 0.7f, rope.color.b * 0.7f,
+                        rope.color.a};
+        const auto side = [&](std::size_t i) {
+            const std::size_t a = i == 0 ? 0 : i - 1;
+            const std::size_t b = std::min(i + 1, rope.points.size() - 1);
+            const Vector3 tangent = rope.points[b] - rope.points[a];
+            const Vector3 toEye = eye - rope.points[i];
+            return Vector3::Cross(tangent, toEye).Normalized() * (rope.width * 0.5f);
+        };
+        const auto vertex = [&](Vector3 p, Color c) {
+            m_scratch.insert(m_scratch.end(), {p.x, p.y, p.z});
+            PushColor(m_scratch, c);
+        };
+        for (std::size_t i = 0; i + 1 < rope.points.size(); ++i) {
+            const Vector3 p0 = rope.points[i], p1 = rope.points[i + 1];
+            const Vector3 s0 = side(i), s1 = side(i + 1);
+            vertex(p0 - s0, near);
+            vertex(p0 + s0, far);
+            vertex(p1 + s1, far);
+            vertex(p1 + s1, far);
+            vertex(p1 - s1, near);
+            vertex(p0 - s0, near);
+        }
+    }
+    if (m_scratch.empty()) {
+        return;
+    }
+    glBindVertexArray(m_ropeVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_ropeVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
+                 m_scratch.data(), GL_STREAM_DRAW);
+    glUseProgram(m_ropeProgram.id);
+    const Matrix4 viewProj = frame.camera.ViewProjection(m_screen);
+    glUniformMatrix4fv(m_ropeProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    glEnable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_scratch.size() / RopeFloats));
+    ++m_current.drawCalls;
+}
+
+void GlesRenderer::AddToRun(unsigned texture, std::size_t indicesBefore) {
+    const auto added = static_cast<std::uint32_t>(m_overlay.indices.size() - indicesBefore);
+    if (added == 0) {
+        return;
+    }
+    if (!m_runs.empty() && m_runs.back().texture == texture) {
+        m_runs.back().indexCount += added;
+        return;
+    }
+    m_runs.push_back({texture, static_cast<std::uint32_t>(indicesBefore), added});
+}
+
+void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
+    m_overlay.Clear();
+    m_runs.clear();
+    // World texts first (under the interface): all icons, then all the words, so floating
+    // numbers cost two draws however many there are.
+    std::vector<std::pair<Vector3, float>> placed; // screen point, text width
+    for (const WorldText& t : frame.worldTexts) {
+        const Vector3 sp = frame.camera.WorldToScreenPoint(t.position, m_screen);
+        const float width = m_font != nullptr ? m_font->MeasureWidth(t.text, t.size) : 0.0f;
+        placed.emplace_back(sp, width);
+        if (sp.z <= 0.0f || !t.icon.Valid()) {
+            continue;
+        }
+        const std::size_t before = m_overlay.indices.size();
+        const float iconX = sp.x - (width + t.size * 1.1f) * 0.5f;
+        AppendRect(m_overlay, {iconX, sp.y - t.size * 0.25f, t.size, t.size}, {0, 0}, {1, 1},
+                   Color::White().ToColor32());
+        AddToRun(Texture(t.icon, assets), before);
+    }
+    if (m_font != nullptr) {
+        for (std::size_t i = 0; i < frame.worldTexts.size(); ++i) {
+            const WorldText& t = frame.worldTexts[i];
+            const auto [sp, width] = placed[i];
+            if (sp.z <= 0.0f) {
+                continue;
+            }
+            const float shift = t.icon.Valid() ? t.size * 0.55f : 0.0f;
+            const std::size_t before = m_overlay.indices.size();
+            m_font->AppendText(
+                {{sp.x + shift, sp.y}, t.size, t.color, t.text, TextAlignment::Center}, m_overlay);
+            AddToRun(m_fontTexture, before);
+            ++m_current.worldTexts;
+        }
+    }
+    for (const OverlayElement& e : frame.overlay) {
+        const std::size_t before = m_overlay.indices.size();
+        if (const auto* q = std::get_if<OverlayQuad>(&e)) {
+            AppendOverlayQuad(*q, assets.FindSprite(q->sprite), m_overlay);
+            AddToRun(Texture(q->sprite, assets), before);
+            ++m_current.overlayQuads;
+        } else if (m_font != nullptr) {
+            m_font->AppendText(std::get<OverlayText>(e), m_overlay);
+            AddToRun(m_fontTexture, before);
+            ++m_current.overlayTexts;
+        }
+    }
+    if (m_runs.empty()) {
+        return;
+    }
+    glBindVertexArray(m_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m_overlay.vertices.size() * sizeof(OverlayVertex)),
+                 m_overlay.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_overlayIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m_overlay.indices.size() * sizeof(std::uint32_t)),
+                 m_overlay.indices.data(), GL_STREAM_DRAW);
+    glUseProgram(m_overlayProgram.id);
+    glUniform2f(m_overlayProgram.Uniform("uScreen"), m_screen.x, m_screen.y);
+    glUniform1i(m_overlayProgram.Uniform("uTexture"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const OverlayRun& run : m_runs) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       Offset(run.firstIndex * sizeof(std::uint32_t)));
+        ++m_current.drawCalls;
+    }
+    glDisable(GL_BLEND);
+}
+
+void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
+    BuildMeshBatches(frame, assets, m_batches);
+    m_instanceData.clear();
+    for (const auto* list : {&m_batches.opaque, &m_batches.transparent}) {
+        for (const MeshBatch& b : *list) {
+            for (const MeshInstance& inst : b.instances) {
+                PushMatrix(m_instanceData, inst.world);
+                PushColor(m_instanceData, inst.properties.tint);
+                m_instanceData.push_back(inst.properties.hueShift);
+            }
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceData.size() * sizeof(float)),
+                 m_instanceData.data(), GL_STREAM_DRAW);
+
+    m_shadowsDrawn = false;
+    if (frame.light.shadows && m_shadowFbo != 0) {
+        DrawShadowMap(frame, assets);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(m_screen.x), static_cast<GLsizei>(m_screen.y));
+    const Color clear = frame.camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    DrawMeshes(frame, assets);
+    DrawRopes(frame);
+    DrawParticles(frame, assets);
+    DrawOverlay(frame, assets);
+    glBindVertexArray(0);
+}
+
+} // namespace Tovel::Frontend

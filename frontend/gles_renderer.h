@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/render/draw_batcher.h"
+#include "engine/render/overlay_geometry.h"
+#include "engine/render/render_backend.h"
+#include "frontend/font_atlas.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovel::Frontend {
+
+class Window;
+
+struct RendererSettings {
+    // Missing or unreadable: a clear message once, and text is skipped.
+    std::string fontPath = DefaultFontPath;
+    int shadowMapSize = 1024;
+};
+
+// The OpenGL ES 3.0 backend. Meshes and sprites are uploaded the first time a frame names them
+// (again when their version changes). One Submit draws the whole frame: shadow map (when the
+// light asks for shadows), opaque batches instanced, transparent ones farthest first,
+// particles, ropes, then world texts and the overlay batched per texture.
+// Draws into the window it was made with, which must outlive it.
+class GlesRenderer final : public Engine::IRenderBackend {
+public:
+    // Null with the reason in `error` when the shaders do not build on this driver.
+    static std::unique_ptr<GlesRenderer> Create(Window& window, const RendererSettings& settings,
+                                                std::string& error);
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    void BeginFrame() override;
+    void Submit(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets) override;
+    void EndFrame() override;
+    Engine::RenderStats Stats() const override { return m_last; }
+    Engine::Vector2 ScreenSize() const override { return m_screen; }
+    // Reads the frame drawn so far: call after Submit and before EndFrame.
+    bool ReadPixels(Engine::Image& out) override;
+
+    // Null when the font could not be loaded.
+    const FontAtlas* Font() const { return m_font.get(); }
+    // GL_RENDERER of the context, for reports.
+    std::string DeviceName() const;
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::uint32_t version = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        std::uint32_t version = 0;
+    };
+    struct Program {
+        unsigned id = 0;
+        // Uniform locations by the names used in the shader sources.
+        int Uniform(const char* name) const;
+    };
+    struct OverlayRun {
+        unsigned texture = 0;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+
+    explicit GlesRenderer(Window& window) : m_window(window) {}
+    bool Init(const RendererSettings& settings, std::string& error);
+    const GpuMesh* Upload(Engine::MeshId id, const Engine::RenderAssets& assets);
+    unsigned Texture(Engine::SpriteId id, const Engine::RenderAssets& assets);
+    unsigned MakeTexture(const Engine::Image& image, bool smooth);
+    void BindInstances(std::size_t firstInstance);
+    void DrawBatches(const std::vector<Engine::MeshBatch>& batches, std::size_t& instanceCursor,
+                     bool shadowPass, const Engine::RenderAssets& assets);
+    void DrawShadowMap(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    void DrawMeshes(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    void DrawParticles(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    void DrawRopes(const Engine::RenderFrame& frame);
+    void DrawOverlay(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    void AddToRun(unsigned texture, std::size_t indicesBefore);
+
+    Window& m_window;
+    std::unique_ptr<FontAtlas> m_font;
+    Program m_meshProgram, m_depthProgram, m_particleProgram, m_ropeProgram, m_overlayProgram;
+    std::vector<GpuMesh> m_meshes;     // by mesh id - 1
+    std::vector<GpuTexture> m_sprites; // by sprite id - 1
+    unsigned m_white = 0, m_softDot = 0, m_fontTexture = 0;
+    unsigned m_instanceVbo = 0;
+    unsigned m_particleVao = 0, m_particleQuad = 0, m_particleVbo = 0;
+    unsigned m_ropeVao = 0, m_ropeVbo = 0;
+    unsigned m_overlayVao = 0, m_overlayVbo = 0, m_overlayIbo = 0;
+    unsigned m_shadowFbo = 0, m_shadowTexture = 0;
+    int m_shadowSize = 1024;
+    Engine::Matrix4 m_lightViewProj = Engine::Matrix4::Identity();
+    bool m_shadowsDrawn = false;
+
+    Engine::Vector2 m_screen;
+    Engine::RenderStats m_current, m_last;
+    Engine::MeshBatchList m_batches;
+    std::vector<float> m_instanceData;
+    std::vector<float> m_scratch;
+    Engine::OverlayMesh m_overlay;
+    std::vector<OverlayRun> m_runs;
+};
+
+} // namespace Tovel::Frontend
