@@ -484,7 +484,7 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
 void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& assets) {
     m_scratch.clear();
     for (const ParticleBatch& batch : frame.particles) {
-        for (const Particle& p : batch.particles) {
+        for (const ParticleQuad& p : batch.particles) {
             m_scratch.insert(m_scratch.end(), {p.position.x, p.position.y, p.position.z, p.size});
             PushColor(m_scratch, p.color);
         }

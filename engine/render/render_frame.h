@@ -32,7 +32,7 @@ struct InstancedBatch {
     bool castShadows = true;
 };
 
-struct Particle {
+struct ParticleQuad {
     Vector3 position;
     float size = 0.1f; // world units, the quad's side
     Color color = Color::White();
@@ -42,7 +42,7 @@ struct Particle {
 struct ParticleBatch {
     SpriteId sprite;
     bool additive = false;
-    std::vector<Particle> particles;
+    std::vector<ParticleQuad> particles;
 };
 
 // A polyline drawn as a camera-facing ribbon (the hose).

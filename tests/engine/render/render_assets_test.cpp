@@ -118,7 +118,7 @@ TEST_F(Batching, NullBackendCountsAFrame) {
     Draw(box, green, {0, 0, 0});
     Draw(box, green, {1, 0, 0});
     Draw(plant, green, {1, 0, 0});
-    frame.particles.push_back({{}, false, {Particle{}, Particle{}, Particle{}}});
+    frame.particles.push_back({{}, false, {ParticleQuad{}, ParticleQuad{}, ParticleQuad{}}});
     frame.ropes.push_back({{{0, 0, 0}, {1, 0, 0}}, 0.1f, Color::Green()});
     frame.worldTexts.push_back({{0, 1, 0}, "+5", Color::White(), 24.0f, {}});
     frame.AddOverlay(OverlayQuad{});
