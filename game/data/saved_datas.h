@@ -238,6 +238,8 @@ public:
     void UpdateSaveDatas();
     // The game's own completion step.
     void UpdateSaveDatasVok();
+    // Where the record would be sent to a cloud copy; there is none, so it does nothing.
+    void SaveDatas() {}
 
 private:
     CompletionSizes m_completionSizes;
