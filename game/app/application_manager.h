@@ -5,6 +5,7 @@
 #include "engine/core/handle.h"
 #include "engine/platform/culture.h"
 #include "game/app/a_scene_manager.h"
+#include "game/app/rating_prompt.h"
 #include "game/data/feedback_flags.h"
 #include "game/data/game_assets.h"
 #include "game/data/game_config.h"
@@ -21,7 +22,6 @@ namespace Tovel {
 
 class AAdsAgent;
 class APublisherInterface;
-class IRatingPrompt;
 
 class ApplicationManager;
 
