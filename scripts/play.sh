@@ -6,4 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
+if [ $# -eq 0 ]; then
+    set -- --seconds 30
+fi
 exec ./build/release/apps/tovel --headless "$@"

@@ -32,11 +32,10 @@ std::string ParseSeconds(CommandLineOptions& o, std::string_view v) {
 }
 
 std::string ParseSeed(CommandLineOptions& o, std::string_view v) {
-    std::uint64_t seed = 0;
+    std::uint32_t seed = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
     if (ec != std::errc{} || end != v.data() + v.size()) {
-        return "--seed needs a whole number from 0 to 18446744073709551615, got \"" +
-               std::string(v) + "\"";
+        return "--seed needs a whole number from 0 to 4294967295, got \"" + std::string(v) + "\"";
     }
     o.seed = seed;
     return {};

@@ -25,7 +25,7 @@ struct CommandLineOptions {
     // Game time to run before quitting as a player would; none means until the window closes
     // (headless runs need it).
     std::optional<double> seconds;
-    std::uint64_t seed = 1;
+    std::uint32_t seed = 1;
 };
 
 struct CommandLineResult {

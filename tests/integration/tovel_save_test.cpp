@@ -1,29 +1,19 @@
 #include "engine/platform/atomic_file.h"
 #include "game/data/save_file_codec.h"
 #include "game/data/saved_datas_json.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace Tovel {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string FileText(const fs::path& file) {
     std::string text;
@@ -38,35 +28,8 @@ void WriteText(const fs::path& file, std::string_view text) {
 class TovelSaveTool : public ::testing::Test {
 protected:
     // Runs the built tool directly (no shell), capturing both output streams.
-    ToolRun Run(const std::vector<std::string>& args) {
-        const fs::path outFile = m_folder.Path() / "stdout.txt";
-        const fs::path errFile = m_folder.Path() / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> all = {TOVEL_SAVE_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ToolRun run;
-        const int spawned =
-            posix_spawn(&pid, TOVEL_SAVE_EXE, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        int status = 0;
-        if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-            run.exitCode = WEXITSTATUS(status);
-        }
-        run.out = FileText(outFile);
-        run.err = FileText(errFile);
-        return run;
+    Testing::ProgramRun Run(const std::vector<std::string>& args) {
+        return Testing::RunProgram(TOVEL_SAVE_EXE, args, m_folder.Path());
     }
 
     std::string In(const char* name) const { return (m_folder.Path() / name).string(); }
@@ -84,7 +47,7 @@ const char* const recordJson = R"({
 
 TEST_F(TovelSaveTool, WriteCheckAndDumpRoundTrip) {
     WriteText(In("record.json"), recordJson);
-    const ToolRun write = Run({"write", In("record.json"), In("product.sav")});
+    const Testing::ProgramRun write = Run({"write", In("record.json"), In("product.sav")});
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(write.err, "");
 
@@ -92,11 +55,11 @@ TEST_F(TovelSaveTool, WriteCheckAndDumpRoundTrip) {
     EXPECT_EQ(FileText(In("product.sav")), EncodeSavedDatas(record).value())
         << "the tool writes the record as the game writes it";
 
-    const ToolRun check = Run({"check", In("product.sav")});
+    const Testing::ProgramRun check = Run({"check", In("product.sav")});
     EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.out, "valid\n");
 
-    const ToolRun dump = Run({"dump", In("product.sav")});
+    const Testing::ProgramRun dump = Run({"dump", In("product.sav")});
     EXPECT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(dump.out, WriteSavedDatasJson(record, JsonLayout::Indented) + "\n");
     EXPECT_LT(dump.out.find("\"lastApplicationLaunchTime\""), dump.out.find("\"sessionCount\""))
@@ -113,17 +76,17 @@ TEST_F(TovelSaveTool, CheckAndDumpSayWhereAndWhyAFileIsUnreadable) {
     bytes.pop_back();
     WriteText(In("cut.sav"), bytes);
 
-    const ToolRun check = Run({"check", In("cut.sav")});
+    const Testing::ProgramRun check = Run({"check", In("cut.sav")});
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_EQ(check.out, "invalid: missing the message end record (0x0B) (byte " +
                              std::to_string(bytes.size()) + ")\n");
 
-    const ToolRun dump = Run({"dump", In("cut.sav")});
+    const Testing::ProgramRun dump = Run({"dump", In("cut.sav")});
     EXPECT_EQ(dump.exitCode, 1);
     EXPECT_EQ(dump.out, "");
     EXPECT_NE(dump.err.find("missing the message end record"), std::string::npos);
 
-    const ToolRun missing = Run({"check", In("absent.sav")});
+    const Testing::ProgramRun missing = Run({"check", In("absent.sav")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
 }
@@ -131,13 +94,14 @@ TEST_F(TovelSaveTool, CheckAndDumpSayWhereAndWhyAFileIsUnreadable) {
 TEST_F(TovelSaveTool, WriteRefusesAnInvalidRecordAndKeepsTheOldFile) {
     WriteText(In("product.sav"), "old bytes");
     WriteText(In("bad.json"), R"({"currencyDictionary":{"keys":["Soft"],"values":[-1]}})");
-    const ToolRun write = Run({"write", In("bad.json"), In("product.sav")});
+    const Testing::ProgramRun write = Run({"write", In("bad.json"), In("product.sav")});
     EXPECT_EQ(write.exitCode, 1);
     EXPECT_NE(write.err.find("found -1 (byte 49, currencyDictionary.values[0])"), std::string::npos)
         << write.err;
     EXPECT_EQ(FileText(In("product.sav")), "old bytes");
 
-    const ToolRun intoFile = Run({"write", In("bad.json"), In("product.sav") + "/x.sav"});
+    const Testing::ProgramRun intoFile =
+        Run({"write", In("bad.json"), In("product.sav") + "/x.sav"});
     EXPECT_EQ(intoFile.exitCode, 1);
 }
 
@@ -145,13 +109,13 @@ TEST_F(TovelSaveTool, BadUsageExitsWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {}, {"frobnicate"}, {"dump"}, {"check", "a", "b"}, {"write", "a"}, {"--help", "x"}};
     for (const auto& args : cases) {
-        const ToolRun run = Run(args);
+        const Testing::ProgramRun run = Run(args);
         EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_NE(run.err.find("tovel-save:"), std::string::npos);
         EXPECT_EQ(run.out, "");
     }
     EXPECT_NE(Run({"frobnicate"}).err.find("unknown command 'frobnicate'"), std::string::npos);
-    const ToolRun help = Run({"--help"});
+    const Testing::ProgramRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: tovel-save", 0), 0u);
 }

@@ -39,7 +39,7 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--seconds", "1e400"}, "--seconds needs a number"},
         {{"--seconds", "5x"}, "--seconds needs a number"},
         {{"--seed", "-3"}, "--seed needs a whole number"},
-        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number"},
         {{"--data-dir="}, "--data-dir needs a non-empty value"},
         {{"--headless=yes"}, "--headless takes no value"},
     };

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/handle.h"
+#include "engine/platform/culture.h"
+#include "game/app/a_scene_manager.h"
+#include "game/app/rating_prompt.h"
+#include "game/data/feedback_flags.h"
+#include "game/data/game_assets.h"
+#include "game/data/game_config.h"
+#include "game/data/game_datas.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Tovel {
+
+class AAdsAgent;
+class APublisherInterface;
+
+class ApplicationManager;
+
+// Spans between two UTC times, with the tick precision of the platform's date type. Signed, so
+// a clock set back gives a negative span instead of wrapping.
+using TimeSpan = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+
+// The application manager's class-wide values (its `singleton`, the offline-earning flags, the
+// deferred-save countdown, the culture and the launch-time values).
+struct ApplicationManagerState {
+    Engine::Handle<ApplicationManager> singleton;
+    Engine::Handle<ASceneManager> currentSceneManager;
+    bool canTakeOfflineEarning = true;
+    bool oeNeedToBeClaimed = false;
+    TimeSpan timeSinceLastAppQuit{};
+    float m_timeBeforeSave = 0.0f;
+    Engine::CultureInfo currentCulture;
+    bool utcInitialized = false;
+    std::uint32_t utcLaunchTime = 0;
+    bool newDay = false;
+    TimeSpan timeSinceFirstLaunch{};
+    std::function<std::uint32_t()> utcClock;
+};
+
+// The one component that lives for the whole run. It owns the configuration, the asset registry
+// and the game data, runs the start-up sequence, keeps the data saved when the application
+// pauses or quits, is the entry point of the player's own money, and answers whether an ad may
+// be shown. It also keeps the clock values of launches and returns to the foreground.
+//
+// Start-up, in order:
+//   creation     single instance, survives scene loads, culture chosen;
+//   first frame  the saved game is read (synchronously);
+//   loaded       the publisher is started; when it reports ready the load routine runs:
+//                ads, the runtime configuration, registry and data initialised, haptics switch,
+//                one frame, then content types, version and session count, frame rate, launch
+//                check.
+class ApplicationManager : public Engine::Component {
+public:
+    // What the start-up scene gives the manager: the authored configuration and registry, the
+    // ad agent (may be none) and the rating prompt.
+    struct Setup {
+        GameConfig gameConfig;
+        std::unique_ptr<GameAssets> gameAssets;
+        Engine::Handle<AAdsAgent> adsAgent;
+        std::unique_ptr<IRatingPrompt> ratingPrompt;
+    };
+
+    explicit ApplicationManager(Setup setup);
+    ~ApplicationManager() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // ---- Class-wide access ----
+    static ApplicationManager* singleton() { return s.singleton.Get(); }
+    static bool isInitialized() { return singleton() != nullptr; }
+    static GameConfig& config();
+    static GameAssets& assets();
+    static GameDatas& datas();
+    static AAdsAgent* adsAgent();
+    static ASceneManager* currentSceneManager() { return s.currentSceneManager.Get(); }
+    static void SetCurrentSceneManager(ASceneManager* current) { s.currentSceneManager = current; }
+    static std::string currentScene();
+    static bool networkReachable();
+    static bool isAdsEnabled() { return config().application.enableAds; }
+    static bool ShouldShowBannerAd();
+    static const Engine::CultureInfo& currentCulture() { return s.currentCulture; }
+
+    // ---- Ads ----
+    static bool CanWatchInterstitial(std::string_view placement);
+    static bool CanWatchRewardedVideo(std::string_view placement);
+
+    // ---- The player's money ----
+    static void SetCurrency(const std::string& currencyTypeToSet, std::uint64_t value,
+                            FeedbackFlags feedbackFlags);
+    static void AddCurrency(const std::string& currencyTypeToAdd, std::uint64_t value);
+    static void AddCurrency(const std::string& currencyTypeToAdd, std::uint64_t value,
+                            FeedbackFlags feedbackFlags);
+    static void RemoveCurrency(const std::string& currencyTypeToRemove, std::uint64_t value);
+    static void RemoveCurrency(const std::string& currencyTypeToRemove, std::uint64_t value,
+                               FeedbackFlags feedbackFlags);
+
+    // ---- Saving, scenes, quitting ----
+    // Saves one second of real time later; a new request restarts the second.
+    static void SaveGameDatas() { s.m_timeBeforeSave = 1.0f; }
+    static void LoadScene(ASceneManager::Scene scene);
+    static void LoadScene(std::string_view sceneName);
+    static void Quit();
+
+    // ---- Launch and focus times ----
+    // UTC seconds now: the launch time plus the whole seconds of real time since start.
+    static std::uint32_t utcTime();
+    static void CheckAppLaunchTimes();
+    static void CheckAppFocusTimes();
+    static std::chrono::sys_seconds ConvertTimeStampToDateTime(std::uint32_t timeStamp);
+    static void ShowRatebox();
+    // The clock "now" is read from (UTC seconds); tests set their own.
+    static void SetUtcClock(std::function<std::uint32_t()> clock);
+
+    // ---- Polling routines ----
+    Engine::Routine CheckRewardedVideoAvailability();
+    Engine::Routine CheckNetworkReachability();
+
+    // ---- Class-wide state, as the rest of the game reads and writes it ----
+    static inline ApplicationManagerState s;
+
+    static inline Engine::Event<bool> onNetworkReachabilityChange;
+    static inline Engine::Event<bool> onRewardedVideoAvailabilityChange;
+    static inline Engine::Event<> onUTCTimeUpdated;
+    static inline Engine::Event<const std::string&, std::uint64_t> onCurrencyChange;
+    static inline Engine::Event<const std::string&, std::uint64_t> onCurrencyAdded;
+
+    // Puts every class-wide value back to its initial state (test fixtures).
+    static void ResetClassState();
+
+    // Instance state.
+    bool lastNetworkReachable = false;
+    bool lastRewardedVideoAvailable = false;
+
+private:
+    void OnDataLoaded();
+    Engine::Routine LoadRoutine();
+    // Records the quit time (when the launch times are known) and saves.
+    static void SetupOffineEarningValues();
+    static std::uint32_t UtcNow();
+
+    GameConfig m_gameConfig;
+    std::unique_ptr<GameAssets> m_gameAssets;
+    GameDatas m_gameDatas;
+    Engine::Handle<AAdsAgent> m_adsAgent;
+    std::unique_ptr<APublisherInterface> m_publisher;
+    std::unique_ptr<IRatingPrompt> m_ratingPrompt;
+    Engine::ConnectionList m_connections;
+    bool m_isSingleton = false;
+};
+
+} // namespace Tovel

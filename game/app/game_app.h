@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/engine.h"
+#include "game/app/command_line.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Tovel {
+
+// One run of the game: the engine with its systems, the scenes, and the way the run ends.
+// The same object runs headless (fixed frame time, a given number of seconds) and under a
+// window (real clock, until the window closes).
+class GameApp {
+public:
+    explicit GameApp(CommandLineOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Checks what the run needs before anything starts; false with a message when it cannot run.
+    bool Prepare(std::string& error);
+
+    // Boots the start-up scene, runs the given game seconds on the fixed frame time, quits as a
+    // player would and writes the summary. Returns the process exit code.
+    int RunHeadless();
+
+    Engine::Engine& GetEngine() { return *m_engine; }
+    const CommandLineOptions& Options() const { return m_options; }
+    const std::filesystem::path& ContentDirectory() const { return m_contentDirectory; }
+
+    // One frame, with its CPU time recorded for the summary.
+    void Frame(double realDelta);
+    // Quits as a player would (quit time recorded, data saved) and writes the summary, if asked.
+    void Finish();
+
+    // The scene the run opens first.
+    static constexpr std::string_view InitSceneName = "InitScene";
+
+private:
+    void RegisterScenes();
+    void WriteSummary() const;
+
+    CommandLineOptions m_options;
+    std::filesystem::path m_contentDirectory;
+    std::unique_ptr<Engine::Engine> m_engine;
+    std::vector<double> m_frameCpuMs;
+    bool m_finished = false;
+};
+
+} // namespace Tovel

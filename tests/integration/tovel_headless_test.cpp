@@ -1,0 +1,89 @@
+#include "engine/platform/atomic_file.h"
+#include "game/data/save_file_codec.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace Tovel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TovelProgram : public ::testing::Test {
+protected:
+    Testing::ProgramRun Run(std::vector<std::string> args) {
+        return Testing::RunProgram(TOVEL_EXE, args, m_folder.Path());
+    }
+    std::string Data() const { return (m_folder.Path() / "data").string(); }
+    std::string SummaryFile() const { return (m_folder.Path() / "summary.json").string(); }
+    nlohmann::json Summary() const {
+        std::string text;
+        EXPECT_TRUE(Engine::ReadWholeFile(SummaryFile(), text));
+        return nlohmann::json::parse(text, nullptr, false);
+    }
+    std::string FileBytes(const char* name) const {
+        std::string bytes;
+        Engine::ReadWholeFile(fs::path(Data()) / name, bytes);
+        return bytes;
+    }
+
+    Testing::TempFolder m_folder;
+};
+
+TEST_F(TovelProgram, HelpListsTheOptionsAndBadCommandLinesExitWithTwo) {
+    const Testing::ProgramRun help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } bad[] = {
+        {{"--headless", "--frobnicate"}, "unknown option"},
+        {{"--headless", "--seconds", "soon"}, "--seconds needs a number"},
+        {{"--headless", "--seconds", "1", "--seed", "-1"}, "--seed needs a whole number"},
+        {{"--headless"}, "--headless needs --seconds"},
+        {{"--headless", "--seconds", "1", "--content", "/nonexistent/content"},
+         "content folder not found"},
+        {{"--headless", "--seconds", "1", "--scene", "NoSuchScene"}, "unknown scene"},
+    };
+    for (const auto& c : bad) {
+        const Testing::ProgramRun run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(TovelProgram, HeadlessRunsSaveAndASecondRunWritesTheBackup) {
+    const Testing::ProgramRun first = Run({"--headless", "--data-dir", Data(), "--seconds", "2",
+                                           "--seed", "7", "--summary", SummaryFile()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_TRUE(fs::exists(fs::path(Data()) / "product.sav"));
+    EXPECT_FALSE(fs::exists(fs::path(Data()) / "product.bak"));
+    const nlohmann::json summary = Summary();
+    EXPECT_EQ(summary["sessionCount"], 1);
+    EXPECT_EQ(summary["frames"], 120);
+    EXPECT_EQ(summary["currentWorldIndex"], 0);
+    EXPECT_TRUE(summary["currencies"].contains("Soft"));
+    for (const char* key : {"median", "p99", "max"}) {
+        EXPECT_TRUE(summary["frameCpuMs"].contains(key)) << key;
+    }
+    SaveResult<SavedDatas> saved = DecodeSavedDatas(FileBytes("product.sav"));
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved.value().lastApplicationQuitTime, 0u) << "quitting records the quit time";
+
+    const std::string afterFirst = FileBytes("product.sav");
+    const Testing::ProgramRun second =
+        Run({"--headless", "--data-dir", Data(), "--seconds", "1", "--summary", SummaryFile()});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(FileBytes("product.bak"), afterFirst)
+        << "the backup holds the state the second run started from";
+    EXPECT_EQ(Summary()["sessionCount"], 2);
+}
+
+} // namespace
+} // namespace Tovel
