@@ -250,4 +250,13 @@ void DownloadCSV(std::string_view url, const std::function<void(const std::strin
     download.Deliver(callback);
 }
 
+Engine::Routine DownloadCSVRoutine(std::string url,
+                                   std::function<void(const std::string&)> callback) {
+    const CsvDownload download(url);
+    co_await Engine::WaitUntil{[&download] {
+        return download.IsDone();
+    }};
+    download.Deliver(callback);
+}
+
 } // namespace Tovel::GoogleSheetDownloader

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/routine.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -66,6 +68,11 @@ private:
     std::atomic<bool> m_cancel = false;
     std::thread m_worker;
 };
+
+// The timed routine: starts the download, waits a frame at a time until it is done, then
+// delivers it. Start it on the component that wants the text.
+Engine::Routine DownloadCSVRoutine(std::string url,
+                                   std::function<void(const std::string&)> callback);
 
 // Downloads the sheet's CSV text and delivers it (see CsvDownload::Deliver), blocking until done.
 void DownloadCSV(std::string_view url, const std::function<void(const std::string&)>& callback);

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "game/util/google_sheet_downloader.h"
+#include "tests/support/engine_fixture.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -146,6 +147,27 @@ TEST(GoogleSheetDownloader, DownloadsTheExportWithAnEmptyForm) {
     EXPECT_EQ(received.text, csv);
     EXPECT_EQ(ParseCSV(received.text), (Rows{{"1", "Rose, red"}}));
     EXPECT_TRUE(log.Entries().empty());
+}
+
+class DownloadRoutineTest : public Testing::EngineFixture {};
+
+// The routine runs frames while the worker downloads, then delivers on the main thread.
+TEST_F(DownloadRoutineTest, RoutineDeliversTheTextOnceTheDownloadIsDone) {
+    LocalHttpServer server;
+    server.Respond("/d/KEY/export?format=csv&gid=3", LocalHttpServer::Ok("a,b\n1,2\n"));
+    Engine::GameObject& owner = GetEngine().CreateGameObject("Sheets");
+    struct Owner final : Engine::Component {};
+    Owner& component = owner.AddComponent<Owner>();
+    Received received;
+    component.StartCoroutine(
+        DownloadCSVRoutine(server.Url("/d/KEY/edit#gid=3"), received.Callback()));
+    for (int frame = 0; frame < 600 && received.calls == 0; ++frame) {
+        Step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(received.calls, 1);
+    EXPECT_EQ(received.text, "a,b\n1,2\n");
+    EXPECT_EQ(GetEngine().GetRunningRoutineCount(), 0u);
 }
 
 TEST(GoogleSheetDownloader, HttpErrorStatusIsAFailure) {

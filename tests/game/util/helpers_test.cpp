@@ -4,8 +4,10 @@
 #include "game/util/geometry_helper.h"
 #include "game/util/math_helper.h"
 #include "game/util/plane_generator.h"
+#include "game/util/transform_deep_child_extension.h"
 #include "game/util/utils.h"
 #include "tests/game/util/comma_decimal_locale.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,30 @@ TEST_F(SaveMeshTest, OverwritesTheFileAndReportsFailure) {
     LogCapture log;
     EXPECT_FALSE(Helpers::Utils::SaveMeshInFile(Engine::Mesh{}, m_file / "below"));
     EXPECT_TRUE(log.Contains("SaveMeshInFile", LogLevel::Error));
+}
+
+class DeepChildTest : public Testing::EngineFixture {};
+
+TEST_F(DeepChildTest, BreadthFirstIncludesTheParentDepthFirstOnlyDescendants) {
+    // root
+    //   a
+    //     target (deep)
+    //   b
+    //     c
+    //   target (shallow)
+    Engine::Engine& engine = GetEngine();
+    Engine::GameObject& root = engine.CreateGameObject("root");
+    Engine::GameObject& a = engine.CreateGameObject("a", &root);
+    Engine::GameObject& deep = engine.CreateGameObject("target", &a);
+    Engine::GameObject& b = engine.CreateGameObject("b", &root);
+    engine.CreateGameObject("c", &b);
+    Engine::GameObject& shallow = engine.CreateGameObject("target", &root);
+
+    EXPECT_EQ(TransformDeepChildExtension::FindDeepChild(root, "target"), &shallow);
+    EXPECT_EQ(TransformDeepChildExtension::FindDeeperChild(root, "target"), &deep);
+    EXPECT_EQ(TransformDeepChildExtension::FindDeepChild(root, "root"), &root);
+    EXPECT_EQ(TransformDeepChildExtension::FindDeeperChild(root, "root"), nullptr);
+    EXPECT_EQ(TransformDeepChildExtension::FindDeepChild(root, "missing"), nullptr);
 }
 
 } // namespace
