@@ -18,7 +18,7 @@ void* PoolAllocate(std::size_t size) {
 }
 
 void PoolFree(void* block, std::size_t size) noexcept {
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 #else
