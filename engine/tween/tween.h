@@ -64,8 +64,9 @@ public:
     Tween From(bool from = true) const;
     // A target id for KillByTarget / IsTweening: any address (a transform, an image, a source).
     Tween SetTarget(const void* target) const;
-    // Binds the tween's life to a scene object or component: once it is destroyed the tween
-    // stops at once and silently (no callback runs, no setter touches it again).
+    // Binds the tween's life to a scene object or component: once it is destroyed (its handles
+    // read null) the tween stops silently: no callback runs, no setter touches it again. A
+    // component links the tweens it starts to itself (SetLink(*this)), so they die with it.
     Tween SetLink(const GameObject& object) const;
     Tween SetLink(const Component& component) const;
 

@@ -157,7 +157,18 @@ void TweenSystem::OnAfterRoutines(Engine& engine) {
         if (!record.playing || record.complete || frame < record.firstFrame || delta <= 0.0) {
             continue;
         }
-        Goto(record, record.elapsed + delta, true);
+        try {
+            Goto(record, record.elapsed + delta, true);
+        } catch (const std::exception& e) {
+            // Only getters and setters get here (callbacks log their own): the tween is broken.
+            Log::Error(std::string("Exception in a tween's getter or setter; the tween is "
+                                   "stopped: ") +
+                       e.what());
+            KillSilently(record);
+        } catch (...) {
+            Log::Error("Exception in a tween's getter or setter; the tween is stopped");
+            KillSilently(record);
+        }
     }
     Sweep();
 }
@@ -456,9 +467,13 @@ void TweenSystem::Sweep() {
     std::size_t kept = 0;
     for (const std::uint32_t index : m_playing) {
         TweenRecord& record = m_records[index];
-        if (record.killed && !record.nested) {
+        // Freed with its sequence earlier in this pass, or played by a sequence.
+        if (record.generation == 0 || record.nested) {
+            continue;
+        }
+        if (record.killed) {
             Free(record);
-        } else if (!record.nested) {
+        } else {
             m_playing[kept++] = index;
         }
     }

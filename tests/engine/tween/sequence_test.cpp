@@ -149,6 +149,31 @@ TEST_F(SequenceTest, CompleteJumpsEverythingToTheEndWithItsCallbacksOnce) {
     EXPECT_EQ(journal.size(), 4u);
 }
 
+TEST_F(SequenceTest, KillingTheSequenceFromInsideItStopsTheRest) {
+    float a = 0.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+    Sequence fromChild = Tweens().CreateSequence();
+    fromChild.Append(FloatTo(a, 1.0f, 0.5f).OnComplete([&] { fromChild.Kill(); }))
+        .Append(Timed(b, "b", 0.5f));
+    Sequence fromCallback = Tweens().CreateSequence();
+    fromCallback
+        .AppendCallback([&] {
+            fromCallback.Kill();
+            // Making a tween from inside the frame's tween step is fine too.
+            FloatTo(c, 1.0f, 0.5f);
+        })
+        .Append(Timed(b, "b2", 0.5f));
+    Step(16); // the new tween was made in frame 1 and has run since frame 2
+    EXPECT_NEAR(c, 0.5f, Near);
+    Step(44);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(fromChild.IsActive());
+    EXPECT_FALSE(fromCallback.IsActive());
+}
+
 TEST_F(SequenceTest, TweensInsideAreControlledOnlyThroughTheSequence) {
     float a = 0.0f;
     const Tween inner = FloatTo(a, 1.0f, 1.0f);

@@ -478,6 +478,18 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndOtherTweensGoOn) {
     EXPECT_NEAR(other, 0.5f, Near);
 }
 
+TEST_F(TweenTest, ThrowingSetterStopsOnlyThatTween) {
+    float other = 0.0f;
+    Tweens().To([] { return 0.0f; }, [](float) { throw std::runtime_error("bad setter"); }, 1.0f,
+                1.0f);
+    FloatTo(other, 1.0f, 1.0f);
+    Step(30);
+    EXPECT_TRUE(GetLog().Contains("bad setter", LogLevel::Error));
+    EXPECT_EQ(GetLog().Count(LogLevel::Error), 1u);
+    EXPECT_NEAR(other, 0.5f, Near);
+    EXPECT_EQ(Tweens().GetActiveCount(), 1u);
+}
+
 // ---- Routines ----
 
 class Waiter : public Component {
@@ -598,6 +610,30 @@ TEST_F(TweenTest, ZeroDurationEndlessLoopDoesNotHang) {
     EXPECT_EQ(value, 1.0f);
     EXPECT_TRUE(tween.IsPlaying());
     EXPECT_TRUE(journal.empty());
+}
+
+// Handles from an earlier engine (class-wide state kept across scenes or tests) must not reach
+// the tweens of a later one, whose records start from the same slots.
+TEST(TweenAcrossEngines, HandleFromAnEarlierEngineReachesNothing) {
+    float first = 0.0f;
+    Tween stale;
+    {
+        Engine engine;
+        stale = TweenSystem::Of(engine).To([&] { return first; }, [&](float v) { first = v; }, 1.0f,
+                                           1.0f);
+    }
+    EXPECT_FALSE(stale.IsActive());
+    Engine engine;
+    float second = 0.0f;
+    const Tween fresh = TweenSystem::Of(engine)
+                            .To([&] { return second; }, [&](float v) { second = v; }, 1.0f, 1.0f)
+                            .SetEase(Ease::Linear);
+    stale.Kill();
+    EXPECT_FALSE(stale.IsActive());
+    EXPECT_TRUE(fresh.IsPlaying());
+    engine.Step(30);
+    EXPECT_NEAR(second, 0.5f, Near);
+    EXPECT_EQ(first, 0.0f);
 }
 
 } // namespace
