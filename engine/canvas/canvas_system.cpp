@@ -257,17 +257,15 @@ void CanvasSystem::ProcessTouch(const Touch& touch) {
     data.delta = touch.deltaPosition;
     GameObject* hit = Raycast(touch.position);
     data.pointerCurrentRaycast = hit;
-    const bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-    if (!ending) {
-        HandleEnterExit(data, hit);
-    }
-    if (!(data.delta == Vector2{})) {
-        ProcessDrag(data);
-    }
-    if (ending) {
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
         PointerEventData released = data;
         m_pointers.erase(found);
         Release(released, touch.phase == TouchPhase::Canceled);
+        return;
+    }
+    HandleEnterExit(data, hit);
+    if (!(data.delta == Vector2{})) {
+        ProcessDrag(data);
     }
 }
 

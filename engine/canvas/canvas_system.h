@@ -25,9 +25,11 @@ class Engine;
 // Each frame:
 //   OnInput          the back action (Escape or the gamepad's B) raises onBackAction; each
 //                    touch is raycast against the canvases (topmost first) and its events go out
-//                    in this order: enter/exit, down; while held: enter/exit, begin drag, drag;
-//                    at release: up, click (only when released over the handler that got the
-//                    press, and not after a drag went elsewhere), end drag, exit.
+//                    in this order: enter/exit, down; while held and moving: enter/exit, begin
+//                    drag (past the drag threshold), drag; at release: up, click (only when
+//                    released over the click handler that got the press, and not after a drag
+//                    went to another handler), end drag, exit. A canceled touch gets up and
+//                    exit, no click.
 //   OnAfterRoutines  UpdateCanvases: screen size and scale, layouts marked dirty rebuilt,
 //                    rectangles synced into the Transforms, onDimensionsChanged raised.
 //   BuildOverlay     called by the program after the frame: updates again (late updates may

@@ -62,11 +62,9 @@ void Tile(OverlayMesh& mesh, float x0, float x1, float y0, float y1, float tw, f
     if (!(th > 0.0f) || th > h) {
         th = h;
     }
-    const float count = std::ceil(w / tw) * std::ceil(h / th);
-    if (count > MaxTiles) {
-        const float grow = std::sqrt(count / MaxTiles);
-        tw = std::min(w, tw * grow);
-        th = std::min(h, th * grow);
+    while (std::ceil(w / tw) * std::ceil(h / th) > MaxTiles) {
+        tw = std::min(w, tw * 1.25f);
+        th = std::min(h, th * 1.25f);
     }
     for (float y = y0; y < y1 - 1e-4f; y += th) {
         const float yEnd = std::min(y + th, y1);
