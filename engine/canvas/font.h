@@ -37,6 +37,7 @@ public:
 char32_t DecodeUtf8(std::string_view text, std::size_t& index);
 
 // Sum of the advances of a line of UTF-8 text.
-float MeasureLine(const IFontMetrics& metrics, std::string_view line, float size, bool bold);
+float MeasureLine(const IFontMetrics& metrics, std::string_view line, float size,
+                  bool bold = false);
 
 } // namespace Tovel::Engine

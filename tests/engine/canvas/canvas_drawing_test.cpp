@@ -4,7 +4,6 @@
 #include "engine/canvas/ui_color_math.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/render/render_frame.h"
-
 #include "tests/engine/canvas/canvas_fixture.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +65,10 @@ TEST_F(CanvasDrawingTest, DifferentSpritesAndCanvasesDrawInSortOrder) {
     Sprite sprite;
     sprite.id = SpriteId{7};
     sprite.size = {10, 10};
-    ImageAt("on top", {0, 0}, {100, 100}, &top).GetGameObject().GetComponent<UiImage>()->SetSprite(
-        sprite);
+    ImageAt("on top", {0, 0}, {100, 100}, &top)
+        .GetGameObject()
+        .GetComponent<UiImage>()
+        ->SetSprite(sprite);
     ImageAt("below", {0, 0});
     const RenderFrame f = Draw();
     ASSERT_EQ(f.overlay.size(), 2u);

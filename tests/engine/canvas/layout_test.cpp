@@ -2,7 +2,6 @@
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/layout_rebuilder.h"
 #include "engine/canvas/ui_image.h"
-
 #include "tests/engine/canvas/canvas_fixture.h"
 
 #include <gtest/gtest.h>

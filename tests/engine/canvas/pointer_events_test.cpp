@@ -3,7 +3,6 @@
 #include "engine/canvas/slider.h"
 #include "engine/canvas/toggle.h"
 #include "engine/canvas/ui_image.h"
-
 #include "tests/engine/canvas/canvas_fixture.h"
 
 #include <gtest/gtest.h>

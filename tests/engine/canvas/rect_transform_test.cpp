@@ -1,5 +1,4 @@
 #include "engine/canvas/rect_transform.h"
-
 #include "tests/engine/canvas/canvas_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +27,62 @@ TEST_F(RectTransformTest, AnchorsPivotSizeAndPositionGiveTheRect) {
         Rect screen; // pixels
     };
     const Case cases[] = {
-        {"centred point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0},
-         {-50, -25, 100, 50}, {450, 225, 100, 50}},
-        {"bottom-left pinned", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20},
-         {0, 0, 100, 50}, {10, 20, 100, 50}},
-        {"top-right pinned, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20},
-         {-100, -50, 100, 50}, {890, 430, 100, 50}},
-        {"stretched full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-         {-500, -250, 1000, 500}, {0, 0, 1000, 500}},
-        {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0},
-         {-480, -240, 960, 480}, {20, 10, 960, 480}},
-        {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 80}, {0, 0},
-         {-500, -80, 1000, 80}, {0, 420, 1000, 80}},
-        {"left column, pivot left", {0, 0}, {0, 1}, {0, 0.5f}, {200, 0}, {30, 0},
-         {0, -250, 200, 500}, {30, 0, 200, 500}},
+        {"centred point",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {0, 0},
+         {-50, -25, 100, 50},
+         {450, 225, 100, 50}},
+        {"bottom-left pinned",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {100, 50},
+         {10, 20},
+         {0, 0, 100, 50},
+         {10, 20, 100, 50}},
+        {"top-right pinned, pivot top-right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {100, 50},
+         {-10, -20},
+         {-100, -50, 100, 50},
+         {890, 430, 100, 50}},
+        {"stretched full",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {-500, -250, 1000, 500},
+         {0, 0, 1000, 500}},
+        {"stretched with insets",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-40, -20},
+         {0, 0},
+         {-480, -240, 960, 480},
+         {20, 10, 960, 480}},
+        {"top bar",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 80},
+         {0, 0},
+         {-500, -80, 1000, 80},
+         {0, 420, 1000, 80}},
+        {"left column, pivot left",
+         {0, 0},
+         {0, 1},
+         {0, 0.5f},
+         {200, 0},
+         {30, 0},
+         {0, -250, 200, 500},
+         {30, 0, 200, 500}},
     };
     for (const Case& c : cases) {
         RectTransform& r = Element(c.name);
@@ -61,8 +102,7 @@ TEST_F(RectTransformTest, ChildKeepsItsAnchoredPositionWhenTheParentResizes) {
     parent.SetPivot({0, 0});
     RectTransform& child =
         Element("child", &parent.GetGameObject(), {1, 1}, {1, 1}, {50, 50}, {-30, -30});
-    ExpectRect(child.GetScreenRect(), {100 + 400 - 30 - 25, 100 + 200 - 30 - 25, 50, 50},
-               "before");
+    ExpectRect(child.GetScreenRect(), {100 + 400 - 30 - 25, 100 + 200 - 30 - 25, 50, 50}, "before");
     parent.SetSizeDelta({600, 300});
     EXPECT_EQ(child.GetAnchoredPosition(), (Vector2{-30, -30}));
     ExpectRect(child.GetScreenRect(), {100 + 600 - 55, 100 + 300 - 55, 50, 50}, "after");

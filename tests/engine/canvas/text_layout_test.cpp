@@ -105,8 +105,8 @@ TEST(TextLayoutTest, AlignsLinesAndTheBlockInTheBox) {
     };
     // "ab" is 10 wide, one line 12 high with the baseline 8 under its top; the box is 100 x 60.
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 52},    {TextAnchor::UpperCenter, 45, 52},
-        {TextAnchor::UpperRight, 90, 52},  {TextAnchor::MiddleLeft, 0, 28},
+        {TextAnchor::UpperLeft, 0, 52},     {TextAnchor::UpperCenter, 45, 52},
+        {TextAnchor::UpperRight, 90, 52},   {TextAnchor::MiddleLeft, 0, 28},
         {TextAnchor::MiddleCenter, 45, 28}, {TextAnchor::LowerRight, 90, 4},
     };
     for (const Case& c : cases) {
