@@ -63,14 +63,12 @@ bool ASceneManager::ShowInterstitial(std::string_view _placement) {
     }
     OpenAdCurtain();
     ApplicationManager::adsAgent()->ShowInterstitial(
-        _placement, [self = Engine::Handle<ASceneManager>(this)](InterstitialEvent) {
-            CloseAdCurtain(self);
-        });
+        _placement,
+        [self = Engine::Handle<ASceneManager>(this)](InterstitialEvent) { CloseAdCurtain(self); });
     return true;
 }
 
-bool ASceneManager::ShowRewardedVideo(RewardedVideoCallback _adEvent,
-                                      std::string_view _placement) {
+bool ASceneManager::ShowRewardedVideo(RewardedVideoCallback _adEvent, std::string_view _placement) {
     m_rewardedAdCallback = std::move(_adEvent);
     if (!ApplicationManager::CanWatchRewardedVideo(_placement)) {
         return false;

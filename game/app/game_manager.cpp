@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "game/app/application_manager.h"
 #include "game/app/fade_manager.h"
 #include "game/app/tutorial_manager.h"
@@ -133,6 +134,14 @@ void GameManager::OnTravelLoaded() {
     FadeManager::FadeOut(0.0f, nullptr, true);
 }
 
+void GameManager::SetPlayerColliderEnabled(bool enabled) {
+    if (Engine::Component* character = m_player.Get()) {
+        if (auto* collider = character->GetComponent<Engine::Collider>()) {
+            collider->SetEnabled(enabled);
+        }
+    }
+}
+
 void GameManager::SetGameState(GameState state) {
     if (state == m_gameState) {
         return;
@@ -179,6 +188,10 @@ void GameManager::InitTutorial() {
         TutorialManager::TemplateNamed(ApplicationManager::assets().tutorialManagerTemplate);
     Engine::GameObject& root = GetEngine().Instantiate(tutorial, m_currentLevel.Get());
     m_tutorialManager = root.GetComponent<TutorialManager>();
+}
+
+TutorialManager* GameManager::tutorialManager() const {
+    return m_tutorialManager.Get();
 }
 
 Engine::Component* GameManager::player() {

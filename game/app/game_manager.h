@@ -67,7 +67,7 @@ public:
     // The root object of the current world's level; null while none is in.
     Engine::GameObject* level() const { return m_currentLevel.Get(); }
     std::int32_t currentLevelIndex() const { return m_currentLevelIndex; }
-    TutorialManager* tutorialManager() const { return m_tutorialManager.Get(); }
+    TutorialManager* tutorialManager() const;
     AudioSourceId gameThemeAudioSource() const { return m_gameThemeAudioSource; }
     // The single instance's player character; null without one.
     static Engine::Component* player();

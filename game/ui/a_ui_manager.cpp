@@ -56,10 +56,9 @@ AUIPanel* AUIManager::FindPanel(const std::type_info& type) const {
     return nullptr;
 }
 
-AUIPanel* AUIManager::OpenPanel(const std::type_info& type, float /*showDelay*/, bool /*showInstant*/,
-                                bool /*pushHistory*/, bool /*additive*/,
-                                bool /*closePreviousInstant*/,
-                                bool /*closeAndOpenSimultaneous*/) {
+AUIPanel* AUIManager::OpenPanel(const std::type_info& type, float /*showDelay*/,
+                                bool /*showInstant*/, bool /*pushHistory*/, bool /*additive*/,
+                                bool /*closePreviousInstant*/, bool /*closeAndOpenSimultaneous*/) {
     AUIPanel* panel = FindPanel(type);
     if (panel == nullptr) {
         Engine::Log::Error(SimpleName(typeid(*this)) + " - Do not have panel [" + SimpleName(type) +

@@ -32,8 +32,9 @@ public:
 
     // Shows the panel filed under `type` and makes it the current one (the first one opened is
     // the root). Null, with an error, when the scene has no such panel.
-    AUIPanel* OpenPanel(const std::type_info& type, float showDelay, bool showInstant, bool pushHistory,
-                        bool additive, bool closePreviousInstant, bool closeAndOpenSimultaneous);
+    AUIPanel* OpenPanel(const std::type_info& type, float showDelay, bool showInstant,
+                        bool pushHistory, bool additive, bool closePreviousInstant,
+                        bool closeAndOpenSimultaneous);
     AUIPanel* currentPanel() const { return m_currentPanel.Get(); }
     AUIPanel* rootPanel() const { return m_rootPanel.Get(); }
 
