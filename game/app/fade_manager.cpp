@@ -1,6 +1,10 @@
 #include "game/app/fade_manager.h"
 
 #include "engine/core/game_object.h"
+#include "game/app/application_manager.h"
+#include "game/app/logo_fade.h"
+#include "game/app/simple_fade.h"
+#include "game/ui/canvas_builder.h"
 
 #include <utility>
 
@@ -26,6 +30,11 @@ void BaseFadeEffect::SetBlockRaycast(bool blockRaycast) {
     }
 }
 
+const UISettings& BaseFadeEffect::UiSettings() {
+    static const UISettings defaults;
+    return ApplicationManager::isInitialized() ? ApplicationManager::config().ui : defaults;
+}
+
 void BaseFadeEffect::FinishFadeIn(const Callback& onComplete) {
     if (onComplete) {
         onComplete();
@@ -45,6 +54,24 @@ void BaseFadeEffect::FinishFadeOut(const Callback& onComplete) {
 }
 
 // ---- Fade manager ----
+
+namespace {
+
+// Over the game's interface, under the launch veil and the loading screen.
+constexpr int kFadeSortingOrder = 900;
+
+} // namespace
+
+Engine::Template FadeManager::FadeManagerTemplate(bool useLogoFadePerDefault) {
+    return Engine::Template("FadeManager", [useLogoFadePerDefault](Engine::GameObject& root) {
+        UI::MakeOverlayCanvas(root, kFadeSortingOrder);
+        LogoFade& logo = LogoFade::Create(root);
+        SimpleFade& simple = SimpleFade::Create(root);
+        FadeManager& manager = root.AddComponent<FadeManager>();
+        manager.m_useLogoFadePerDefault = useLogoFadePerDefault;
+        manager.SetEffects(&logo, &simple);
+    });
+}
 
 void FadeManager::SetEffects(BaseFadeEffect* logoFadeEffect, BaseFadeEffect* simpleFadeEffect) {
     m_logoFadeEffect = logoFadeEffect;

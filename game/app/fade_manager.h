@@ -2,6 +2,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/template.h"
+#include "game/data/game_config.h"
 #include "game/data/singleton.h"
 
 #include <functional>
@@ -24,6 +26,8 @@ public:
 
 protected:
     void SetBlockRaycast(bool blockRaycast);
+    // The fade timings: the runtime configuration's, or the defaults before there is one.
+    static const UISettings& UiSettings();
     // What every effect does when its fade in (or out) ends: the caller's callback, then the
     // fade manager's one-shot action.
     static void FinishFadeIn(const Callback& onComplete);
@@ -44,6 +48,9 @@ public:
     // Authored set-up.
     bool m_useLogoFadePerDefault = true;
     void SetEffects(BaseFadeEffect* logoFadeEffect, BaseFadeEffect* simpleFadeEffect);
+
+    // The manager on its own canvas with both effects.
+    static Engine::Template FadeManagerTemplate(bool useLogoFadePerDefault = true);
 
     // Registers as the single instance, takes the default effect and starts on black.
     void Awake() override;

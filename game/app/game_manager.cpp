@@ -9,6 +9,7 @@
 #include "game/data/game_assets_loader.h"
 #include "game/prefabs/level_prefab.h"
 
+#include <string>
 #include <utility>
 
 namespace Tovel {
@@ -89,6 +90,7 @@ Engine::Routine GameManager::LoadLevelRoutine(std::int32_t levelIndex, Callback 
     co_await Engine::NextFrame{};
 
     PlayGameTheme();
+    Engine::Log::Info("GameManager - world " + std::to_string(levelIndex) + " loaded");
     m_inLoading = false;
     levelLoaded = true;
     if (onComplete) {
