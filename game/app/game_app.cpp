@@ -36,6 +36,38 @@ double Percentile(std::vector<double> sorted, double fraction) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
+// Stands in for the game panel until the main scene's interface is built.
+class FirstPanelPlaceholder final : public UI::AUIPanel {};
+
+template <typename T>
+T* FindInScene(const Engine::Scene& scene) {
+    for (Engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (T* found = root->GetComponentInChildren<T>(true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The main scene's interface root: its UI manager, the busy overlay and the first panel.
+void BuildMainSceneUI(Engine::Scene& scene) {
+    Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
+    UI::MakeOverlayCanvas(canvas, 0);
+    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
+    FirstPanelPlaceholder& panel =
+        UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
+    ui.AddPanel(panel);
+    Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
+    UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
+    ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());
+    busy.SetActive(false);
+
+    MainSceneManager& manager =
+        scene.CreateGameObject("MainSceneManager").AddComponent<MainSceneManager>();
+    manager.SetUIManager(&ui);
+    manager.SetPanelToOpen(&panel);
+}
+
 } // namespace
 
 GameApp::GameApp(CommandLineOptions options)
@@ -78,42 +110,6 @@ bool GameApp::Prepare(std::string& error) {
     m_engine->LoadScene(firstScene);
     return true;
 }
-
-namespace {
-
-// Stands in for the game panel until the main scene's interface is built.
-class FirstPanelPlaceholder final : public UI::AUIPanel {};
-
-template <typename T>
-T* FindInScene(const Engine::Scene& scene) {
-    for (Engine::GameObject* root : scene.GetRootGameObjects()) {
-        if (T* found = root->GetComponentInChildren<T>(true)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The main scene's interface root: its UI manager, the busy overlay and the first panel.
-void BuildMainSceneUI(Engine::Scene& scene) {
-    Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
-    UI::MakeOverlayCanvas(canvas, 0);
-    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
-    FirstPanelPlaceholder& panel =
-        UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
-    ui.AddPanel(panel);
-    Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
-    UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
-    ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());
-    busy.SetActive(false);
-
-    MainSceneManager& manager =
-        scene.CreateGameObject("MainSceneManager").AddComponent<MainSceneManager>();
-    manager.SetUIManager(&ui);
-    manager.SetPanelToOpen(&panel);
-}
-
-} // namespace
 
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
