@@ -269,8 +269,7 @@ void Plant::BonusBloom() {
 }
 
 void Plant::GainCurrency(std::uint32_t valueGain) {
-    WorldFeedback::Spawn(WorldFeedback::Kind::Currency, GetTransform().GetPosition(), valueGain,
-                         "Soft");
+    WorldFeedback::Spawn(WorldFeedback::Kind::Currency, GetTransform().GetPosition(), valueGain);
     ApplicationManager::AddCurrency("Soft", valueGain);
 }
 

@@ -14,8 +14,7 @@ namespace WorldFeedback {
 
 enum class Kind { Currency, NewWorld, Plus, OutOfWater };
 
-void Spawn(Kind kind, Engine::Vector3 position, std::uint64_t value,
-           std::string_view currencyName = {});
+void Spawn(Kind kind, Engine::Vector3 position, std::uint64_t value);
 
 // The scene object name of a feedback look; empty before the registry is loaded.
 std::string_view ObjectName(Kind kind);
