@@ -1,12 +1,17 @@
 #include "game/app/game_app.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
+#include "game/app/game_manager.h"
 #include "game/app/rating_prompt.h"
+#include "game/characters/autoplay_bot.h"
 #include "game/data/game_assets_loader.h"
+#include "game/world/level.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,7 +72,24 @@ bool GameApp::Prepare(std::string& error) {
         error = "unknown scene \"" + firstScene + "\"";
         return false;
     }
+    if (m_options.scriptFile) {
+        Engine::InputScriptParseResult script = Engine::LoadInputScript(*m_options.scriptFile);
+        if (!script.ok()) {
+            error.clear();
+            for (const std::string& line : script.errors) {
+                error += (error.empty() ? "" : "\n") + line;
+            }
+            return false;
+        }
+        Engine::InputSystem::Of(*m_engine).PlayScript(std::move(script.script));
+    }
     m_engine->LoadScene(firstScene);
+    if (m_options.autoplay) {
+        // Lives across scene loads; it plays whenever a player and a level are there.
+        Engine::GameObject& bot = m_engine->CreateGameObject("Autoplay");
+        bot.AddComponent<AutoplayBot>();
+        Engine::DontDestroyOnLoad(bot);
+    }
     return true;
 }
 
@@ -142,6 +164,10 @@ void GameApp::WriteSummary() const {
         summary["upgradeLevels"] = std::move(upgrades);
         summary["sessionCount"] = datas.sessionCount();
     }
+    // The current world's field as it stands at the end of the run.
+    const Level* level = Level::current();
+    summary["plantsBloomed"] = level != nullptr ? level->bloomedPlantCount() : 0;
+    summary["plantsTotal"] = level != nullptr ? level->totalPlantCount() : 0;
     summary["frames"] = m_frameCpuMs.size();
     summary["frameCpuMs"] = {{"median", Percentile(m_frameCpuMs, 0.5)},
                              {"p99", Percentile(m_frameCpuMs, 0.99)},

@@ -58,8 +58,9 @@ void CharacterMovement::UpdateMovementSpeedAnimation() {
         return;
     }
     const float speed = GetSpeed();
-    const float value =
-        speed > m_lastAnimationSpeed ? speed : Engine::Lerp(m_lastAnimationSpeed, speed, 0.2f);
+    const float value = speed > m_lastAnimationSpeed
+                            ? speed
+                            : Engine::Mathf::Lerp(m_lastAnimationSpeed, speed, 0.2f);
     m_lastAnimationSpeed = value;
     if (Engine::AnimatorComponent* animator = owner->animator()) {
         animator->SetFloat("MovementSpeed", value);
@@ -86,7 +87,7 @@ PlayerCharacter* PlayerCharacterMovement::playerCharacter() const {
 }
 
 void PlayerCharacterMovement::SetMoveSpeed(float speed) {
-    m_moveSpeed = Engine::Clamp(speed, 0.0f, std::max(0.0f, maxSpeed()));
+    m_moveSpeed = Engine::Mathf::Clamp(speed, 0.0f, std::max(0.0f, maxSpeed()));
 }
 
 void PlayerCharacterMovement::Awake() {
@@ -105,11 +106,12 @@ void PlayerCharacterMovement::OnDestroy() {
 
 void PlayerCharacterMovement::OnLevelLoaded() {
     m_ready = false;
-    GameDatas::RegisterOnInitializedCallback([self = Engine::Handle<PlayerCharacterMovement>(this)] {
-        if (PlayerCharacterMovement* movement = self.Get()) {
-            movement->Init();
-        }
-    });
+    GameDatas::RegisterOnInitializedCallback(
+        [self = Engine::Handle<PlayerCharacterMovement>(this)] {
+            if (PlayerCharacterMovement* movement = self.Get()) {
+                movement->Init();
+            }
+        });
     if (const Level* level = Level::current()) {
         GetTransform().SetPosition(level->startPosition());
     }
@@ -153,14 +155,14 @@ void PlayerCharacterMovement::MoveTo(Engine::Vector3 position) {
     const Engine::Vector3 current = Position();
     Engine::Vector3 delta = Horizontal(position - current);
     const Character* owner = character.Get();
-    const auto* capsule = owner != nullptr
-                              ? dynamic_cast<const Engine::CapsuleCollider*>(owner->characterCollider())
-                              : nullptr;
+    const auto* capsule =
+        owner != nullptr ? dynamic_cast<const Engine::CapsuleCollider*>(owner->characterCollider())
+                         : nullptr;
     if (capsule != nullptr) {
         const Engine::Vector3 center = current + capsule->GetCenter();
-        const Engine::CharacterMoveResult moved = Engine::Physics::MoveCharacter(
-            {center, capsule->GetRadius(), capsule->GetHeight()}, delta,
-            Engine::LayerMask::GetMask({"Wall"}), capsule);
+        const Engine::CharacterMoveResult moved =
+            Engine::Physics::MoveCharacter({center, capsule->GetRadius(), capsule->GetHeight()},
+                                           delta, Engine::LayerMask::GetMask({"Wall"}), capsule);
         delta = Horizontal(moved.position - center);
     }
     SetHorizontalVelocity(delta / step);
@@ -240,12 +242,12 @@ void PlayerCharacterMovement::PhysicsStep() {
     CorrectPosition();
     if (InputManager::joystickIsMoving()) {
         const Engine::Vector2 direction = InputManager::joystickDirection();
-        SetMoveSpeed(Engine::Lerp(m_moveSpeed, maxSpeed(), m_smoothSpeed));
+        SetMoveSpeed(Engine::Mathf::Lerp(m_moveSpeed, maxSpeed(), m_smoothSpeed));
         Move(direction);
         m_lastDirection = direction;
     } else {
         m_lastDirection = Engine::Vector2::Lerp(m_lastDirection, {}, GlideFactor);
-        SetMoveSpeed(Engine::Lerp(m_moveSpeed, 0.0f, GlideFactor));
+        SetMoveSpeed(Engine::Mathf::Lerp(m_moveSpeed, 0.0f, GlideFactor));
         if (m_lastDirection.SqrMagnitude() < VectorTolerance) {
             StopMove();
         } else {
@@ -280,9 +282,11 @@ void PlayerCharacterMovement::LateUpdate() {
     Engine::Vector3 lead;
     if (InputManager::joystickIsMoving() && top > 0.0f) {
         const Engine::Vector2 stick = InputManager::joystickDirection();
-        lead = Engine::Vector3{stick.x, 0.0f, stick.y} * (m_moveSpeed / top * m_cameraOffsetDistance);
+        lead =
+            Engine::Vector3{stick.x, 0.0f, stick.y} * (m_moveSpeed / top * m_cameraOffsetDistance);
     }
-    m_cameraPositionOffset = Engine::Vector3::Lerp(m_cameraPositionOffset, lead, m_cameraOffsetSpeed);
+    m_cameraPositionOffset =
+        Engine::Vector3::Lerp(m_cameraPositionOffset, lead, m_cameraOffsetSpeed);
     if (Engine::GameObject* follow = cameraFollowTransform.Get()) {
         follow->GetTransform().SetPosition(Position() + m_cameraPositionOffset);
     }
@@ -306,8 +310,9 @@ void PlayerCharacterMovement::TeleportInstantly(Engine::Vector3 position,
     m_teleportRoutine = StartCoroutine(TeleportRoutine(position, std::move(onTeleportationDone)));
 }
 
-Engine::Routine PlayerCharacterMovement::TeleportRoutine(Engine::Vector3 position,
-                                                         std::function<void()> onTeleportationDone) {
+Engine::Routine
+PlayerCharacterMovement::TeleportRoutine(Engine::Vector3 position,
+                                         std::function<void()> onTeleportationDone) {
     while (!ApplicationManager::isInitialized()) {
         co_await Engine::NextFrame{};
     }

@@ -76,7 +76,8 @@ void BuildPlants(Engine::GameObject& field, const std::vector<LayoutPlantSpot>& 
         Engine::GameObject& object = field.CreateChild("Plant (" + std::to_string(i) + ")");
         object.GetTransform().SetLocalPosition(spot.position);
         object.SetLayer(PlantLayer);
-        auto& collider = object.AddComponent<Engine::SphereCollider>(0.45f, Engine::Vector3{0.0f, 0.4f, 0.0f});
+        auto& collider =
+            object.AddComponent<Engine::SphereCollider>(0.45f, Engine::Vector3{0.0f, 0.4f, 0.0f});
         collider.SetIsTrigger(true);
         Plant& plant = object.AddComponent<Plant>();
         plant.m_collider = collider;
@@ -90,8 +91,8 @@ void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layou
     WaterSource& source = object.AddComponent<WaterSource>();
 
     Engine::GameObject& tap = object.CreateChild("Tap");
-    tap.GetTransform().SetLocalPosition({layout.ropeStart.x, layout.ropeStart.y * 0.5f,
-                                         layout.ropeStart.z});
+    tap.GetTransform().SetLocalPosition(
+        {layout.ropeStart.x, layout.ropeStart.y * 0.5f, layout.ropeStart.z});
     AddMesh(tap, PrimitiveShape::Cylinder, {0.3f, layout.ropeStart.y, 0.3f}, kStoneColor);
 
     Engine::GameObject& ropeStart = object.CreateChild("RopeStart");
@@ -124,13 +125,14 @@ void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layou
     Engine::GameObject& zone = object.CreateChild("RefillZone");
     zone.GetTransform().SetLocalPosition(layout.refillCenter);
     zone.SetLayer(PlayerTriggerLayer);
+    source.m_refillZone = zone;
     zone.AddComponent<Engine::SphereCollider>(layout.refillRadius).SetIsTrigger(true);
     PlayerTrigger& trigger = zone.AddComponent<PlayerTrigger>();
     zone.AddComponent<RefillWaterBehaviour>().m_playerTrigger = trigger;
     Engine::GameObject& pad = zone.CreateChild("Pad");
     pad.GetTransform().SetLocalPosition({0.0f, -layout.refillCenter.y + 0.01f, 0.0f});
-    AddMesh(pad, PrimitiveShape::Cylinder, {layout.refillRadius * 2.0f, 0.02f, layout.refillRadius * 2.0f},
-            kWaterColor);
+    AddMesh(pad, PrimitiveShape::Cylinder,
+            {layout.refillRadius * 2.0f, 0.02f, layout.refillRadius * 2.0f}, kWaterColor);
 
     Engine::GameObject& tank = object.CreateChild("WaterTank");
     tank.GetTransform().SetLocalPosition(layout.ropeStart + Engine::Vector3{0.6f, -0.4f, 0.0f});
@@ -165,41 +167,42 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset,
 }
 
 Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout) {
-    return Engine::Template(levelAsset.name, [&levelAsset, layout = std::move(layout)](
-                                                 Engine::GameObject& root) {
-        Level& level = root.AddComponent<Level>();
-        level.currencyKeys = levelAsset.currencyKeys;
-        level.m_upgradeAssets = levelAsset.upgradeAssets;
-        level.completionRatioToNextWorld = levelAsset.completionRatioToNextWorld;
-        level.globalTimeToGrowthMultiplier = levelAsset.globalTimeToGrowthMultiplier;
-        level.bloomCurrencyGain = levelAsset.bloomCurrencyGain;
-        level.bonusBloomCurrencyGain = levelAsset.bonusBloomCurrencyGain;
+    return Engine::Template(
+        levelAsset.name, [&levelAsset, layout = std::move(layout)](Engine::GameObject& root) {
+            Level& level = root.AddComponent<Level>();
+            level.currencyKeys = levelAsset.currencyKeys;
+            level.m_upgradeAssets = levelAsset.upgradeAssets;
+            level.completionRatioToNextWorld = levelAsset.completionRatioToNextWorld;
+            level.globalTimeToGrowthMultiplier = levelAsset.globalTimeToGrowthMultiplier;
+            level.bloomCurrencyGain = levelAsset.bloomCurrencyGain;
+            level.bonusBloomCurrencyGain = levelAsset.bonusBloomCurrencyGain;
 
-        Engine::GameObject& start = root.CreateChild("StartPosition");
-        start.GetTransform().SetLocalPosition(layout.startPosition);
-        level.m_startPositionTransform = start;
+            Engine::GameObject& start = root.CreateChild("StartPosition");
+            start.GetTransform().SetLocalPosition(layout.startPosition);
+            level.m_startPositionTransform = start;
 
-        BuildSolid(root.CreateChild("Ground"), layout.ground, GroundLayer, kGroundColor);
-        Engine::GameObject& water = root.CreateChild("Water");
-        water.GetTransform().SetLocalPosition({layout.ground.center.x, -0.3f, layout.ground.center.z});
-        AddMesh(water, PrimitiveShape::Plane,
-                {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor);
+            BuildSolid(root.CreateChild("Ground"), layout.ground, GroundLayer, kGroundColor);
+            Engine::GameObject& water = root.CreateChild("Water");
+            water.GetTransform().SetLocalPosition(
+                {layout.ground.center.x, -0.3f, layout.ground.center.z});
+            AddMesh(water, PrimitiveShape::Plane,
+                    {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor);
 
-        Engine::GameObject& walls = root.CreateChild("Walls");
-        for (const LayoutBox& wall : layout.walls) {
-            BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
-        }
-        for (const LayoutObstacle& obstacle : layout.obstacles) {
-            BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
-        }
-        Engine::GameObject& decor = root.CreateChild("Decor");
-        for (const LayoutDecor& item : layout.decor) {
-            BuildDecor(decor.CreateChild(item.model), item);
-        }
-        BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
-        BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource);
-        BuildFeedbacks(root.CreateChild("Feedbacks"));
-    });
+            Engine::GameObject& walls = root.CreateChild("Walls");
+            for (const LayoutBox& wall : layout.walls) {
+                BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
+            }
+            for (const LayoutObstacle& obstacle : layout.obstacles) {
+                BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
+            }
+            Engine::GameObject& decor = root.CreateChild("Decor");
+            for (const LayoutDecor& item : layout.decor) {
+                BuildDecor(decor.CreateChild(item.model), item);
+            }
+            BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
+            BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource);
+            BuildFeedbacks(root.CreateChild("Feedbacks"));
+        });
 }
 
 } // namespace Tovel::Prefabs

@@ -50,24 +50,22 @@ Engine::Template PlantVisualTemplate(const PlantVisualDescription& description) 
         visual.m_plantVisualCategory = description.category;
 
         Engine::GameObject& growth = root.CreateChild("Growth");
-        visual.m_growthSkinnedMeshRenderer =
-            AddMesh(growth, PrimitiveShape::Plant, {0.0f, model.height, 0.0f},
-                    description.growthColor);
+        visual.m_growthSkinnedMeshRenderer = AddMesh(
+            growth, PrimitiveShape::Plant, {0.0f, model.height, 0.0f}, description.growthColor);
 
         for (int i = 0; i < model.blossoms; ++i) {
             Engine::GameObject& blossom = root.CreateChild("Blossom");
             // Spread round the top of the plant.
             const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(model.blossoms);
             const Engine::Vector3 around =
-                model.blossoms > 1
-                    ? Engine::Quaternion::AngleAxis(angle, Engine::Vector3::Up()) *
-                          Engine::Vector3{0.0f, 0.0f, model.height * 0.18f}
-                    : Engine::Vector3{};
+                model.blossoms > 1 ? Engine::Quaternion::AngleAxis(angle, Engine::Vector3::Up()) *
+                                         Engine::Vector3{0.0f, 0.0f, model.height * 0.18f}
+                                   : Engine::Vector3{};
             blossom.GetTransform().SetLocalPosition(around +
                                                     Engine::Vector3{0.0f, model.height, 0.0f});
             visual.m_bloomRendererArray.emplace_back(
-                &AddMesh(blossom, PrimitiveShape::Sphere, Engine::Vector3::One() * model.blossomSize,
-                         description.bloomColor));
+                &AddMesh(blossom, PrimitiveShape::Sphere,
+                         Engine::Vector3::One() * model.blossomSize, description.bloomColor));
         }
     });
 }

@@ -62,8 +62,8 @@ float Level::bloomedRatio() const {
 }
 
 void Level::Awake() {
-    m_connections +=
-        PlantManager::onPlantManagerInit.Connect([this](std::int32_t count) { OnPlantManagerInit(count); });
+    m_connections += PlantManager::onPlantManagerInit.Connect(
+        [this](std::int32_t count) { OnPlantManagerInit(count); });
     m_connections += Plant::onPlantBloom.Connect([this] { OnPlantBloom(); });
 }
 
@@ -90,14 +90,14 @@ void Level::UpdateBloomPlantGauge() {
         return;
     }
     const Level* reference = current();
-    const float threshold =
-        (reference != nullptr ? reference : this)->completionRatioToNextWorld;
+    const float threshold = (reference != nullptr ? reference : this)->completionRatioToNextWorld;
     if (ratio < threshold) {
         return;
     }
     isCompleted = true;
     if (Character* player = GameManager::player()) {
-        WorldFeedback::Spawn(WorldFeedback::Kind::NewWorld, player->GetTransform().GetPosition(), 0);
+        WorldFeedback::Spawn(WorldFeedback::Kind::NewWorld, player->GetTransform().GetPosition(),
+                             0);
     }
     onWorldComplete.Raise();
     StartCoroutine(SetNewWorldCameraCR());

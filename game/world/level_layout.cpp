@@ -147,7 +147,8 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content,
     }
     LevelLayout layout;
     root.Read("name", layout.name);
-    root.ReadObject("ground", [&](JsonObjectReader& r) { ReadBox(r, layout.ground); }, true);
+    root.ReadObject(
+        "ground", [&](JsonObjectReader& r) { ReadBox(r, layout.ground); }, true);
     ReadVector3(root, "startPosition", layout.startPosition, true);
     root.ReadObject(
         "waterSource", [&](JsonObjectReader& r) { ReadWaterSource(r, layout.waterSource); }, true);

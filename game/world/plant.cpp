@@ -195,8 +195,8 @@ void Plant::SpawnPlantVisual() {
     }
     const PlantVisualDescription& description =
         *assets.plantVisuals[static_cast<std::size_t>(m_plantVisualIndex)];
-    Engine::GameObject& spawned = GetEngine().Instantiate(
-        Prefabs::PlantVisualTemplate(description), &GetGameObject());
+    Engine::GameObject& spawned =
+        GetEngine().Instantiate(Prefabs::PlantVisualTemplate(description), &GetGameObject());
     PlantVisual* visual = spawned.GetComponent<PlantVisual>();
     m_plantVisual = visual;
     if (visual == nullptr) {

@@ -43,7 +43,7 @@ void PlayerAFK::SetAFKTimer(float value) {
     } else if (value >= threshold) {
         SetIsAFK(true);
     }
-    m_afkTimer = Engine::Clamp(value, 0.0f, std::max(0.0f, threshold));
+    m_afkTimer = Engine::Mathf::Clamp(value, 0.0f, std::max(0.0f, threshold));
 }
 
 void PlayerAFK::SetIsAFK(bool value) {

@@ -21,6 +21,10 @@ template PlayerCharacter* CharacterOf<PlayerCharacter>(const Engine::Collider&);
 
 // ---- PlayerTrigger ----
 
+PlayerCharacter* PlayerTrigger::playerCharacter() const {
+    return m_activeCharacter.Get();
+}
+
 void PlayerTrigger::OnTriggerEnter(Engine::Collider& other) {
     PlayerCharacter* player = CharacterOf<PlayerCharacter>(other);
     if (player == nullptr) {
@@ -39,9 +43,9 @@ void PlayerTrigger::OnTriggerExit(Engine::Collider* other) {
     }
     const PlayerCharacter* remembered = m_activeCharacter.Get();
     // A destroyed partner leaves with no collider: it was the player when the player is gone.
-    const bool left = other != nullptr
-                          ? (remembered != nullptr && CharacterOf<PlayerCharacter>(*other) == remembered)
-                          : remembered == nullptr;
+    const bool left = other != nullptr ? (remembered != nullptr &&
+                                          CharacterOf<PlayerCharacter>(*other) == remembered)
+                                       : remembered == nullptr;
     if (!left) {
         return;
     }
@@ -100,8 +104,8 @@ void GroupTrigger::OnTriggerExit(Engine::Collider* other) {
 // ---- CharacterGroupTriggers ----
 
 Character* CharacterGroupTriggers::CountedCharacter(const Engine::Collider& other) const {
-    Character* character = playerOnly ? CharacterOf<PlayerCharacter>(other)
-                                      : CharacterOf<Character>(other);
+    Character* character =
+        playerOnly ? CharacterOf<PlayerCharacter>(other) : CharacterOf<Character>(other);
     return character != nullptr && character->openDoorInBuildings ? character : nullptr;
 }
 

@@ -26,7 +26,7 @@ public:
     Engine::Event<> onTriggerEnter;
     Engine::Event<> onTriggerExit;
 
-    PlayerCharacter* playerCharacter() const { return m_activeCharacter.Get(); }
+    PlayerCharacter* playerCharacter() const;
     bool isTriggered() const { return playerCharacter() != nullptr; }
 
     void OnTriggerEnter(Engine::Collider& other) override;

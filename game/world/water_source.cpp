@@ -51,6 +51,11 @@ Engine::Vector3 WaterSource::ropeStartPosition() const {
     return start != nullptr ? start->GetTransform().GetPosition() : GetTransform().GetPosition();
 }
 
+Engine::Vector3 WaterSource::refillCenter() const {
+    const Engine::GameObject* zone = m_refillZone.Get();
+    return zone != nullptr ? zone->GetTransform().GetPosition() : ropeStartPosition();
+}
+
 Engine::GameObject* WaterSource::ropeEndTransform() const {
     Character* player = GameManager::player();
     return player != nullptr ? &player->GetGameObject() : nullptr;
@@ -102,7 +107,7 @@ void WaterSource::PlayJet() {
 }
 
 void WaterSource::SetWaterAmount(float value) {
-    m_waterAmount = Engine::Clamp(value, 0.0f, std::max(0.0f, maxWaterAmount));
+    m_waterAmount = Engine::Mathf::Clamp(value, 0.0f, std::max(0.0f, maxWaterAmount));
     if (m_waterAmount <= 0.0f || m_refilling) {
         StopJet();
     } else {
@@ -123,7 +128,7 @@ void WaterSource::Update() {
     }
     const float ratio =
         sqrMaxRopeDistance > 0.0f ? GetWaterPlayerSqrDistance() / sqrMaxRopeDistance : 0.0f;
-    m_materialInstance.hueShift = Engine::Lerp(1.0f, 0.9f, ratio);
+    m_materialInstance.hueShift = Engine::Mathf::Lerp(1.0f, 0.9f, ratio);
 }
 
 void WaterSource::FixedUpdate() {
@@ -178,26 +183,27 @@ void WaterSource::UpdateWateringSize() {
         sphere->SetRadius(s);
         sphere->SetCenter({0.0f, sphere->GetCenter().y, s});
     }
-    const float t = watering->maxUpgradeLevel > 0
-                        ? Engine::Clamp01(static_cast<float>(watering->UpgradeLevel(
-                                              ApplicationManager::datas())) /
-                                          static_cast<float>(watering->maxUpgradeLevel))
-                        : 0.0f;
+    const float t =
+        watering->maxUpgradeLevel > 0
+            ? Engine::Mathf::Clamp01(
+                  static_cast<float>(watering->UpgradeLevel(ApplicationManager::datas())) /
+                  static_cast<float>(watering->maxUpgradeLevel))
+            : 0.0f;
     if (Engine::ParticleSystemComponent* jet = m_waterPS.Get()) {
         Engine::ParticleSystem& system = jet->GetParticleSystem();
-        system.main.startSpeed = Engine::Lerp(-2.2f, -3.0f, t);
-        system.emission.rateOverTime = Engine::Lerp(7.0f, 30.0f, t);
-        system.shape.angle = Engine::Lerp(10.0f, 30.0f, t);
-        system.shape.radius = Engine::Lerp(0.02f, 0.06f, t);
+        system.main.startSpeed = Engine::Mathf::Lerp(-2.2f, -3.0f, t);
+        system.emission.rateOverTime = Engine::Mathf::Lerp(7.0f, 30.0f, t);
+        system.shape.angle = Engine::Mathf::Lerp(10.0f, 30.0f, t);
+        system.shape.radius = Engine::Mathf::Lerp(0.02f, 0.06f, t);
     }
     if (Engine::ParticleSystemComponent* drip = m_waterDripPS.Get()) {
         Engine::ParticleSystem& system = drip->GetParticleSystem();
-        system.main.startSpeed = Engine::Lerp(5.0f, 8.0f, t);
-        system.main.startLifetime = Engine::Lerp(0.2f, 0.25f, t);
-        system.main.startSize = Engine::Lerp(0.06f, 0.1f, t);
-        system.emission.rateOverTime = Engine::Lerp(100.0f, 200.0f, t);
-        system.shape.angle = Engine::Lerp(10.0f, 30.0f, t);
-        system.shape.radius = Engine::Lerp(0.02f, 0.06f, t);
+        system.main.startSpeed = Engine::Mathf::Lerp(5.0f, 8.0f, t);
+        system.main.startLifetime = Engine::Mathf::Lerp(0.2f, 0.25f, t);
+        system.main.startSize = Engine::Mathf::Lerp(0.06f, 0.1f, t);
+        system.emission.rateOverTime = Engine::Mathf::Lerp(100.0f, 200.0f, t);
+        system.shape.angle = Engine::Mathf::Lerp(10.0f, 30.0f, t);
+        system.shape.radius = Engine::Mathf::Lerp(0.02f, 0.06f, t);
     }
 }
 
@@ -266,7 +272,7 @@ void WaterDisplay::Awake() {
         }
         const float ratio = maximum > 0.0f ? current / maximum : 0.0f;
         water->GetTransform().SetLocalScale(
-            {1.0f, 1.0f, Engine::Lerp(m_waterEmptyScale, m_waterFullScale, ratio)});
+            {1.0f, 1.0f, Engine::Mathf::Lerp(m_waterEmptyScale, m_waterFullScale, ratio)});
     });
 }
 
@@ -292,12 +298,12 @@ void CylinderLink::Update() {
     const Engine::Vector3 span = b - a;
     const float distance = span.Magnitude();
     transform.SetPosition((a + b) * 0.5f);
-    if (distance > Engine::Epsilon) {
+    if (distance > Engine::Mathf::Epsilon) {
         const Engine::Vector3 up = span / distance;
         const Engine::Vector3 axis = Engine::Vector3::Cross(Engine::Vector3::Up(), up);
-        const float angle =
-            std::acos(Engine::Clamp(Engine::Vector3::Dot(Engine::Vector3::Up(), up), -1.0f, 1.0f)) *
-            Engine::Rad2Deg;
+        const float angle = std::acos(Engine::Mathf::Clamp(
+                                Engine::Vector3::Dot(Engine::Vector3::Up(), up), -1.0f, 1.0f)) *
+                            Engine::Mathf::Rad2Deg;
         transform.SetRotation(axis.SqrMagnitude() > 1e-12f
                                   ? Engine::Quaternion::AngleAxis(angle, axis)
                                   : Engine::Quaternion::AngleAxis(angle, Engine::Vector3::Right()));

@@ -55,6 +55,9 @@ public:
     static WaterSource* Current();
 
     Engine::Vector3 ropeStartPosition() const;
+    // Centre of the refill zone (the rope start when it has none).
+    Engine::Vector3 refillCenter() const;
+    Engine::Handle<Engine::GameObject> m_refillZone;
     // The hose ends at the player.
     Engine::GameObject* ropeEndTransform() const;
     float GetWaterPlayerSqrDistance() const;
