@@ -9,6 +9,8 @@
 #include "game/prefabs/mesh_renderer_desc.h"
 #include "game/world/player_afk.h"
 
+#include <utility>
+
 namespace Tovel::Prefabs {
 
 namespace {
@@ -16,11 +18,32 @@ namespace {
 constexpr float PlayerHeight = 1.8f;
 constexpr float PlayerRadius = 0.35f;
 
+// Idle, walking and idle-for-long states driven by "MovementSpeed" and "AFK".
+Engine::AnimatorController SkinController() {
+    using Engine::AnimatorConditionMode;
+    Engine::AnimatorController controller;
+    controller.parameters = {{"MovementSpeed", Engine::AnimatorParameterType::Float},
+                             {"AFK", Engine::AnimatorParameterType::Bool}};
+    for (const auto& [name, length] : {std::pair{"Idle", 1.0f}, {"Walk", 0.6f}, {"AFK", 2.0f}}) {
+        Engine::AnimatorState state;
+        state.name = name;
+        state.length = length;
+        controller.states.push_back(state);
+    }
+    controller.transitions = {
+        {"Idle", "Walk", {{"MovementSpeed", AnimatorConditionMode::Greater, 0.05f}}, false, 1.0f},
+        {"Walk", "Idle", {{"MovementSpeed", AnimatorConditionMode::Less, 0.05f}}, false, 1.0f},
+        {"Idle", "AFK", {{"AFK", AnimatorConditionMode::If, 0.0f}}, false, 1.0f},
+        {"AFK", "Idle", {{"AFK", AnimatorConditionMode::IfNot, 0.0f}}, false, 1.0f},
+    };
+    return controller;
+}
+
 Engine::Template SkinTemplate() {
     return Engine::Template("Skin", [](Engine::GameObject& root) {
         AddMesh(root, PrimitiveShape::Character, {0.0f, PlayerHeight, 0.0f},
                 {0.95f, 0.6f, 0.2f, 1.0f});
-        root.AddComponent<Engine::AnimatorComponent>();
+        root.AddComponent<Engine::AnimatorComponent>(SkinController());
     });
 }
 

@@ -39,7 +39,8 @@ TEST(LevelLayoutContent, EveryLayoutLoadsCleanly) {
     std::size_t previous = 0;
     for (const auto& level : assets->levels()) {
         EXPECT_TRUE(names.contains(level->layout)) << level->layout;
-        const auto layout = LoadLevelLayout(LevelLayoutPath(DefaultContentDirectory(), level->layout));
+        const auto layout =
+            LoadLevelLayout(LevelLayoutPath(DefaultContentDirectory(), level->layout));
         ASSERT_TRUE(layout);
         EXPECT_GE(layout->plantSpots.size(), previous) << "later worlds have more plants";
         previous = layout->plantSpots.size();
