@@ -9,7 +9,7 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 // The player in world 0 of the repository's content (ground 36 x 36 centred on the origin, the
-// rope start at (0, 0.8, -4.6), a shed at (-11, 1, -9)).
+// rope start at (0, 0.8, -4.6), a shed at (-11, 1, -9), open ground to the south).
 class PlayerMovementTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
@@ -60,7 +60,7 @@ TEST_F(PlayerMovementTest, GlidesToAStopKeepingItsFacing) {
 
 TEST_F(PlayerMovementTest, TheLeashHoldsThePlayerWithinTheHoseReach) {
     const Vector3 ropeStart = Source().ropeStartPosition();
-    Steer({1.0f, 0.0f});
+    Steer({0.0f, -1.0f});
     Steps(300);
     const Vector3 d = Position() - ropeStart;
     EXPECT_LE(d.Magnitude(), Movement().maxRopeDistance + 0.2f);
