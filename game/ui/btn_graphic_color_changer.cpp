@@ -5,8 +5,7 @@
 
 namespace Tovel::UI {
 
-void BtnGraphicColorChanger::Awake() {
-    AGraphicColorChanger::Awake();
+void BtnGraphicColorChanger::Start() {
     if (!m_btnColorChanger) {
         m_btnColorChanger = GetComponentInParent<BtnColorChanger>(true);
     }

@@ -7,14 +7,15 @@ namespace Tovel::UI {
 
 class BtnColorChanger;
 
-// A coloured graphic of a button skin: registers with the skin's colour changer above it when
-// it wakes, which paints it with the button's preset, and unregisters when destroyed.
+// A coloured graphic of a button skin: registers with the skin's colour changer above it at its
+// first frame (so builders can set it up first), which paints it with the button's preset, and
+// unregisters when destroyed.
 class BtnGraphicColorChanger final : public AGraphicColorChanger {
 public:
     // The changer it registered with (found among the parents when not set).
     Engine::Handle<BtnColorChanger> m_btnColorChanger;
 
-    void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 };
 
