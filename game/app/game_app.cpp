@@ -15,21 +15,6 @@
 
 namespace Tovel {
 
-namespace {
-
-// The value at the given fraction (0..1) of the sorted samples, nearest rank.
-double Percentile(std::vector<double> sorted, double fraction) {
-    if (sorted.empty()) {
-        return 0.0;
-    }
-    std::sort(sorted.begin(), sorted.end());
-    const auto rank =
-        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
-} // namespace
-
 GameApp::GameApp(CommandLineOptions options)
     : m_options(std::move(options)),
       m_contentDirectory(m_options.contentDir ? std::filesystem::path(*m_options.contentDir)
@@ -119,6 +104,17 @@ void GameApp::Finish() {
     WriteSummary();
 }
 
+double GameApp::FrameCpuPercentile(double fraction) const {
+    if (m_frameCpuMs.empty()) {
+        return 0.0;
+    }
+    std::vector<double> sorted = m_frameCpuMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
 void GameApp::WriteSummary() const {
     if (!m_options.summaryFile) {
         return;
@@ -143,9 +139,9 @@ void GameApp::WriteSummary() const {
         summary["sessionCount"] = datas.sessionCount();
     }
     summary["frames"] = m_frameCpuMs.size();
-    summary["frameCpuMs"] = {{"median", Percentile(m_frameCpuMs, 0.5)},
-                             {"p99", Percentile(m_frameCpuMs, 0.99)},
-                             {"max", Percentile(m_frameCpuMs, 1.0)}};
+    summary["frameCpuMs"] = {{"median", FrameCpuPercentile(0.5)},
+                             {"p99", FrameCpuPercentile(0.99)},
+                             {"max", FrameCpuPercentile(1.0)}};
     const std::string text = summary.dump(2) + "\n";
     if (const Engine::FileWriteResult written =
             Engine::WriteFileAtomically(*m_options.summaryFile, text);
