@@ -18,7 +18,7 @@ void* PoolAllocate(std::size_t size) {
 }
 
 void PoolFree(void* block, std::size_t size) noexcept {
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 #else
@@ -79,7 +79,7 @@ void PoolFree(void* block, std::size_t size) noexcept {
         return;
     }
     if (size == 0 || size > LargestPooled) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     const std::size_t rounded = (size + Granularity - 1) / Granularity * Granularity;

@@ -13,7 +13,40 @@ float Combine(float keys, float stick) {
     return Mathf::Clamp(std::fabs(stick) > std::fabs(keys) ? stick : keys, -1.0f, 1.0f);
 }
 
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> KeyNames{
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "W",     "A",
+    "S",         "D",          "Escape",  "Space",     "Enter", "F11"};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (std::size_t i = 0; i < KeyNames.size(); ++i) {
+        if (SameLetters(name, KeyNames[i])) {
+            return static_cast<Key>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    return index < KeyNames.size() ? KeyNames[index] : std::string_view{};
+}
 
 float Input::GetAxisRaw(std::string_view axis) const {
     if (axis == "Horizontal") {

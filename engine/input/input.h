@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ enum class Key {
     F11,
     Count
 };
+
+// Key names as scripts and settings write them ("LeftArrow", "W", "Space", ...), matched
+// without regard to ASCII case.
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
 
 enum class GamepadButton { A, B, Start, Count };
 

@@ -595,8 +595,12 @@ bool PhysicsWorld::PairActive(std::uint32_t a, std::uint32_t b) const {
 }
 
 void PhysicsWorld::Step(float fixedDelta) {
-    assert(!m_stepping && "Step called from a trigger callback");
-    m_stepping = true;
+    MoveBodies(fixedDelta);
+    UpdateTriggers();
+}
+
+void PhysicsWorld::MoveBodies(float fixedDelta) {
+    assert(!m_stepping && "bodies moved from a trigger callback");
     for (Body& b : m_bodies) {
         if (!b.alive) {
             continue;
@@ -613,7 +617,11 @@ void PhysicsWorld::Step(float fixedDelta) {
         c.rotation = b.rotation * c.bodyLocalRotation;
         UpdatePlacement(c);
     }
+}
 
+void PhysicsWorld::UpdateTriggers() {
+    assert(!m_stepping && "Step called from a trigger callback");
+    m_stepping = true;
     FindPairs();
     m_events.clear();
     auto add = [&](TriggerPhase phase, std::uint64_t key) {

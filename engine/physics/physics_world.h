@@ -148,6 +148,10 @@ public:
     bool GetLayerCollision(int layerA, int layerB) const;
 
     void Step(float fixedDelta);
+    // The two halves of Step, for callers that act between them (the scene writes the moved
+    // bodies back to their objects before trigger handlers read them).
+    void MoveBodies(float fixedDelta);
+    void UpdateTriggers();
 
     // Queries ignore disabled colliders, colliders outside the mask and, unless asked, triggers.
     // Casts ignore colliders that already contain or touch the start. Directions need not be

@@ -36,10 +36,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    // Appended piecewise: g++ 12 warns falsely (-Wrestrict) on "." + std::string at -O2.
-    std::string tempName(1, '.');
-    tempName.append(path.filename().string()).append(".tmp.").append(std::to_string(::getpid()));
-    const std::filesystem::path temp = folder / tempName;
+    const std::filesystem::path temp =
+        folder / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return {false, ErrnoText("cannot create", temp)};

@@ -83,6 +83,15 @@ TEST_F(TovelProgram, HeadlessRunsSaveAndASecondRunWritesTheBackup) {
     EXPECT_EQ(FileBytes("product.bak"), afterFirst)
         << "the backup holds the state the second run started from";
     EXPECT_EQ(Summary()["sessionCount"], 2);
+
+    // Support's tool reads both files the game wrote.
+    for (const char* file : {"product.sav", "product.bak"}) {
+        const Testing::ProgramRun dump = Testing::RunProgram(
+            TOVEL_SAVE_EXE, {"dump", (fs::path(Data()) / file).string()}, m_folder.Path());
+        EXPECT_EQ(dump.exitCode, 0) << file << ": " << dump.err;
+        EXPECT_TRUE(nlohmann::json::parse(dump.out, nullptr, false).contains("sessionCount"))
+            << file;
+    }
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "engine/rope/hose_rope.h"
+#include "tests/support/engine_fixture.h"
+
+namespace Tovel::Engine {
+namespace {
+
+class HoseRopeTest : public Testing::EngineFixture {};
+
+TEST_F(HoseRopeTest, EndsFollowTheirTransformsAtTheFixedStep) {
+    GameObject& source = GetEngine().CreateGameObject("Source");
+    GameObject& hand = GetEngine().CreateGameObject("Hand");
+    hand.GetTransform().SetPosition({4, 0, 0});
+    RopeSettings settings;
+    settings.segmentCount = 8;
+    HoseRope& rope = source.AddComponent<HoseRope>(settings);
+    rope.SetEndTarget(&hand.GetTransform());
+    EXPECT_TRUE(rope.GetPoints().empty()) << "laid at its first step";
+
+    Step(2); // the first fixed step (0.02 s) comes in the second frame
+    ASSERT_EQ(rope.GetPoints().size(), 9u);
+    EXPECT_FLOAT_EQ(rope.GetRope().RestLength(), 4.0f);
+    rope.SetStretchScale(2.0f);
+    EXPECT_FLOAT_EQ(rope.GetRope().RestLength(), 8.0f);
+
+    hand.GetTransform().SetPosition({6, 0, 0});
+    Advance(5.0);
+    EXPECT_EQ(rope.GetPoints().front(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(rope.GetPoints().back(), (Vector3{6, 0, 0}));
+    EXPECT_LT(rope.GetPoints()[4].y, 0.0f) << "slack hangs";
+
+    RopeDraw draw;
+    rope.width = 0.3f;
+    rope.FillDraw(draw);
+    EXPECT_EQ(draw.points.size(), 9u);
+    EXPECT_FLOAT_EQ(draw.width, 0.3f);
+
+    // A destroyed end falls back to the rope's own object.
+    Destroy(hand);
+    Advance(0.5);
+    EXPECT_EQ(rope.GetEndTarget(), nullptr);
+    EXPECT_EQ(rope.GetPoints().back(), (Vector3{0, 0, 0}));
+}
+
+} // namespace
+} // namespace Tovel::Engine
