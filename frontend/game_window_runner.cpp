@@ -3,7 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "frontend/gles_renderer.h"
 #include "frontend/screenshot.h"
@@ -70,7 +70,6 @@ private:
 };
 
 struct RunStats {
-    int lastDrawCalls = 0;
     int maxDrawCalls = 0;
     Engine::RenderStats last;
     std::optional<double> firstFrameMs;
@@ -137,12 +136,15 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
         DebugHud::Create(engine);
         Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
 
-        Engine::Input input;
+        Engine::InputSystem& input = Engine::InputSystem::Of(engine);
         FramePacing pacing;
         RunStats stats;
         const std::optional<double> seconds = options.seconds;
         Clock::time_point previous = Clock::now();
-        for (bool last = false; !last;) {
+        // The frame in which the window closes, the time is up or the back action was read is
+        // drawn once more and is the last (the one the screenshot shows).
+        bool ending = false;
+        for (;;) {
             const Clock::time_point now = Clock::now();
             // The first frame counts as one ordinary frame, not as the time spent starting up.
             const double realDelta = stats.firstFrameMs
@@ -150,11 +152,14 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
                                          : engine.GetFrameTime();
             previous = now;
 
-            const bool open = window.PumpEvents(input);
+            if (!window.PumpEvents(input)) {
+                ending = true;
+            }
             pacing.Apply(window, engine.GetTime());
-            last = !open || input.BackPressed() || engine.IsQuitRequested() ||
-                   (seconds && engine.GetTime().GetUnscaledTime() + realDelta >= *seconds);
-            if (last && options.screenshotFile) {
+            if (seconds && engine.GetTime().GetUnscaledTime() + realDelta >= *seconds) {
+                ending = true;
+            }
+            if (ending && options.screenshotFile) {
                 render.RequestCapture();
             }
             app.Frame(realDelta);
@@ -168,9 +173,13 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
             if (!stats.firstWorldFrameMs && stats.last.meshInstances > 0) {
                 stats.firstWorldFrameMs = MillisecondsBetween(run.programStart, drawn);
             }
-            if (!last) {
-                window.PaceFrame();
+            if (ending || engine.IsQuitRequested()) {
+                break;
             }
+            // Escape (or the pad's B) is the back action; with no screen yet to go back from,
+            // it leaves the game.
+            ending = input.GetInput().BackPressed();
+            window.PaceFrame();
         }
 
         if (options.screenshotFile) {

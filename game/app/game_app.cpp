@@ -1,6 +1,8 @@
 #include "game/app/game_app.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace Tovel {
 
@@ -37,7 +40,22 @@ bool GameApp::Prepare(std::string& error) {
         error = "script file not found: " + *m_options.scriptFile;
         return false;
     }
+    std::optional<Engine::InputScript> script;
+    if (m_options.scriptFile) {
+        Engine::InputScriptParseResult parsed = Engine::LoadInputScript(*m_options.scriptFile);
+        if (!parsed.ok()) {
+            error.clear();
+            for (const std::string& line : parsed.errors) {
+                error += (error.empty() ? "" : "\n") + line;
+            }
+            return false;
+        }
+        script = std::move(parsed.script);
+    }
     m_engine = std::make_unique<Engine::Engine>();
+    if (script) {
+        Engine::InputSystem::Of(*m_engine).PlayScript(std::move(*script));
+    }
     Engine::PlatformSettings platform;
     if (m_options.dataDir) {
         platform.dataDir = *m_options.dataDir;

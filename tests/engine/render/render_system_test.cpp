@@ -1,9 +1,12 @@
+#include "engine/anim/floating_text_spawner.h"
+#include "engine/particles/particle_system_component.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/light_component.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
+#include "engine/rope/hose_rope.h"
 #include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +230,34 @@ TEST_F(RenderSystemTest, ContributorsAddToTheFrameOnlyWhileRendering) {
     Render().RequestCapture();
     Step();
     EXPECT_FALSE(Render().TakeCapture().has_value());
+}
+
+TEST_F(RenderSystemTest, ParticlesRopesAndFloatingTextsDrawWhileEnabled) {
+    GameObject& effects = GetEngine().CreateGameObject("Effects");
+    ParticleSystemComponent& jet = effects.AddComponent<ParticleSystemComponent>(false);
+    jet.GetParticleSystem().main.startLifetime = 10.0f;
+    HoseRope& hose = effects.AddComponent<HoseRope>();
+    FloatingTextSpawner& texts = effects.AddComponent<FloatingTextSpawner>();
+    Step(3); // the rope is laid at its first fixed step
+    EXPECT_TRUE(Frame().particles.empty()) << "no live particle, no batch";
+    EXPECT_EQ(Frame().ropes.size(), 1u);
+    EXPECT_TRUE(Frame().worldTexts.empty());
+
+    jet.Emit(5);
+    texts.Spawn({0, 1, 0}, 25);
+    Step();
+    ASSERT_EQ(Frame().particles.size(), 1u);
+    EXPECT_EQ(Frame().particles[0].particles.size(), 5u);
+    ASSERT_EQ(Frame().worldTexts.size(), 1u);
+    EXPECT_EQ(Frame().worldTexts[0].text, "25");
+
+    for (Component* c : std::initializer_list<Component*>{&jet, &hose, &texts}) {
+        c->SetEnabled(false);
+    }
+    Step();
+    EXPECT_TRUE(Frame().particles.empty());
+    EXPECT_TRUE(Frame().ropes.empty());
+    EXPECT_TRUE(Frame().worldTexts.empty());
 }
 
 TEST_F(RenderSystemTest, AnInstalledBackendGetsTheFramesUntilRemoved) {
