@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <functional>
 
 namespace Tovel::Engine {
 namespace {
@@ -57,6 +56,16 @@ RenderSystem& RenderSystem::Of(Engine& engine) {
         return *system;
     }
     return engine.AddSystem<RenderSystem>();
+}
+
+MeshId RenderSystem::SharedMesh(const std::string& key, const std::function<Mesh()>& build) {
+    const auto found = m_sharedMeshes.find(key);
+    if (found != m_sharedMeshes.end()) {
+        return found->second;
+    }
+    const MeshId id = m_assets.RegisterMesh(build());
+    m_sharedMeshes.emplace(key, id);
+    return id;
 }
 
 void RenderSystem::SetBackend(IRenderBackend* backend) {

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
 
     RenderAssets& Assets() { return m_assets; }
     const RenderAssets& Assets() const { return m_assets; }
+    // One mesh per key ("box 1 2 1"), built and registered on first use, so objects of the
+    // same shape share a mesh and batch together.
+    MeshId SharedMesh(const std::string& key, const std::function<Mesh()>& build);
 
     // Not owned: the caller keeps it alive while it is installed, and puts back the null
     // backend (nullptr) before destroying it.
@@ -98,6 +103,7 @@ private:
     void Regroup();
 
     RenderAssets m_assets;
+    std::unordered_map<std::string, MeshId> m_sharedMeshes;
     NullRenderBackend m_nullBackend;
     IRenderBackend* m_backend = &m_nullBackend;
     bool m_shadowsEnabled = true;

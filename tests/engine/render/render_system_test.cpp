@@ -154,6 +154,20 @@ TEST_F(RenderSystemTest, OwnMeshIsRegisteredWhenTheFilterWakes) {
     EXPECT_EQ(Frame().meshes[0].mesh, filter.GetMesh());
 }
 
+TEST_F(RenderSystemTest, SharedMeshesAreBuiltOncePerKey) {
+    int builds = 0;
+    const auto build = [&] {
+        ++builds;
+        return Primitives::Box({1, 2, 1});
+    };
+    const MeshId first = Render().SharedMesh("box 1 2 1", build);
+    EXPECT_EQ(Render().SharedMesh("box 1 2 1", build), first);
+    EXPECT_NE(Render().SharedMesh("box 2 2 2", build), first);
+    EXPECT_EQ(builds, 2);
+    ASSERT_NE(Render().Assets().FindMesh(first), nullptr);
+    EXPECT_EQ(Render().Assets().FindMesh(first)->boundsMax, (Vector3{0.5f, 1, 0.5f}));
+}
+
 TEST_F(RenderSystemTest, ChildrenAreDrawnWhereTheirParentsPutThem) {
     GameObject& parent = GetEngine().CreateGameObject("Parent");
     parent.GetTransform().SetLocalPosition({10, 0, 0});
