@@ -28,46 +28,6 @@ struct Range {
 constexpr Range Ranges[] = {{0x20, 0x5f}, {0xa0, 0x60}, {0x2022, 1}, {0x2026, 1},
                             {0x20ac, 1},  {0x2190, 4},  {0x2605, 1}};
 
-// Decodes one UTF-8 character; malformed bytes read as U+FFFD and are skipped one at a time.
-char32_t NextCodepoint(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) {
-        return static_cast<unsigned char>(s[k]);
-    };
-    const unsigned char c = byte(i);
-    int extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-        ++i;
-        return c;
-    } else if ((c & 0xe0) == 0xc0) {
-        extra = 1;
-        cp = c & 0x1f;
-    } else if ((c & 0xf0) == 0xe0) {
-        extra = 2;
-        cp = c & 0x0f;
-    } else if ((c & 0xf8) == 0xf0) {
-        extra = 3;
-        cp = c & 0x07;
-    } else {
-        ++i;
-        return 0xfffd;
-    }
-    if (i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xfffd;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char n = byte(i + static_cast<std::size_t>(k));
-        if ((n & 0xc0) != 0x80) {
-            ++i;
-            return 0xfffd;
-        }
-        cp = (cp << 6) | (n & 0x3f);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
 std::uint32_t ReadU32(const std::string& b, std::size_t at) {
     const auto u = [&](std::size_t k) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + k]));
@@ -158,6 +118,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string&
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float em = static_cast<float>(ascent - descent);
     font->m_lineGap = em > 0.0f ? static_cast<float>(ascent - descent + gap) / em : 1.2f;
+    font->m_ascent = em > 0.0f ? static_cast<float>(ascent) / em : 0.8f;
 
     font->m_atlas = Engine::Image(AtlasSize, AtlasSize);
     for (std::size_t i = 0; i < alpha.size(); ++i) {
@@ -176,21 +137,18 @@ const FontAtlas::Glyph& FontAtlas::Find(char32_t codepoint) const {
     return codepoint == U'?' ? m_glyphs.front() : Find(U'?');
 }
 
-float FontAtlas::LineWidth(std::string_view line, float scale) const {
-    float width = 0.0f;
-    for (std::size_t i = 0; i < line.size();) {
-        width += Find(NextCodepoint(line, i)).advance * scale;
-    }
-    return width;
+float FontAtlas::Advance(char32_t codepoint, float size, bool bold) const {
+    return Find(codepoint).advance * (size / m_bakeHeight) +
+           (bold ? size * Engine::BoldExtraAdvance : 0.0f);
 }
 
 float FontAtlas::MeasureWidth(std::string_view text, float size) const {
-    const float scale = size / m_bakeHeight;
     float widest = 0.0f;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        widest = std::max(widest, LineWidth(text.substr(start, end - start), scale));
+        widest = std::max(widest,
+                          Engine::MeasureLine(*this, text.substr(start, end - start), size, false));
         start = end + 1;
     }
     return widest;
@@ -210,18 +168,23 @@ void FontAtlas::AppendText(const Engine::OverlayText& text, Engine::OverlayMesh&
         const std::string_view line = all.substr(start, end - start);
         float pen = text.position.x;
         if (text.alignment != Engine::TextAlignment::Left) {
-            const float w = LineWidth(line, scale);
+            const float w = Engine::MeasureLine(*this, line, text.size, text.bold);
             pen -= text.alignment == Engine::TextAlignment::Center ? w * 0.5f : w;
         }
         for (std::size_t i = 0; i < line.size();) {
-            const Glyph& g = Find(NextCodepoint(line, i));
+            const char32_t cp = Engine::DecodeUtf8(line, i);
+            const Glyph& g = Find(cp);
             if (g.x1 > g.x0) {
-                Engine::AppendRect(out,
-                                   {pen + g.x0 * scale, baseline + g.y0 * scale,
-                                    (g.x1 - g.x0) * scale, (g.y1 - g.y0) * scale},
-                                   g.uvMin, g.uvMax, color);
+                const Engine::ScreenRect quad{pen + g.x0 * scale, baseline + g.y0 * scale,
+                                              (g.x1 - g.x0) * scale, (g.y1 - g.y0) * scale};
+                Engine::AppendRect(out, quad, g.uvMin, g.uvMax, color);
+                if (text.bold) {
+                    Engine::ScreenRect shifted = quad;
+                    shifted.x += text.size * Engine::BoldExtraAdvance;
+                    Engine::AppendRect(out, shifted, g.uvMin, g.uvMax, color);
+                }
             }
-            pen += g.advance * scale;
+            pen += Advance(cp, text.size, text.bold);
         }
         baseline -= LineHeight(text.size);
         start = end + 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/font.h"
 #include "engine/render/image.h"
 #include "engine/render/overlay_geometry.h"
 #include "engine/render/render_frame.h"
@@ -15,31 +16,36 @@ inline constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu
 
 // Glyphs of one TrueType font baked once into an alpha atlas (white, coverage in alpha), and the
 // layout of text into overlay quads over that atlas. Covers printable ASCII, Latin-1 and a few
-// symbols; other characters show as '?'.
-class FontAtlas {
+// symbols; other characters show as '?'. Its measures are the canvas's font metrics in a window,
+// so the interface lays text out with the advances it is drawn with.
+class FontAtlas final : public Engine::IFontMetrics {
 public:
     // Null (with the reason in `error`) when the file is missing or not a font.
     static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string& error,
                                            float bakePixelHeight = 48.0f);
-    ~FontAtlas();
+    ~FontAtlas() override;
 
     const Engine::Image& AtlasImage() const { return m_atlas; }
-    // Lays the text out at its position, size, colour and alignment.
+    // Lays the text out at its position, size, colour and alignment (bold as a second copy
+    // shifted right).
     void AppendText(const Engine::OverlayText& text, Engine::OverlayMesh& out) const;
     // Width in pixels of the widest line at the size.
     float MeasureWidth(std::string_view text, float size) const;
-    float LineHeight(float size) const { return size * m_lineGap; }
+
+    float Advance(char32_t codepoint, float size, bool bold) const override;
+    float LineHeight(float size) const override { return size * m_lineGap; }
+    float Ascent(float size) const override { return size * m_ascent; }
 
 private:
     struct Glyph;
     FontAtlas() = default;
     const Glyph& Find(char32_t codepoint) const;
-    float LineWidth(std::string_view line, float scale) const;
 
     Engine::Image m_atlas;
     std::vector<Glyph> m_glyphs; // sorted by codepoint
     float m_bakeHeight = 48.0f;
     float m_lineGap = 1.2f;
+    float m_ascent = 0.8f; // of the size
 };
 
 } // namespace Tovel::Frontend

@@ -124,7 +124,7 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
           Build{m_depthProgram, Shaders::DepthVertex, Shaders::DepthFragment},
           Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
           Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
-          Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::TexturedFragment}}) {
+          Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment}}) {
         b.program.id = Link(b.vertex, b.fragment, error);
         if (b.program.id == 0) {
             return false;
@@ -184,6 +184,13 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, overlayStride,
                           Offset(offsetof(OverlayVertex, color)));
+    const std::size_t effectOffsets[] = {offsetof(OverlayVertex, uv1), offsetof(OverlayVertex, uv2),
+                                         offsetof(OverlayVertex, uv3)};
+    for (GLuint k = 0; k < 3; ++k) {
+        glEnableVertexAttribArray(3 + k);
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, overlayStride,
+                              Offset(effectOffsets[k]));
+    }
     glBindVertexArray(0);
 
     m_shadowSize = std::clamp(settings.shadowMapSize, 256, 4096);
@@ -579,16 +586,16 @@ void GlesRenderer::DrawRopes(const RenderFrame& frame) {
     ++m_current.drawCalls;
 }
 
-void GlesRenderer::AddToRun(unsigned texture, std::size_t indicesBefore) {
+void GlesRenderer::AddToRun(unsigned texture, const OverlayClip& clip, std::size_t indicesBefore) {
     const auto added = static_cast<std::uint32_t>(m_overlay.indices.size() - indicesBefore);
     if (added == 0) {
         return;
     }
-    if (!m_runs.empty() && m_runs.back().texture == texture) {
+    if (!m_runs.empty() && m_runs.back().texture == texture && m_runs.back().clip == clip) {
         m_runs.back().indexCount += added;
         return;
     }
-    m_runs.push_back({texture, static_cast<std::uint32_t>(indicesBefore), added});
+    m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added});
 }
 
 void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
@@ -608,7 +615,7 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
         const float iconX = sp.x - (width + t.size * 1.1f) * 0.5f;
         AppendRect(m_overlay, {iconX, sp.y - t.size * 0.25f, t.size, t.size}, {0, 0}, {1, 1},
                    Color::White().ToColor32());
-        AddToRun(Texture(t.icon, assets), before);
+        AddToRun(Texture(t.icon, assets), {}, before);
     }
     if (m_font != nullptr) {
         for (std::size_t i = 0; i < frame.worldTexts.size(); ++i) {
@@ -621,7 +628,7 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
             const std::size_t before = m_overlay.indices.size();
             m_font->AppendText(
                 {{sp.x + shift, sp.y}, t.size, t.color, t.text, TextAlignment::Center}, m_overlay);
-            AddToRun(m_fontTexture, before);
+            AddToRun(m_fontTexture, {}, before);
             ++m_current.worldTexts;
         }
     }
@@ -629,11 +636,27 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
         const std::size_t before = m_overlay.indices.size();
         if (const auto* q = std::get_if<OverlayQuad>(&e)) {
             AppendOverlayQuad(*q, assets.FindSprite(q->sprite), m_overlay);
-            AddToRun(Texture(q->sprite, assets), before);
+            AddToRun(Texture(q->sprite, assets), q->clip, before);
+            ++m_current.overlayQuads;
+        } else if (const auto* v = std::get_if<OverlayVertices>(&e)) {
+            const auto base = static_cast<std::uint32_t>(m_overlay.vertices.size());
+            const auto count = static_cast<std::uint32_t>(v->vertices.size());
+            m_overlay.vertices.insert(m_overlay.vertices.end(), v->vertices.begin(),
+                                      v->vertices.end());
+            // Indices past the element's own vertices are dropped with their triangle.
+            for (std::size_t i = 0; i + 2 < v->indices.size(); i += 3) {
+                const std::uint32_t a = v->indices[i], b = v->indices[i + 1], c = v->indices[i + 2];
+                if (a < count && b < count && c < count) {
+                    m_overlay.indices.insert(m_overlay.indices.end(),
+                                             {base + a, base + b, base + c});
+                }
+            }
+            AddToRun(Texture(v->sprite, assets), v->clip, before);
             ++m_current.overlayQuads;
         } else if (m_font != nullptr) {
-            m_font->AppendText(std::get<OverlayText>(e), m_overlay);
-            AddToRun(m_fontTexture, before);
+            const auto& text = std::get<OverlayText>(e);
+            m_font->AppendText(text, m_overlay);
+            AddToRun(m_fontTexture, text.clip, before);
             ++m_current.overlayTexts;
         }
     }
@@ -657,11 +680,22 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     for (const OverlayRun& run : m_runs) {
+        if (run.clip.enabled) {
+            const ScreenRect& r = run.clip.rect;
+            const auto x0 = static_cast<GLint>(std::floor(r.x));
+            const auto y0 = static_cast<GLint>(std::floor(r.y));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(0, static_cast<GLint>(std::ceil(r.x + r.width)) - x0),
+                      std::max(0, static_cast<GLint>(std::ceil(r.y + r.height)) - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                        Offset(run.firstIndex * sizeof(std::uint32_t)));
         ++m_current.drawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
 }
 

@@ -64,6 +64,7 @@ private:
     };
     struct OverlayRun {
         unsigned texture = 0;
+        Engine::OverlayClip clip;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
     };
@@ -81,7 +82,7 @@ private:
     void DrawParticles(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawRopes(const Engine::RenderFrame& frame);
     void DrawOverlay(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
-    void AddToRun(unsigned texture, std::size_t indicesBefore);
+    void AddToRun(unsigned texture, const Engine::OverlayClip& clip, std::size_t indicesBefore);
 
     Window& m_window;
     std::unique_ptr<FontAtlas> m_font;

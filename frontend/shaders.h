@@ -159,17 +159,55 @@ void main() {
 }
 )";
 
+// The overlay carries the interface effects in three more channels (see OverlayVertex):
+// outline amount, outline colour, and (grey-scale, hue shift in turns, saturation, value).
 inline constexpr const char* OverlayVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aUv1;
+layout(location = 4) in vec4 aUv2;
+layout(location = 5) in vec4 aUv3;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutline;
+out vec4 vEffect;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vOutline = vec4(aUv2.rgb, aUv1.x);
+    vEffect = aUv3;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The same steps as UiColorMath::Apply in engine/canvas, which the tests hold this to.
+inline constexpr const char* OverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec4 vEffect;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+float Luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    vec4 tex = texture(uTexture, vUv);
+    vec4 c = vColor * tex;
+    float dark = 1.0 - max(tex.r, max(tex.g, tex.b));
+    c.rgb = mix(c.rgb, vOutline.rgb, vOutline.a * dark);
+    if (vEffect.y != 0.0) {
+        float a = vEffect.y * 6.28318530718;
+        vec3 k = vec3(0.57735026919);
+        float ca = cos(a);
+        c.rgb = c.rgb * ca + cross(k, c.rgb) * sin(a) + k * dot(k, c.rgb) * (1.0 - ca);
+    }
+    c.rgb = mix(vec3(Luma(c.rgb)), c.rgb, vEffect.z) * vEffect.w;
+    c.rgb = mix(c.rgb, vec3(Luma(c.rgb)), vEffect.x);
+    fragColor = clamp(c, 0.0, 1.0);
 }
 )";
 

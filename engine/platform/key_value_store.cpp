@@ -172,7 +172,8 @@ bool KeyValueStore::Save() {
     nlohmann::json root = {{IntSection, nlohmann::json::object()},
                            {FloatSection, nlohmann::json::object()},
                            {StringSection, nlohmann::json::object()}};
-    for (const auto& [key, value] : m_values) {
+    for (const auto& entry : m_values) {
+        const std::string& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -184,7 +185,7 @@ bool KeyValueStore::Save() {
                     root[StringSection][key] = v;
                 }
             },
-            value);
+            entry.second);
     }
     // Text that is not valid UTF-8 is stored with replacement characters rather than failing.
     const std::string text =

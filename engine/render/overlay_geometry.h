@@ -10,14 +10,6 @@
 
 namespace Tovel::Engine {
 
-// Screen-space vertex: pixels (bottom-left origin), texture coordinates with v up from the
-// picture's bottom.
-struct OverlayVertex {
-    Vector2 position;
-    Vector2 uv;
-    Color32 color;
-};
-
 struct OverlayMesh {
     std::vector<OverlayVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_ids.h"
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -70,6 +71,29 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
+// A rectangle the element is cut to (the masks of the interface canvas); disabled draws
+// everywhere.
+struct OverlayClip {
+    bool enabled = false;
+    ScreenRect rect;
+    bool operator==(const OverlayClip&) const = default;
+};
+
+// Screen-space vertex: pixels (bottom-left origin), texture coordinates with v up from the
+// picture's bottom, colour, and three channels of interface effects read by the overlay shader:
+//   uv1 = (outline amount 0..1, 0, 0, 0)
+//   uv2 = (outline red, green, blue, 0)
+//   uv3 = (grey-scale 0..1, hue shift in turns, saturation factor, value factor)
+// The defaults leave the colour as it is (see UiColorMath in engine/canvas).
+struct OverlayVertex {
+    Vector2 position;
+    Vector2 uv;
+    Color32 color;
+    Vector4 uv1{};
+    Vector4 uv2{};
+    Vector4 uv3{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
 enum class SpriteDrawMode { Simple, Sliced, Filled };
 // Horizontal fills from the left, vertical from the bottom, radial clockwise from the top.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -83,6 +107,7 @@ struct OverlayQuad {
     float fillAmount = 1.0f; // 0..1, for Filled
     // Screen pixels per border pixel of the sprite, for Sliced (borders still shrink to fit).
     float borderScale = 1.0f;
+    OverlayClip clip{};
 };
 
 enum class TextAlignment { Left, Center, Right };
@@ -93,9 +118,20 @@ struct OverlayText {
     Color color = Color::White();
     std::string text; // UTF-8; '\n' starts a new line below
     TextAlignment alignment = TextAlignment::Left;
+    bool bold = false;
+    OverlayClip clip{};
 };
 
-using OverlayElement = std::variant<OverlayQuad, OverlayText>;
+// Ready-made triangles over one sprite's texture (none: white), as the interface canvas builds
+// them: any shape, per-vertex colours and effect channels.
+struct OverlayVertices {
+    SpriteId sprite;
+    std::vector<OverlayVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    OverlayClip clip{};
+};
+
+using OverlayElement = std::variant<OverlayQuad, OverlayText, OverlayVertices>;
 
 // Everything one frame shows, filled by the game each frame and handed to the backend. The
 // overlay draws in list order over the world (later elements on top).
@@ -111,6 +147,7 @@ struct RenderFrame {
 
     void AddOverlay(OverlayQuad quad) { overlay.emplace_back(std::move(quad)); }
     void AddOverlay(OverlayText text) { overlay.emplace_back(std::move(text)); }
+    void AddOverlay(OverlayVertices mesh) { overlay.emplace_back(std::move(mesh)); }
     // Empties the lists but keeps their storage, so refilling each frame does not allocate.
     void Clear();
 };

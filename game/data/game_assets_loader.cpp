@@ -364,10 +364,11 @@ std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& 
     WithFile(contentDirectory, RegistryFile, [&](JsonObjectReader& r) { ReadRegistry(r, a); });
 
     WithFile(contentDirectory, CurrenciesFile, [&](JsonObjectReader& r) {
-        for (auto [key, list] :
+        for (const auto& entry :
              {std::pair{"mainCurrencyAssetList", &a.mainCurrencyAssetList},
               std::pair{"secondaryCurrencyAssetList", &a.secondaryCurrencyAssetList}}) {
-            r.ForEachObject(key, [&](JsonObjectReader& c) {
+            auto* list = entry.second;
+            r.ForEachObject(entry.first, [&](JsonObjectReader& c) {
                 if (auto currency = ReadCurrency(c)) {
                     list->push_back(std::move(currency));
                 }

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <curl/curl.h>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -252,11 +253,12 @@ void DownloadCSV(std::string_view url, const std::function<void(const std::strin
 
 Engine::Routine DownloadCSVRoutine(std::string url,
                                    std::function<void(const std::string&)> callback) {
-    const CsvDownload download(url);
-    co_await Engine::WaitUntil{[&download] {
-        return download.IsDone();
+    const auto download = std::make_unique<CsvDownload>(url);
+    const CsvDownload* pending = download.get();
+    co_await Engine::WaitUntil{[pending] {
+        return pending->IsDone();
     }};
-    download.Deliver(callback);
+    download->Deliver(callback);
 }
 
 } // namespace Tovel::GoogleSheetDownloader

@@ -1,0 +1,155 @@
+#include "engine/canvas/label.h"
+
+#include "engine/canvas/canvas_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Tovel::Engine {
+namespace {
+
+constexpr float MaxFontSize = 1000.0f;
+// Room enough that nothing wraps or truncates when asking for the unconstrained size.
+constexpr float Unbounded = 1e7f;
+
+} // namespace
+
+const IFontMetrics& Label::Metrics() const {
+    const auto* system = GetEngine().GetSystem<CanvasSystem>();
+    return system != nullptr ? system->GetFontMetrics() : BuiltinFontMetrics::Instance();
+}
+
+void Label::Changed() {
+    m_layoutValid = false;
+    SetLayoutDirty();
+}
+
+void Label::SetText(std::string text) {
+    if (text != m_text) {
+        m_text = std::move(text);
+        Changed();
+    }
+}
+
+void Label::SetFontSize(float size) {
+    m_fontSize = std::isfinite(size) ? std::clamp(size, 1.0f, MaxFontSize) : 32.0f;
+    Changed();
+}
+
+void Label::SetBold(bool bold) {
+    m_bold = bold;
+    Changed();
+}
+
+void Label::SetAlignment(TextAnchor alignment) {
+    m_alignment = alignment;
+    m_layoutValid = false;
+}
+
+void Label::SetRichText(bool rich) {
+    m_richText = rich;
+    Changed();
+}
+
+void Label::SetHorizontalOverflow(HorizontalOverflow overflow) {
+    m_horizontal = overflow;
+    Changed();
+}
+
+void Label::SetVerticalOverflow(VerticalOverflow overflow) {
+    m_vertical = overflow;
+    Changed();
+}
+
+void Label::SetLineSpacing(float spacing) {
+    m_lineSpacing = std::isfinite(spacing) ? std::clamp(spacing, 0.0f, 10.0f) : 1.0f;
+    Changed();
+}
+
+void Label::SetAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    Changed();
+}
+
+void Label::SetAutoSizeRange(int minSize, int maxSize) {
+    const int top = static_cast<int>(MaxFontSize);
+    m_minSize = std::clamp(minSize, 1, top);
+    m_maxSize = std::clamp(maxSize, m_minSize, top);
+    Changed();
+}
+
+TextLayoutSettings Label::Settings(Vector2 extents, float size) const {
+    TextLayoutSettings s;
+    s.style = {size, GetColor(), m_bold};
+    s.richText = m_richText;
+    s.alignment = m_alignment;
+    s.wrap = m_horizontal == HorizontalOverflow::Wrap;
+    s.truncate = m_vertical == VerticalOverflow::Truncate;
+    s.lineSpacing = m_lineSpacing;
+    s.extents = extents;
+    return s;
+}
+
+float Label::GetEffectiveFontSize() {
+    GetLayout();
+    return m_layoutSize;
+}
+
+const TextLayout& Label::GetLayout() {
+    const Vector2 extents = GetRectTransform().GetSize();
+    const IFontMetrics& metrics = Metrics();
+    if (m_layoutValid && extents == m_layoutExtents && GetColor() == m_layoutColor &&
+        &metrics == m_layoutMetrics) {
+        return m_layout;
+    }
+    float size = m_fontSize;
+    if (m_autoSize) {
+        size = BestFitSize(m_text, Settings(extents, size), metrics, m_minSize, m_maxSize);
+    }
+    m_layout = LayoutText(m_text, Settings(extents, size), metrics);
+    m_layoutValid = true;
+    m_layoutExtents = extents;
+    m_layoutColor = GetColor();
+    m_layoutMetrics = &metrics;
+    m_layoutSize = size;
+    return m_layout;
+}
+
+float Label::GetPreferredWidth() const {
+    TextLayoutSettings s = Settings({Unbounded, Unbounded}, m_fontSize);
+    s.wrap = false;
+    s.truncate = false;
+    return LayoutText(m_text, s, Metrics()).size.x;
+}
+
+float Label::GetPreferredHeight() const {
+    TextLayoutSettings s = Settings({GetRectTransform().GetSize().x, Unbounded}, m_fontSize);
+    s.truncate = false;
+    return LayoutText(m_text, s, Metrics()).size.y;
+}
+
+void Label::Draw(OverlayBuilder& out, const GraphicDrawState& state) {
+    const TextLayout& layout = GetLayout();
+    const Rect rect = GetRectTransform().GetRect();
+    const Transform& t = GetGameObject().GetTransform();
+    const float scale = t.GetLossyScale().y;
+    if (!(scale > 0.0f)) {
+        return;
+    }
+    const Color tint = GetStateTint() * Color{1.0f, 1.0f, 1.0f, state.alpha};
+    for (const TextRun& run : layout.runs) {
+        const Vector3 p = t.TransformPoint({rect.x + run.x, rect.y + run.baseline, 0.0f});
+        OverlayText text;
+        text.position = {p.x, p.y};
+        text.size = run.style.size * scale;
+        text.color = run.style.color * tint;
+        text.text = run.text;
+        text.bold = run.style.bold;
+        text.clip = state.clip;
+        out.AddText(std::move(text));
+    }
+}
+
+} // namespace Tovel::Engine

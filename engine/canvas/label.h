@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/layout_element.h"
+#include "engine/canvas/text_layout.h"
+
+#include <string>
+
+namespace Tovel::Engine {
+
+// Text in the element's rectangle: rich-text tags (see ParseRichText), '\n' line breaks, word
+// wrap to the width, alignment in the rectangle, auto-size between a minimum and a maximum size,
+// and what to do with text that does not fit (wrap or run on horizontally; truncate or run on
+// vertically). Measured with the canvas system's font metrics; drawn as overlay texts, one per
+// run of one style.
+class Label : public Graphic, public ILayoutElement {
+public:
+    enum class HorizontalOverflow { Wrap, Overflow };
+    enum class VerticalOverflow { Truncate, Overflow };
+
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string text);
+    float GetFontSize() const { return m_fontSize; }
+    void SetFontSize(float size);
+    bool GetBold() const { return m_bold; }
+    void SetBold(bool bold);
+    TextAnchor GetAlignment() const { return m_alignment; }
+    void SetAlignment(TextAnchor alignment);
+    bool GetRichText() const { return m_richText; }
+    void SetRichText(bool rich);
+    HorizontalOverflow GetHorizontalOverflow() const { return m_horizontal; }
+    void SetHorizontalOverflow(HorizontalOverflow overflow);
+    VerticalOverflow GetVerticalOverflow() const { return m_vertical; }
+    void SetVerticalOverflow(VerticalOverflow overflow);
+    float GetLineSpacing() const { return m_lineSpacing; }
+    void SetLineSpacing(float spacing);
+    // Auto-size: the largest whole size from min to max at which the text fits.
+    bool GetAutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool autoSize);
+    int GetMinSize() const { return m_minSize; }
+    int GetMaxSize() const { return m_maxSize; }
+    void SetAutoSizeRange(int minSize, int maxSize);
+
+    // The size the text is drawn at (the font size, or the auto size).
+    float GetEffectiveFontSize();
+    // The text laid out in the current rectangle (runs in the rectangle's space, from its
+    // bottom-left corner).
+    const TextLayout& GetLayout();
+
+    float GetPreferredWidth() const override;
+    float GetPreferredHeight() const override;
+    int GetLayoutPriority() const override { return 0; }
+
+    void Draw(OverlayBuilder& out, const GraphicDrawState& state) override;
+
+private:
+    TextLayoutSettings Settings(Vector2 extents, float size) const;
+    const IFontMetrics& Metrics() const;
+    void Changed();
+
+    std::string m_text;
+    float m_fontSize = 32.0f;
+    bool m_bold = false;
+    TextAnchor m_alignment = TextAnchor::UpperLeft;
+    bool m_richText = true;
+    HorizontalOverflow m_horizontal = HorizontalOverflow::Wrap;
+    VerticalOverflow m_vertical = VerticalOverflow::Truncate;
+    float m_lineSpacing = 1.0f;
+    bool m_autoSize = false;
+    int m_minSize = 10;
+    int m_maxSize = 40;
+
+    // The layout of the last query, valid while nothing it depends on changed.
+    bool m_layoutValid = false;
+    Vector2 m_layoutExtents;
+    Color m_layoutColor;
+    const IFontMetrics* m_layoutMetrics = nullptr;
+    float m_layoutSize = 0.0f;
+    TextLayout m_layout;
+};
+
+} // namespace Tovel::Engine

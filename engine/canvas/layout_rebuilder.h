@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/canvas/layout_element.h"
+#include "engine/core/component.h"
+
+namespace Tovel::Engine {
+
+class GameObject;
+class RectTransform;
+
+namespace LayoutRebuilder {
+
+// Runs the layout of the element and everything below it now (inputs bottom-up, controllers
+// top-down, widths then heights).
+void ForceRebuildLayoutImmediate(RectTransform& root);
+// Asks the canvas the object is on to rebuild its layout at the next canvas update.
+void MarkLayoutForRebuild(const GameObject& object);
+
+} // namespace LayoutRebuilder
+
+// Sizes its own rectangle to the layout sizes of its object (a label's text, a group's
+// children) along the axes asked for.
+class ContentSizeFitter : public Component, public ILayoutController {
+public:
+    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+
+    FitMode GetHorizontalFit() const { return m_horizontal; }
+    void SetHorizontalFit(FitMode mode);
+    FitMode GetVerticalFit() const { return m_vertical; }
+    void SetVerticalFit(FitMode mode);
+
+    void SetLayoutHorizontal() override { Fit(0, m_horizontal); }
+    void SetLayoutVertical() override { Fit(1, m_vertical); }
+
+private:
+    void Fit(int axis, FitMode mode);
+
+    FitMode m_horizontal = FitMode::Unconstrained;
+    FitMode m_vertical = FitMode::Unconstrained;
+};
+
+} // namespace Tovel::Engine

@@ -1,0 +1,247 @@
+#include "engine/canvas/rect_transform.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/layout_rebuilder.h"
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovel::Engine {
+namespace {
+
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+} // namespace
+
+Rect Rect::Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::max(x0, std::min(a.x + a.width, b.x + b.width));
+    const float y1 = std::max(y0, std::min(a.y + a.height, b.y + b.height));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+RectTransform& EnsureRectTransform(GameObject& object) {
+    if (auto* existing = object.GetComponent<RectTransform>()) {
+        return *existing;
+    }
+    return object.AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::GetParentRectTransform() const {
+    GameObject* parent = GetGameObject().GetParent();
+    return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::GetCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>(true);
+}
+
+bool RectTransform::IsCanvasRoot() const {
+    const Canvas* canvas = GetComponent<Canvas>();
+    return canvas != nullptr && canvas->IsRootCanvas();
+}
+
+Rect RectTransform::GetParentRect() const {
+    const RectTransform* parent = GetParentRectTransform();
+    return parent != nullptr ? parent->GetRect() : Rect{};
+}
+
+Rect RectTransform::GetRect() const {
+    if (IsCanvasRoot()) {
+        const Vector2 size = GetComponent<Canvas>()->GetSize();
+        return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+    }
+    const Rect parent = GetParentRect();
+    const Vector2 size = Mul(parent.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& parent) const {
+    const Vector2 at = m_anchorMin + Mul(m_anchorMax - m_anchorMin, m_pivot);
+    return parent.Min() + Mul(parent.Size(), at);
+}
+
+void RectTransform::Sync() const {
+    if (IsCanvasRoot()) {
+        return;
+    }
+    Transform& transform = GetGameObject().GetTransform();
+    const Vector3 local = transform.GetLocalPosition();
+    const Vector2 reference = AnchorReference(GetParentRect());
+    const Vector2 at{local.x, local.y};
+    if (!m_written || !(at == m_writtenLocal)) {
+        m_anchoredPosition = at - reference;
+    }
+    const Vector2 wanted = m_anchoredPosition + reference;
+    if (!(wanted == at)) {
+        transform.SetLocalPosition({wanted.x, wanted.y, local.z});
+    }
+    m_writtenLocal = wanted;
+    m_written = true;
+}
+
+void RectTransform::SyncChain() const {
+    if (const RectTransform* parent = GetParentRectTransform()) {
+        parent->SyncChain();
+    }
+    Sync();
+}
+
+void RectTransform::SyncTransforms() {
+    Sync();
+    const GameObject& object = GetGameObject();
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
+        GameObject& child = object.GetChild(i);
+        if (!child.IsActiveInHierarchy()) {
+            continue;
+        }
+        if (auto* rect = child.GetComponent<RectTransform>()) {
+            rect->SyncTransforms();
+        }
+    }
+}
+
+void RectTransform::NotifyIfDimensionsChanged() {
+    const Rect rect = GetRect();
+    if (m_notified && rect == m_notifiedRect) {
+        return;
+    }
+    const bool first = !m_notified;
+    m_notified = true;
+    m_notifiedRect = rect;
+    if (!first) {
+        onDimensionsChanged.Raise();
+    }
+}
+
+void RectTransform::Changed() {
+    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+}
+
+void RectTransform::OnEnable() {
+    Changed();
+}
+
+void RectTransform::OnDisable() {
+    Changed();
+}
+
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+    SetAnchors(anchor, m_anchorMax);
+}
+
+void RectTransform::SetAnchorMax(Vector2 anchor) {
+    SetAnchors(m_anchorMin, anchor);
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    Sync();
+    m_anchorMin = min;
+    m_anchorMax = max;
+    Sync();
+    Changed();
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+    Sync();
+    m_pivot = pivot;
+    Sync();
+    Changed();
+}
+
+void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
+    if (sizeDelta == m_sizeDelta) {
+        return;
+    }
+    m_sizeDelta = sizeDelta;
+    Changed();
+}
+
+Vector2 RectTransform::GetAnchoredPosition() const {
+    Sync();
+    return m_anchoredPosition;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+    Sync();
+    m_anchoredPosition = position;
+    Sync();
+}
+
+Vector2 RectTransform::GetOffsetMin() const {
+    return GetAnchoredPosition() - Mul(m_sizeDelta, m_pivot);
+}
+
+Vector2 RectTransform::GetOffsetMax() const {
+    return GetAnchoredPosition() + Mul(m_sizeDelta, Vector2::One() - m_pivot);
+}
+
+void RectTransform::SetOffsetMin(Vector2 offset) {
+    const Vector2 change = offset - GetOffsetMin();
+    const Vector2 position = GetAnchoredPosition() + Mul(change, Vector2::One() - m_pivot);
+    SetSizeDelta(m_sizeDelta - change);
+    SetAnchoredPosition(position);
+}
+
+void RectTransform::SetOffsetMax(Vector2 offset) {
+    const Vector2 change = offset - GetOffsetMax();
+    const Vector2 position = GetAnchoredPosition() + Mul(change, m_pivot);
+    SetSizeDelta(m_sizeDelta + change);
+    SetAnchoredPosition(position);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    assert(axis == 0 || axis == 1);
+    const Vector2 parent = GetParentRect().Size();
+    Vector2 delta = m_sizeDelta;
+    if (axis == 0) {
+        delta.x = size - parent.x * (m_anchorMax.x - m_anchorMin.x);
+    } else {
+        delta.y = size - parent.y * (m_anchorMax.y - m_anchorMin.y);
+    }
+    SetSizeDelta(delta);
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    SyncChain();
+    const Rect r = GetRect();
+    const Transform& t = GetGameObject().GetTransform();
+    return {t.TransformPoint({r.x, r.y, 0.0f}), t.TransformPoint({r.x, r.y + r.height, 0.0f}),
+            t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}),
+            t.TransformPoint({r.x + r.width, r.y, 0.0f})};
+}
+
+Rect RectTransform::GetScreenRect() const {
+    const std::array<Vector3, 4> corners = GetWorldCorners();
+    Vector2 min{corners[0].x, corners[0].y};
+    Vector2 max = min;
+    for (const Vector3& c : corners) {
+        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
+        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
+    }
+    return Rect::MinMax(min, max);
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const {
+    SyncChain();
+    const Transform& t = GetGameObject().GetTransform();
+    const Vector3 scale = t.GetLossyScale();
+    // A flattened element (a popup scaling in from zero) has no inside to hit.
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) {
+        return false;
+    }
+    const Vector3 p = t.InverseTransformPoint({screenPoint.x, screenPoint.y, 0.0f});
+    local = {p.x, p.y};
+    return std::isfinite(local.x) && std::isfinite(local.y);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    Vector2 local;
+    return ScreenPointToLocal(screenPoint, local) && GetRect().Contains(local);
+}
+
+} // namespace Tovel::Engine

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/math/vector.h"
+
+#include <array>
+
+namespace Tovel::Engine {
+
+class Canvas;
+
+// An axis-aligned rectangle: x, y is the bottom-left corner, y up.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    static Rect MinMax(Vector2 min, Vector2 max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
+    Vector2 Min() const { return {x, y}; }
+    Vector2 Max() const { return {x + width, y + height}; }
+    Vector2 Size() const { return {width, height}; }
+    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    // Edges included.
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+    // The common part; zero-sized when they do not meet.
+    static Rect Intersect(const Rect& a, const Rect& b);
+    bool operator==(const Rect&) const = default;
+};
+
+// Nine places in a rectangle, rows from the top; for text alignment and layout child alignment.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+// Where the anchor sits as fractions of the rectangle from its bottom-left corner.
+inline Vector2 AnchorFraction(TextAnchor anchor) {
+    const int i = static_cast<int>(anchor);
+    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+}
+
+// The rectangle of an interface element, placed in its parent's rectangle by anchors.
+//
+// Anchors (0..1 in the parent's rectangle) give the area the element follows: equal anchors pin
+// a point, spread anchors stretch with the parent. The size is the anchors' span of the parent
+// plus `sizeDelta`; the pivot (0..1 in the element's own rectangle) is the point placed at
+// `anchoredPosition` from the anchor reference point (the anchors' span at the pivot), and the
+// point the element scales and turns around.
+//
+// Storage: the object's Transform local position holds the pivot's place in the parent's local
+// space, so tweens and followers that move the Transform move the element too. Anchored
+// position is read back from it; when the parent's rectangle changes, the element keeps its
+// anchored position (its local position follows at the next query or canvas update).
+//
+// The rectangle of a root canvas is driven by the canvas (screen size over the scale factor).
+// Units are canvas units: screen pixels over the canvas scale factor.
+class RectTransform : public Component {
+public:
+    // Raised by the canvas update when the computed rectangle (size or pivot) changed.
+    Event<> onDimensionsChanged;
+
+    Vector2 GetAnchorMin() const { return m_anchorMin; }
+    void SetAnchorMin(Vector2 anchor);
+    Vector2 GetAnchorMax() const { return m_anchorMax; }
+    void SetAnchorMax(Vector2 anchor);
+    // Both anchors at once, keeping the anchored position.
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 GetPivot() const { return m_pivot; }
+    void SetPivot(Vector2 pivot);
+    Vector2 GetSizeDelta() const { return m_sizeDelta; }
+    void SetSizeDelta(Vector2 sizeDelta);
+    Vector2 GetAnchoredPosition() const;
+    void SetAnchoredPosition(Vector2 position);
+    // Lower-left and upper-right corners relative to the anchors' corners.
+    Vector2 GetOffsetMin() const;
+    void SetOffsetMin(Vector2 offset);
+    Vector2 GetOffsetMax() const;
+    void SetOffsetMax(Vector2 offset);
+    // Sets the size along one axis (0 = x, 1 = y) whatever the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // The computed rectangle in the element's own space (origin at the pivot).
+    Rect GetRect() const;
+    Vector2 GetSize() const { return GetRect().Size(); }
+    // The parent's rectangle in the parent's space; a zero rectangle at the origin without a
+    // parent element.
+    Rect GetParentRect() const;
+    // Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    // The screen-axis-aligned bounds of the corners.
+    Rect GetScreenRect() const;
+    // Screen point to the element's own space; false when the element is flattened to a line.
+    bool ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const;
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+
+    // The parent element's rectangle transform, or null.
+    RectTransform* GetParentRectTransform() const;
+    // The canvas this element draws on (the nearest one above or on it), or null.
+    Canvas* GetCanvas() const;
+
+    // Writes the pivot's place into the Transform, taking up a Transform moved from outside, for
+    // this element and then (top down) for all below it.
+    void SyncTransforms();
+    // Raises onDimensionsChanged when the rectangle differs from the one seen last time.
+    void NotifyIfDimensionsChanged();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vector2 AnchorReference(const Rect& parent) const;
+    // Brings the local position in line with the anchored position (or the anchored position
+    // with a Transform moved from outside).
+    void Sync() const;
+    void SyncChain() const;
+    bool IsCanvasRoot() const;
+    void Changed();
+
+    Vector2 m_anchorMin{0.5f, 0.5f};
+    Vector2 m_anchorMax{0.5f, 0.5f};
+    Vector2 m_pivot{0.5f, 0.5f};
+    Vector2 m_sizeDelta{100.0f, 100.0f};
+    mutable Vector2 m_anchoredPosition;
+    // The local position written last; a different one was set from outside.
+    mutable Vector2 m_writtenLocal;
+    mutable bool m_written = false;
+    Rect m_notifiedRect;
+    bool m_notified = false;
+};
+
+// The element's rectangle transform, added when missing.
+RectTransform& EnsureRectTransform(GameObject& object);
+
+} // namespace Tovel::Engine

@@ -1,0 +1,158 @@
+#include "engine/canvas/label.h"
+#include "engine/canvas/layout_group.h"
+#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/ui_image.h"
+#include "tests/engine/canvas/canvas_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovel::Engine {
+namespace {
+
+class LayoutTest : public Testing::CanvasFixture {
+protected:
+    // A group's rectangle pinned at the screen's bottom-left corner.
+    template <typename Group>
+    Group& MakeGroup(Vector2 size) {
+        RectTransform& r = Element("group", nullptr, {0, 0}, {0, 0}, size);
+        r.SetPivot({0, 0});
+        return r.GetGameObject().AddComponent<Group>();
+    }
+    RectTransform& Child(Component& group, const std::string& name, Vector2 preferred) {
+        RectTransform& r = Element(name, &group.GetGameObject());
+        auto& e = r.GetGameObject().AddComponent<LayoutElement>();
+        e.SetPreferredWidth(preferred.x);
+        e.SetPreferredHeight(preferred.y);
+        return r;
+    }
+    static void ExpectSpan(const RectTransform& r, float x0, float x1, float y0, float y1,
+                           const char* what) {
+        const Rect s = r.GetScreenRect();
+        EXPECT_NEAR(s.x, x0, 1e-3f) << what;
+        EXPECT_NEAR(s.Max().x, x1, 1e-3f) << what;
+        EXPECT_NEAR(s.y, y0, 1e-3f) << what;
+        EXPECT_NEAR(s.Max().y, y1, 1e-3f) << what;
+    }
+};
+
+TEST_F(LayoutTest, HorizontalGroupPlacesChildrenWithPaddingAndSpacing) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    group.SetPadding({10, 10, 5, 5});
+    group.SetSpacing(20);
+    group.SetChildForceExpandWidth(false);
+    RectTransform& a = Child(group, "a", {100, 30});
+    RectTransform& b = Child(group, "b", {50, 30});
+    Frame();
+    ExpectSpan(a, 10, 110, 5, 95, "first: after the left padding, full inner height");
+    ExpectSpan(b, 130, 180, 5, 95, "second: after the spacing");
+    EXPECT_FLOAT_EQ(group.GetPreferredWidth(), 10 + 100 + 20 + 50 + 10);
+
+    group.SetChildAlignment(TextAnchor::MiddleCenter);
+    group.SetChildForceExpandHeight(false);
+    Frame();
+    ExpectSpan(a, 165, 265, 35, 65, "centred row of preferred sizes");
+    ExpectSpan(b, 285, 335, 35, 65, "centred row of preferred sizes");
+
+    group.SetChildForceExpandWidth(true);
+    Frame();
+    ExpectSpan(a, 10, 265, 35, 65, "the room left is shared out equally");
+    ExpectSpan(b, 285, 490, 35, 65, "the room left is shared out equally");
+}
+
+TEST_F(LayoutTest, FlexibleSizesShareTheRoomAndMinimumsHoldWhenSqueezed) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({400, 50});
+    group.SetChildForceExpandWidth(false);
+    RectTransform& a = Child(group, "a", {100, 50});
+    RectTransform& b = Child(group, "b", {100, 50});
+    a.GetGameObject().GetComponent<LayoutElement>()->SetFlexibleWidth(1);
+    b.GetGameObject().GetComponent<LayoutElement>()->SetFlexibleWidth(3);
+    Frame();
+    EXPECT_NEAR(a.GetRect().width, 100 + 50, 1e-3f);
+    EXPECT_NEAR(b.GetRect().width, 100 + 150, 1e-3f);
+
+    a.GetGameObject().GetComponent<LayoutElement>()->SetMinWidth(80);
+    b.GetGameObject().GetComponent<LayoutElement>()->SetMinWidth(20);
+    group.GetComponent<RectTransform>()->SetSizeDelta({150, 50});
+    Frame();
+    // 150 lies between the minimums (100) and the preferred sizes (200): half way.
+    EXPECT_NEAR(a.GetRect().width, 90, 1e-3f);
+    EXPECT_NEAR(b.GetRect().width, 60, 1e-3f);
+}
+
+TEST_F(LayoutTest, VerticalGroupStacksFromTheTop) {
+    auto& group = MakeGroup<VerticalLayoutGroup>({200, 300});
+    group.SetPadding({0, 0, 10, 0});
+    group.SetSpacing(5);
+    group.SetChildForceExpandHeight(false);
+    RectTransform& a = Child(group, "a", {50, 40});
+    RectTransform& b = Child(group, "b", {50, 60});
+    Frame();
+    ExpectSpan(a, 0, 200, 250, 290, "first row under the top padding, full width");
+    ExpectSpan(b, 0, 200, 185, 245, "second row below it");
+}
+
+TEST_F(LayoutTest, HiddenIgnoredAndReorderedChildrenRelayoutByThemselves) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    group.SetChildForceExpandWidth(false);
+    RectTransform& a = Child(group, "a", {100, 100});
+    RectTransform& b = Child(group, "b", {100, 100});
+    RectTransform& c = Child(group, "c", {100, 100});
+    Frame();
+    ExpectSpan(c, 200, 300, 0, 100, "third in line");
+
+    b.GetGameObject().SetActive(false);
+    Frame();
+    ExpectSpan(c, 100, 200, 0, 100, "closes the gap of a hidden child");
+
+    a.GetGameObject().GetComponent<LayoutElement>()->SetIgnoreLayout(true);
+    a.SetAnchoredPosition({400, -50});
+    Frame();
+    ExpectSpan(c, 0, 100, 0, 100, "an ignored child takes no place");
+    EXPECT_NEAR(a.GetAnchoredPosition().x, 400, 1e-3f) << "and is left where it was put";
+
+    a.GetGameObject().GetComponent<LayoutElement>()->SetIgnoreLayout(false);
+    b.GetGameObject().SetActive(true);
+    c.GetGameObject().SetAsFirstSibling();
+    Frame();
+    ExpectSpan(c, 0, 100, 0, 100, "moved to the front");
+    ExpectSpan(a, 100, 200, 0, 100, "the others follow in sibling order");
+    ExpectSpan(b, 200, 300, 0, 100, "the others follow in sibling order");
+}
+
+TEST_F(LayoutTest, HigherPriorityElementOverridesTheImagesOwnSize) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    group.SetChildForceExpandWidth(false);
+    RectTransform& icon = Element("icon", &group.GetGameObject());
+    auto& image = icon.GetGameObject().AddComponent<UiImage>();
+    Sprite sprite;
+    sprite.id = SpriteId{1};
+    sprite.size = {64, 32};
+    image.SetSprite(sprite);
+    Frame();
+    EXPECT_NEAR(icon.GetRect().width, 64, 1e-3f) << "an image prefers its sprite's size";
+    auto& element = icon.GetGameObject().AddComponent<LayoutElement>();
+    element.SetPreferredWidth(20);
+    Frame();
+    EXPECT_NEAR(icon.GetRect().width, 20, 1e-3f);
+}
+
+TEST_F(LayoutTest, ContentSizeFitterFitsALabelAndImmediateRebuildNeedsNoFrame) {
+    RectTransform& r = Element("label", nullptr, {0, 0}, {0, 0}, {10, 10});
+    auto& label = r.GetGameObject().AddComponent<Label>();
+    label.SetFontSize(20);
+    label.SetText("Hello");
+    auto& fitter = r.GetGameObject().AddComponent<ContentSizeFitter>();
+    fitter.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(r);
+    // The headless metrics: half the size a character, lines 1.2 sizes.
+    EXPECT_NEAR(r.GetRect().width, 50, 1e-3f);
+    EXPECT_NEAR(r.GetRect().height, 24, 1e-3f);
+    label.SetText("Hello\nagain, world");
+    Frame();
+    EXPECT_NEAR(r.GetRect().width, 120, 1e-3f);
+    EXPECT_NEAR(r.GetRect().height, 48, 1e-3f);
+}
+
+} // namespace
+} // namespace Tovel::Engine

@@ -1,0 +1,152 @@
+#include "engine/canvas/canvas_system.h"
+#include "engine/canvas/label.h"
+#include "engine/canvas/ui_color_math.h"
+#include "engine/core/engine.h"
+#include "engine/render/render_assets.h"
+#include "frontend/font_atlas.h"
+#include "frontend/gles_renderer.h"
+#include "frontend/window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Tovel::Frontend {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+constexpr const char* ChildFlag = "TOVEL_UI_SHADER_CHILD";
+
+TEST(FontMetrics, AtlasMeasuresAsItDrawsAndLaysOutCanvasText) {
+    std::string error;
+    const auto font = FontAtlas::Load(DefaultFontPath, error);
+    if (!font) {
+        GTEST_SKIP() << "system font missing (" << error << "): install fonts-dejavu-core";
+    }
+    const IFontMetrics& metrics = *font;
+    EXPECT_FLOAT_EQ(MeasureLine(metrics, "Gold 123", 30), font->MeasureWidth("Gold 123", 30));
+    EXPECT_NEAR(MeasureLine(metrics, "ab", 30, true) - MeasureLine(metrics, "ab", 30, false),
+                2 * 30 * BoldExtraAdvance, 1e-3f);
+    EXPECT_GT(metrics.Ascent(30), 15.0f);
+    EXPECT_LT(metrics.Ascent(30), metrics.LineHeight(30));
+
+    OverlayMesh plain, bold;
+    font->AppendText({{0, 0}, 30, Color::White(), "ab", TextAlignment::Left}, plain);
+    OverlayText boldText{{0, 0}, 30, Color::White(), "ab", TextAlignment::Left};
+    boldText.bold = true;
+    font->AppendText(boldText, bold);
+    EXPECT_EQ(bold.vertices.size(), 2 * plain.vertices.size()) << "bold draws each glyph twice";
+
+    // The canvas wraps with the real font's advances.
+    TextLayoutSettings s;
+    s.style.size = 30;
+    s.extents = {MeasureLine(metrics, "Water Water", 30) + 1, 200};
+    const TextLayout l = LayoutText("Water Water Water", s, metrics);
+    EXPECT_EQ(l.lineCount, 2u);
+    EXPECT_FLOAT_EQ(l.runs[0].width, MeasureLine(metrics, "Water Water", 30));
+}
+
+// Draws squares with interface effects through the real overlay shader and compares each one's
+// colour with the CPU reference. Runs itself again under a virtual screen when there is none.
+TEST(UiShader, MatchesTheCpuReference) {
+    if (std::getenv(ChildFlag) == nullptr) {
+        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): shader test skipped";
+        }
+        const fs::path self = fs::read_symlink("/proc/self/exe");
+        const fs::path out =
+            fs::temp_directory_path() / ("tovel_ui_shader_" + std::to_string(::getpid()) + ".txt");
+        // Leak checks stay off in the child: the GL driver's allocations are not ours.
+        const std::string command =
+            std::string(ChildFlag) +
+            "=1 ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
+            "LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 640x480x24' '" +
+            self.string() + "' --gtest_filter=UiShader.MatchesTheCpuReference > '" + out.string() +
+            "' 2>&1";
+        const int rc = std::system(command.c_str());
+        std::string log;
+        if (std::FILE* f = std::fopen(out.c_str(), "r")) {
+            char buffer[4096];
+            std::size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+                log.append(buffer, n);
+            }
+            std::fclose(f);
+        }
+        fs::remove(out);
+        EXPECT_EQ(rc, 0) << log;
+        return;
+    }
+
+    WindowSettings ws;
+    ws.width = 320;
+    ws.height = 240;
+    ws.resizable = false;
+    WindowOpenResult opened = Window::Open(ws);
+    ASSERT_NE(opened.window, nullptr) << opened.message;
+    std::string error;
+    auto renderer = GlesRenderer::Create(*opened.window, {}, error);
+    ASSERT_NE(renderer, nullptr) << error;
+
+    RenderAssets assets;
+    const Color texel{0.9f, 0.5f, 0.2f, 1.0f};
+    const SpriteId sprite = assets.RegisterSprite(Image(1, 1, texel.ToColor32()));
+    const Color vertex{0.8f, 1.0f, 0.6f, 1.0f};
+    std::vector<UiEffect> effects(6);
+    effects[1].grayscale = 1.0f;
+    effects[2].hueShift = 0.3f;
+    effects[3].saturation = 0.2f;
+    effects[3].value = 1.4f;
+    effects[4].grayscale = 0.5f;
+    effects[4].hueShift = -0.6f;
+    effects[4].saturation = 1.8f;
+    effects[5].outlineAmount = 0.7f;
+    effects[5].outlineColor = {0.0f, 0.3f, 1.0f, 1.0f};
+
+    RenderFrame frame;
+    frame.camera.clearColor = Color::Black();
+    OverlayVertices squares{sprite, {}, {}, {}};
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        OverlayMesh quad;
+        AppendRect(quad, {10.0f + 40.0f * static_cast<float>(i), 10, 30, 30}, {0, 0}, {1, 1},
+                   vertex.ToColor32());
+        const auto base = static_cast<std::uint32_t>(squares.vertices.size());
+        for (OverlayVertex v : quad.vertices) {
+            effects[i].WriteTo(v);
+            squares.vertices.push_back(v);
+        }
+        for (const std::uint32_t k : quad.indices) {
+            squares.indices.push_back(base + k);
+        }
+    }
+    frame.AddOverlay(std::move(squares));
+    // A white square clipped to its left half.
+    OverlayQuad clipped{{10, 100, 60, 30}, {}, Color::White()};
+    clipped.clip = {true, {10, 100, 30, 30}};
+    frame.AddOverlay(clipped);
+
+    renderer->BeginFrame();
+    renderer->Submit(frame, assets);
+    Image picture;
+    ASSERT_TRUE(renderer->ReadPixels(picture));
+    renderer->EndFrame();
+    const auto at = [&](int x, int y) {
+        return picture.At(x, picture.height - 1 - y).ToColor();
+    };
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const Color want = UiColorMath::Apply(texel.ToColor32().ToColor(),
+                                              vertex.ToColor32().ToColor(), effects[i]);
+        const Color got = at(25 + 40 * static_cast<int>(i), 25);
+        EXPECT_NEAR(got.r, want.r, 3.0f / 255.0f) << "effect " << i;
+        EXPECT_NEAR(got.g, want.g, 3.0f / 255.0f) << "effect " << i;
+        EXPECT_NEAR(got.b, want.b, 3.0f / 255.0f) << "effect " << i;
+    }
+    EXPECT_EQ(at(20, 115), (Color{1, 1, 1, 1})) << "inside the clip";
+    EXPECT_EQ(at(55, 115), (Color{0, 0, 0, 1})) << "cut off by the clip";
+}
+
+} // namespace
+} // namespace Tovel::Frontend
