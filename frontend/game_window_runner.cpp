@@ -1,6 +1,7 @@
 #include "frontend/game_window_runner.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
@@ -27,17 +28,26 @@ double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Keeps the engine's systems pointing at the window's devices only while they live.
+// Keeps the engine's systems pointing at the window's devices only while they live: the
+// renderer draws the frames, its font measures the canvases' texts, the audio device plays.
 class InstalledDevices {
 public:
     InstalledDevices(Engine::Engine& engine, GlesRenderer& renderer, Engine::IAudioBackend* audio)
         : m_engine(engine) {
-        Engine::RenderSystem::Of(engine).SetBackend(&renderer);
+        Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
+        Engine::CanvasSystem& canvas = Engine::CanvasSystem::Of(engine);
+        render.SetBackend(&renderer);
+        canvas.SetFontMetrics(renderer.Font());
+        // The interface canvases draw into the overlay of every frame.
+        m_canvasDrawing = render.onBuildFrame.Connect(
+            [&canvas](Engine::RenderFrame& f) { canvas.BuildOverlay(f); });
         Engine::AudioSystem::Of(engine).SetBackend(audio);
         engine.SetRenderingEnabled(true);
     }
     ~InstalledDevices() {
         m_engine.SetRenderingEnabled(false);
+        m_canvasDrawing.Disconnect();
+        Engine::CanvasSystem::Of(m_engine).SetFontMetrics(nullptr);
         Engine::RenderSystem::Of(m_engine).SetBackend(nullptr);
         Engine::AudioSystem::Of(m_engine).SetBackend(nullptr);
     }
@@ -46,6 +56,7 @@ public:
 
 private:
     Engine::Engine& m_engine;
+    Engine::Connection m_canvasDrawing;
 };
 
 // Follows the game's vertical sync and frame rate settings: with vertical sync off the window

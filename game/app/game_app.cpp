@@ -1,5 +1,6 @@
 #include "game/app/game_app.h"
 
+#include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
@@ -53,8 +54,11 @@ bool GameApp::Prepare(std::string& error) {
         script = std::move(parsed.script);
     }
     m_engine = std::make_unique<Engine::Engine>();
+    Engine::InputSystem& input = Engine::InputSystem::Of(*m_engine);
+    // The interface canvases take their pointers from the engine's input, headless or not.
+    Engine::CanvasSystem::Of(*m_engine).SetInput(&input.GetInput());
     if (script) {
-        Engine::InputSystem::Of(*m_engine).PlayScript(std::move(*script));
+        input.PlayScript(std::move(*script));
     }
     Engine::PlatformSettings platform;
     if (m_options.dataDir) {
