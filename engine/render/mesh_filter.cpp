@@ -13,12 +13,17 @@ void MeshFilter::SetMesh(MeshId mesh) {
 
 void MeshFilter::SetMesh(Mesh mesh) {
     m_pending = std::move(mesh);
-    if (GetGameObject().IsActiveInHierarchy()) {
-        Awake();
+    if (m_awake) {
+        RegisterPending();
     }
 }
 
 void MeshFilter::Awake() {
+    m_awake = true;
+    RegisterPending();
+}
+
+void MeshFilter::RegisterPending() {
     if (m_pending) {
         m_mesh = RenderSystem::Of(GetEngine()).Assets().RegisterMesh(std::move(*m_pending));
         m_pending.reset();

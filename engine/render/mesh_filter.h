@@ -25,10 +25,12 @@ public:
     void OnDestroy() override;
 
 private:
+    void RegisterPending();
     void Changed();
 
     MeshId m_mesh;
     std::optional<Mesh> m_pending;
+    bool m_awake = false;
 };
 
 } // namespace Tovel::Engine

@@ -3,13 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 
+#include <cassert>
+
 namespace Tovel::Engine {
 
 MeshRenderer::~MeshRenderer() {
-    // OnDisable has always run by now; this only guards a renderer torn down some other way.
-    if (m_system != nullptr) {
-        m_system->Unregister(*this);
-    }
+    // OnDisable runs before any destroy, so the system never keeps a dead renderer.
+    assert(m_system == nullptr);
 }
 
 void MeshRenderer::SetMaterial(const Material& material) {
