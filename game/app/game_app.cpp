@@ -8,8 +8,16 @@
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
-#include "game/app/rating_prompt.h"
+#include "game/app/fade_manager.h"
+#include "game/app/game_manager.h"
+#include "game/app/launch_game_fade.h"
+#include "game/app/main_scene_manager.h"
+#include "game/app/scene_loading.h"
 #include "game/data/game_assets_loader.h"
+#include "game/prefabs/level_prefab.h"
+#include "game/prefabs/player_prefab.h"
+#include "game/ui/a_ui_manager.h"
+#include "game/ui/canvas_builder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +26,42 @@
 #include <optional>
 
 namespace Tovel {
+
+namespace {
+
+// Stands in for the game panel until the main scene's interface is built.
+class FirstPanelPlaceholder final : public UI::AUIPanel {};
+
+template <typename T>
+T* FindInScene(const Engine::Scene& scene) {
+    for (Engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (T* found = root->GetComponentInChildren<T>(true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The main scene's interface root: its UI manager, the busy overlay and the first panel.
+void BuildMainSceneUI(Engine::Scene& scene) {
+    Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
+    UI::MakeOverlayCanvas(canvas, 0);
+    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
+    FirstPanelPlaceholder& panel =
+        UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
+    ui.AddPanel(panel);
+    Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
+    UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
+    ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());
+    busy.SetActive(false);
+
+    MainSceneManager& manager =
+        scene.CreateGameObject("MainSceneManager").AddComponent<MainSceneManager>();
+    manager.SetUIManager(&ui);
+    manager.SetPanelToOpen(&panel);
+}
+
+} // namespace
 
 GameApp::GameApp(CommandLineOptions options)
     : m_options(std::move(options)),
@@ -81,15 +125,41 @@ bool GameApp::Prepare(std::string& error) {
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
     m_engine->RegisterScene(std::string(InitSceneName), [content](Engine::Scene& scene) {
-        Engine::GameObject& adsObject = scene.CreateGameObject("AdsAgent");
-        NoFillAdAgent& agent = adsObject.AddComponent<NoFillAdAgent>();
         ApplicationManager::Setup setup;
         setup.gameConfig = GameConfig::LoadFromFile(content / GameConfig::FilePath);
         setup.gameAssets = GameAssetsLoader::Load(content);
-        setup.adsAgent = agent;
-        scene.CreateGameObject("ApplicationManager")
-            .AddComponent<ApplicationManager>(std::move(setup));
+        Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
+        // A child of the manager, so it survives the scene loads with it.
+        setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
+        managerObject.AddComponent<ApplicationManager>(std::move(setup));
+        scene.Instantiate(SceneLoading::LoadingScreenTemplate());
     });
+    // In steps, so the loading screen's bar moves while the main scene is built.
+    m_engine->RegisterScene(
+        std::string(ASceneManager::SceneName(ASceneManager::Scene::MainScene)),
+        std::vector<Engine::SceneBuilder>{
+            BuildMainSceneUI,
+            [](Engine::Scene& scene) {
+                scene.Instantiate(FadeManager::FadeManagerTemplate());
+                scene.Instantiate(LaunchGameFade::VeilTemplate());
+            },
+            [content](Engine::Scene& scene) {
+                VokGameManager& gameManager =
+                    scene.CreateGameObject("GameManager")
+                        .AddComponent<VokGameManager>([content](const LevelAsset& level) {
+                            return Prefabs::LevelTemplate(level, content);
+                        });
+                if (MainSceneManager* manager = FindInScene<MainSceneManager>(scene)) {
+                    manager->gameManager = &gameManager;
+                }
+            },
+            [content](Engine::Scene& scene) {
+                Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate(content));
+                if (GameManager* gameManager = FindInScene<GameManager>(scene)) {
+                    gameManager->SetPlayer(Prefabs::PlayerCharacter(player));
+                }
+            },
+        });
 }
 
 int GameApp::RunHeadless() {
