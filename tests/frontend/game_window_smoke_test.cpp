@@ -22,8 +22,9 @@ struct GameRun {
     nlohmann::json summary;
 };
 
-// Two runs of the real game on a virtual screen walking the same script: one stopped before
-// the first step (0.4 s), one after the player has walked up and right for a while (4 s).
+// Two runs of the real game on a virtual screen walking the same script (up from 0.5 s, right
+// from 2.5 s): one stopped once the loading screen has gone (2.5 s), one after the player has
+// walked right for two more seconds (4.5 s).
 class GameWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -31,8 +32,8 @@ protected:
             return;
         }
         fs::create_directories(Dir());
-        s_early = Run("early", 0.4);
-        s_late = Run("late", 4.0);
+        s_early = Run("early", 2.5);
+        s_late = Run("late", 4.5);
     }
     static void TearDownTestSuite() { fs::remove_all(Dir()); }
     void SetUp() override {
