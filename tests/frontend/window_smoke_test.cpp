@@ -48,7 +48,7 @@ TEST_F(Demo, DrawsTheGardenAndTheGardenerMoves) {
     }
     const fs::path first = dir / "first.png", last = dir / "last.png", out = dir / "out.txt";
     const std::string command =
-        UnderXvfb(Quoted(TOVEL_VIEW_EXE) + " --seconds 2 --move-right --uncapped --stats" +
+        UnderXvfb(Quoted(TOVEL_VIEW_EXE) + " --seconds 3 --move-right --uncapped --stats" +
                   " --first-screenshot " + Quoted(first) + " --screenshot " + Quoted(last) + " > " +
                   Quoted(out) + " 2>&1");
     const int rc = RunShell(command);
