@@ -12,12 +12,19 @@
 #include "game/app/game_manager.h"
 #include "game/app/launch_game_fade.h"
 #include "game/app/main_scene_manager.h"
+#include "game/app/rating_prompt.h"
 #include "game/app/scene_loading.h"
+#include "game/characters/autoplay_bot.h"
+#include "game/characters/character.h"
+#include "game/characters/input_manager.h"
+#include "game/characters/joystick.h"
+#include "game/characters/joystick_settings.h"
 #include "game/data/game_assets_loader.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
+#include "game/world/level.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +47,38 @@ T* FindInScene(const Engine::Scene& scene) {
         }
     }
     return nullptr;
+}
+
+// Points the joysticks' settings at the saved data and passes the data's change on, for as long
+// as the main scene's input lives.
+class JoystickSettingsLink final : public Engine::Component {
+public:
+    void Awake() override {
+        JoystickSettings::SetReaders(
+            [] {
+                return GameDatas::IsInitialized() &&
+                       ApplicationManager::datas().isJoystickVisible();
+            },
+            [] {
+                return GameDatas::IsInitialized() &&
+                       ApplicationManager::datas().joystickIsDynamic();
+            });
+        m_typeChanged = GameDatas::onJoystickTypeUpdated.Connect(
+            [] { JoystickSettings::onJoystickTypeUpdated.Raise(); });
+    }
+    void OnDestroy() override { JoystickSettings::SetReaders(nullptr, nullptr); }
+
+private:
+    Engine::Connection m_typeChanged;
+};
+
+// The player's input: the input manager with its fixed and dynamic joysticks.
+void BuildJoysticks(Engine::Scene& scene) {
+    Engine::GameObject& inputObject = scene.CreateGameObject("Input");
+    inputObject.AddComponent<JoystickSettingsLink>();
+    InputManager& input = inputObject.AddComponent<InputManager>();
+    input.SetJoysticks(&inputObject.CreateChild("FixedJoystick").AddComponent<FixedJoystick>(),
+                       &inputObject.CreateChild("DynamicJoystick").AddComponent<DynamicJoystick>());
 }
 
 // The main scene's interface root: its UI manager, the busy overlay and the first panel.
@@ -118,7 +157,24 @@ bool GameApp::Prepare(std::string& error) {
         error = "unknown scene \"" + firstScene + "\"";
         return false;
     }
+    if (m_options.scriptFile) {
+        Engine::InputScriptParseResult script = Engine::LoadInputScript(*m_options.scriptFile);
+        if (!script.ok()) {
+            error.clear();
+            for (const std::string& line : script.errors) {
+                error += (error.empty() ? "" : "\n") + line;
+            }
+            return false;
+        }
+        Engine::InputSystem::Of(*m_engine).PlayScript(std::move(script.script));
+    }
     m_engine->LoadScene(firstScene);
+    if (m_options.autoplay) {
+        // Lives across scene loads; it plays whenever a player and a level are there.
+        Engine::GameObject& bot = m_engine->CreateGameObject("Autoplay");
+        bot.AddComponent<AutoplayBot>();
+        Engine::DontDestroyOnLoad(bot);
+    }
     return true;
 }
 
@@ -153,11 +209,12 @@ void GameApp::RegisterScenes() {
                     manager->gameManager = &gameManager;
                 }
             },
-            [content](Engine::Scene& scene) {
-                Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate(content));
+            [](Engine::Scene& scene) {
+                Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());
                 if (GameManager* gameManager = FindInScene<GameManager>(scene)) {
-                    gameManager->SetPlayer(Prefabs::PlayerCharacter(player));
+                    gameManager->SetPlayer(player.GetComponent<PlayerCharacter>());
                 }
+                BuildJoysticks(scene);
             },
         });
 }
@@ -230,6 +287,10 @@ void GameApp::WriteSummary() const {
         summary["upgradeLevels"] = std::move(upgrades);
         summary["sessionCount"] = datas.sessionCount();
     }
+    // The current world's field as it stands at the end of the run.
+    const Level* level = Level::current();
+    summary["plantsBloomed"] = level != nullptr ? level->bloomedPlantCount() : 0;
+    summary["plantsTotal"] = level != nullptr ? level->totalPlantCount() : 0;
     summary["frames"] = m_frameCpuMs.size();
     summary["frameCpuMs"] = {{"median", FrameCpuPercentile(0.5)},
                              {"p99", FrameCpuPercentile(0.99)},

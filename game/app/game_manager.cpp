@@ -6,6 +6,7 @@
 #include "game/app/application_manager.h"
 #include "game/app/fade_manager.h"
 #include "game/app/tutorial_manager.h"
+#include "game/characters/character.h"
 #include "game/data/game_assets_loader.h"
 #include "game/prefabs/level_prefab.h"
 
@@ -137,7 +138,7 @@ void GameManager::OnTravelLoaded() {
 }
 
 void GameManager::SetPlayerColliderEnabled(bool enabled) {
-    if (Engine::Component* character = m_player.Get()) {
+    if (Character* character = m_player.Get()) {
         if (auto* collider = character->GetComponent<Engine::Collider>()) {
             collider->SetEnabled(enabled);
         }
@@ -196,7 +197,9 @@ TutorialManager* GameManager::tutorialManager() const {
     return m_tutorialManager.Get();
 }
 
-Engine::Component* GameManager::player() {
+void GameManager::SetPlayer(Character* player) { m_player = player; }
+
+Character* GameManager::player() {
     const GameManager* manager = Instance();
     return manager != nullptr ? manager->m_player.Get() : nullptr;
 }

@@ -17,6 +17,7 @@
 
 namespace Tovel {
 
+class Character;
 class TutorialManager;
 
 enum class GameState { InMenu = 0, InShop = 1, InGame = 2, InFinisher = 3, EndGame = 4 };
@@ -42,7 +43,7 @@ public:
     // The scene's water source.
     Engine::Handle<Engine::Component> waterSource;
     // The player character (its Character component).
-    void SetPlayer(Engine::Component* player) { m_player = player; }
+    void SetPlayer(Character* player);
     void SetGameThemeAudioSource(AudioSourceId source) { m_gameThemeAudioSource = source; }
 
     void Awake() override;
@@ -70,7 +71,7 @@ public:
     TutorialManager* tutorialManager() const;
     AudioSourceId gameThemeAudioSource() const { return m_gameThemeAudioSource; }
     // The single instance's player character; null without one.
-    static Engine::Component* player();
+    static Character* player();
 
     static inline bool levelLoaded = false;
     static inline Engine::Event<> onLevelLoaded;
@@ -102,7 +103,7 @@ private:
     std::int32_t m_currentLevelIndex = 0;
     Engine::Handle<TutorialManager> m_tutorialManager;
     AudioSourceId m_gameThemeAudioSource = 0;
-    Engine::Handle<Engine::Component> m_player;
+    Engine::Handle<Character> m_player;
     Engine::RoutineHandle m_loadRoutine;
 };
 

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
 #include "engine/core/template.h"
-
-#include <filesystem>
 
 namespace Tovel::Prefabs {
 
-// The player's character as the main scene holds it.
-Engine::Template PlayerTemplate(const std::filesystem::path& contentDir);
+inline constexpr int PlayerLayer = 3;
 
-// The character component of a tree built from PlayerTemplate (what the game manager keeps as
-// its player); null when the tree has none.
-Engine::Component* PlayerCharacter(const Engine::GameObject& playerRoot);
+// The player: a PlayerCharacter tagged "Player" with its rigid body and capsule, the player
+// movement, the animation holder, the idle detector, the hand point where the hose nozzle sits
+// ("HoseHand") and the point the camera follows ("CameraTarget"). The skin (a character model
+// with its animator) loads when the saved data are ready.
+Engine::Template PlayerTemplate();
 
 } // namespace Tovel::Prefabs

@@ -4,6 +4,7 @@
 #include "game/app/game_manager.h"
 #include "game/app/tutorial_manager.h"
 #include "game/audio/sound_player.h"
+#include "game/characters/character.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ TEST_F(GameManagerTest, GoToWorldTravelsBehindTheFadeAndAnInvalidIndexGoesToWorl
     VokGameManager& manager = CreateGameManager();
     Engine::GameObject& player = GetEngine().CreateGameObject("Player");
     Engine::SphereCollider& collider = player.AddComponent<Engine::SphereCollider>();
-    manager.SetPlayer(&collider);
+    manager.SetPlayer(&player.AddComponent<Character>());
     manager.SetGameThemeAudioSource(7);
     Step(3);
 

@@ -155,7 +155,7 @@ TEST_F(FadeTest, TravelWaitsForBlackThenRevealsTheNewWorld) {
     Advance(kDuration + 0.3);
     EXPECT_EQ(iconSizeWhenHiding, std::vector<float>{0.0f}) << "the world is left once black";
     ASSERT_NE(manager.level(), nullptr);
-    EXPECT_EQ(manager.level()->GetName(), ApplicationManager::assets().GetLevel(1)->layout);
+    EXPECT_EQ(manager.level()->GetName(), ApplicationManager::assets().GetLevel(1)->name);
     EXPECT_EQ(worldChanges, 1);
     EXPECT_FALSE(Active(m_logo)) << "revealed";
 }
@@ -283,7 +283,7 @@ TEST_F(BootTest, StartUpSceneLoadsTheMainSceneAndTheFirstWorldThenTheLoadingScre
     VokGameManager* gameManager = VokGameManager::Instance();
     ASSERT_NE(gameManager, nullptr);
     ASSERT_NE(gameManager->level(), nullptr);
-    EXPECT_EQ(gameManager->level()->GetName(), ApplicationManager::assets().GetLevel(0)->layout);
+    EXPECT_EQ(gameManager->level()->GetName(), ApplicationManager::assets().GetLevel(0)->name);
     EXPECT_EQ(engine.FindObjectOfType<SceneLoading>(true), nullptr);
     EXPECT_NE(dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
     ASSERT_NE(ApplicationManager::currentSceneManager()->UI(), nullptr);
