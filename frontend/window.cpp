@@ -149,6 +149,15 @@ Window::~Window() {
 
 bool Window::PumpEvents(Engine::Input& input) {
     input.NewFrame();
+    return Pump(input);
+}
+
+bool Window::PumpEvents(Engine::InputSystem& input) {
+    return Pump(input);
+}
+
+template <typename Feed>
+bool Window::Pump(Feed& input) {
     input.FeedScreenSize(DrawableSize());
     bool open = true;
     SDL_Event e;
@@ -162,7 +171,8 @@ bool Window::PumpEvents(Engine::Input& input) {
     return open;
 }
 
-void Window::HandleEvent(const SDL_Event& e, Engine::Input& input) {
+template <typename Feed>
+void Window::HandleEvent(const SDL_Event& e, Feed& input) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

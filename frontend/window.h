@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/math/vector.h"
 
 #include <chrono>
@@ -52,6 +53,9 @@ public:
     // Starts the input's new frame and feeds it this frame's events. F11 toggles fullscreen
     // here. False once the user asked to close the window.
     bool PumpEvents(Engine::Input& input);
+    // The same for the engine's input system, which starts its own frames and applies the
+    // events at the next frame's input step.
+    bool PumpEvents(Engine::InputSystem& input);
     // Presents the frame.
     void SwapBuffers();
     // Waits out the rest of the frame time when a target frame rate applies (vertical sync
@@ -68,7 +72,11 @@ public:
 
 private:
     Window() = default;
-    void HandleEvent(const SDL_Event& e, Engine::Input& input);
+    // Feed is Engine::Input or Engine::InputSystem: both take the same Feed calls.
+    template <typename Feed>
+    bool Pump(Feed& input);
+    template <typename Feed>
+    void HandleEvent(const SDL_Event& e, Feed& input);
     Engine::Vector2 MouseToPixels(int x, int y) const;
     int FingerToId(long long fingerId, bool create);
     void OpenGamepad(int deviceIndex);

@@ -1,12 +1,19 @@
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
 
+#ifdef TOVEL_HAS_WINDOW
+#include "frontend/game_window_runner.h"
+#endif
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
+#ifdef TOVEL_HAS_WINDOW
+    const Tovel::Frontend::GameWindowRun run;
+#endif
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const Tovel::CommandLineResult parsed = Tovel::ParseCommandLine(args);
     if (!parsed.ok()) {
@@ -17,15 +24,24 @@ int main(int argc, char** argv) {
         std::fputs(Tovel::CommandLineHelp("tovel").c_str(), stdout);
         return 0;
     }
+#ifndef TOVEL_HAS_WINDOW
     if (!parsed.options.headless) {
-        std::fputs("tovel: this build has no window yet; run with --headless\n", stderr);
+        std::fputs("tovel: this build has no window (built without SDL2 / OpenGL ES); run with "
+                   "--headless\n",
+                   stderr);
         return 2;
     }
-    if (!parsed.options.seconds) {
+#endif
+    if (parsed.options.headless && !parsed.options.seconds) {
         std::fputs("tovel: --headless needs --seconds S (how much game time to run)\n", stderr);
         return 2;
     }
     Tovel::GameApp app(parsed.options);
+#ifdef TOVEL_HAS_WINDOW
+    if (!parsed.options.headless) {
+        return Tovel::Frontend::RunGameWindow(app, run);
+    }
+#endif
     std::string error;
     if (!app.Prepare(error)) {
         std::fprintf(stderr, "tovel: %s\n", error.c_str());

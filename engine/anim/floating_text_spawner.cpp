@@ -1,6 +1,8 @@
 #include "engine/anim/floating_text_spawner.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/render/render_system.h"
 
 #include <charconv>
 #include <limits>
@@ -33,6 +35,16 @@ void FloatingTextSpawner::FillTexts(std::vector<WorldText>& out) const {
         world.icon =
             text.iconId == kNoIcon ? SpriteId{} : SpriteId{static_cast<std::uint32_t>(text.iconId)};
     }
+}
+
+void FloatingTextSpawner::OnEnable() {
+    m_frameConnection = RenderSystem::Of(GetEngine()).onBuildFrame.Connect([this](RenderFrame& f) {
+        FillTexts(f.worldTexts);
+    });
+}
+
+void FloatingTextSpawner::OnDisable() {
+    m_frameConnection.Disconnect();
 }
 
 void FloatingTextSpawner::Update() {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/floating_text.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/render/render_frame.h"
 
 #include <cstdint>
@@ -29,10 +30,14 @@ public:
     // Appends one world text per live text: the number in decimal, its colour, size and icon.
     void FillTexts(std::vector<WorldText>& out) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     FloatingTextPool m_pool;
+    // Draws the live texts into each frame while enabled.
+    Connection m_frameConnection;
 };
 
 } // namespace Tovel::Engine

@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system_component.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/render_system.h"
 
 namespace Tovel::Engine {
 
@@ -56,12 +57,18 @@ void ParticleSystemComponent::FillBatch(ParticleBatch& batch) const {
 }
 
 void ParticleSystemComponent::OnEnable() {
+    m_frameConnection = RenderSystem::Of(GetEngine()).onBuildFrame.Connect([this](RenderFrame& f) {
+        if (!m_system.Particles().empty()) {
+            FillBatch(f.particles.emplace_back());
+        }
+    });
     if (m_playOnAwake) {
         Play(false);
     }
 }
 
 void ParticleSystemComponent::OnDisable() {
+    m_frameConnection.Disconnect();
     m_system.Stop(ParticleStopBehavior::StopEmittingAndClear);
     m_wasAlive = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/render_frame.h"
 
@@ -56,6 +57,8 @@ private:
     bool m_playOnAwake;
     // Alive at the last update, so the stop action fires once, on the change.
     bool m_wasAlive = false;
+    // Draws the live particles into each frame while enabled.
+    Connection m_frameConnection;
 };
 
 } // namespace Tovel::Engine

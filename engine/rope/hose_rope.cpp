@@ -1,7 +1,9 @@
 #include "engine/rope/hose_rope.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/render/render_system.h"
 
 namespace Tovel::Engine {
 
@@ -53,6 +55,18 @@ void HoseRope::Advance(float deltaTime) {
     }
     m_rope.SetEnds(EndPosition(m_startTarget), EndPosition(m_endTarget));
     m_rope.Step(deltaTime);
+}
+
+void HoseRope::OnEnable() {
+    m_frameConnection = RenderSystem::Of(GetEngine()).onBuildFrame.Connect([this](RenderFrame& f) {
+        if (m_laid) {
+            FillDraw(f.ropes.emplace_back());
+        }
+    });
+}
+
+void HoseRope::OnDisable() {
+    m_frameConnection.Disconnect();
 }
 
 void HoseRope::FixedUpdate() {

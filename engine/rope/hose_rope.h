@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/math/color.h"
 #include "engine/render/render_frame.h"
@@ -44,6 +45,8 @@ public:
     // Fills the draw with the points and the look; leaves it empty before the rope is laid.
     void FillDraw(RopeDraw& draw) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
 
@@ -56,6 +59,8 @@ private:
     Handle<GameObject> m_startTarget;
     Handle<GameObject> m_endTarget;
     bool m_laid = false;
+    // Draws the rope into each frame while enabled.
+    Connection m_frameConnection;
 };
 
 } // namespace Tovel::Engine

@@ -1,5 +1,6 @@
 #include "game/app/game_app.h"
 
+#include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
@@ -29,21 +30,11 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace Tovel {
 
 namespace {
-
-// The value at the given fraction (0..1) of the sorted samples, nearest rank.
-double Percentile(std::vector<double> sorted, double fraction) {
-    if (sorted.empty()) {
-        return 0.0;
-    }
-    std::sort(sorted.begin(), sorted.end());
-    const auto rank =
-        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
 
 // Stands in for the game panel until the main scene's interface is built.
 class FirstPanelPlaceholder final : public UI::AUIPanel {};
@@ -133,7 +124,25 @@ bool GameApp::Prepare(std::string& error) {
         error = "script file not found: " + *m_options.scriptFile;
         return false;
     }
+    std::optional<Engine::InputScript> script;
+    if (m_options.scriptFile) {
+        Engine::InputScriptParseResult parsed = Engine::LoadInputScript(*m_options.scriptFile);
+        if (!parsed.ok()) {
+            error.clear();
+            for (const std::string& line : parsed.errors) {
+                error += (error.empty() ? "" : "\n") + line;
+            }
+            return false;
+        }
+        script = std::move(parsed.script);
+    }
     m_engine = std::make_unique<Engine::Engine>();
+    Engine::InputSystem& input = Engine::InputSystem::Of(*m_engine);
+    // The interface canvases take their pointers from the engine's input, headless or not.
+    Engine::CanvasSystem::Of(*m_engine).SetInput(&input.GetInput());
+    if (script) {
+        input.PlayScript(std::move(*script));
+    }
     Engine::PlatformSettings platform;
     if (m_options.dataDir) {
         platform.dataDir = *m_options.dataDir;
@@ -244,6 +253,17 @@ void GameApp::Finish() {
     WriteSummary();
 }
 
+double GameApp::FrameCpuPercentile(double fraction) const {
+    if (m_frameCpuMs.empty()) {
+        return 0.0;
+    }
+    std::vector<double> sorted = m_frameCpuMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
 void GameApp::WriteSummary() const {
     if (!m_options.summaryFile) {
         return;
@@ -272,9 +292,9 @@ void GameApp::WriteSummary() const {
     summary["plantsBloomed"] = level != nullptr ? level->bloomedPlantCount() : 0;
     summary["plantsTotal"] = level != nullptr ? level->totalPlantCount() : 0;
     summary["frames"] = m_frameCpuMs.size();
-    summary["frameCpuMs"] = {{"median", Percentile(m_frameCpuMs, 0.5)},
-                             {"p99", Percentile(m_frameCpuMs, 0.99)},
-                             {"max", Percentile(m_frameCpuMs, 1.0)}};
+    summary["frameCpuMs"] = {{"median", FrameCpuPercentile(0.5)},
+                             {"p99", FrameCpuPercentile(0.99)},
+                             {"max", FrameCpuPercentile(1.0)}};
     const std::string text = summary.dump(2) + "\n";
     if (const Engine::FileWriteResult written =
             Engine::WriteFileAtomically(*m_options.summaryFile, text);

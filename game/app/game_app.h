@@ -35,6 +35,11 @@ public:
     // Quits as a player would (quit time recorded, data saved) and writes the summary, if asked.
     void Finish();
 
+    std::size_t FrameCount() const { return m_frameCpuMs.size(); }
+    // The frames' CPU time in milliseconds at the given fraction (0..1) of the sorted samples
+    // (nearest rank); 0 before the first frame.
+    double FrameCpuPercentile(double fraction) const;
+
     // The scene the run opens first.
     static constexpr std::string_view InitSceneName = "InitScene";
 

@@ -20,6 +20,12 @@ protected:
     }
     std::string Data() const { return (m_folder.Path() / "data").string(); }
     std::string SummaryFile() const { return (m_folder.Path() / "summary.json").string(); }
+    // A script whose second line is malformed.
+    std::string BadScript() const {
+        const fs::path path = m_folder.Path() / "bad.txt";
+        EXPECT_TRUE(Engine::WriteFileAtomically(path, "0.5 joystick 0 1\n1.0 jump\n"));
+        return path.string();
+    }
     nlohmann::json Summary() const {
         std::string text;
         EXPECT_TRUE(Engine::ReadWholeFile(SummaryFile(), text));
@@ -50,6 +56,7 @@ TEST_F(TovelProgram, HelpListsTheOptionsAndBadCommandLinesExitWithTwo) {
         {{"--headless", "--seconds", "1", "--content", "/nonexistent/content"},
          "content folder not found"},
         {{"--headless", "--seconds", "1", "--scene", "NoSuchScene"}, "unknown scene"},
+        {{"--headless", "--seconds", "1", "--script", BadScript()}, "bad.txt:2: "},
     };
     for (const auto& c : bad) {
         const Testing::ProgramRun run = Run(c.args);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/render/camera.h"
+
+namespace Tovel::Engine {
+
+// A camera in the scene: its object's world position and rotation give the view (looking along
+// the object's forward). The RenderSystem draws through the main camera: the active and enabled
+// camera with the highest priority, the one enabled first on a tie.
+class CameraComponent final : public Component {
+public:
+    CameraProjection projection = CameraProjection::Perspective;
+    float fieldOfView = 60.0f; // vertical, degrees
+    float orthographicSize = 5.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color clearColor = Camera{}.clearColor;
+    int priority = 0;
+
+    // The view as the renderer takes it, from the object's current world pose.
+    Camera ToCamera() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace Tovel::Engine

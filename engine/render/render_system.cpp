@@ -1,0 +1,229 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/light_component.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+namespace Tovel::Engine {
+namespace {
+
+// Composes the local matrices up the parent chain, so rotated parents with non-uniform scale
+// place their children exactly.
+Matrix4 LocalToWorld(const GameObject& object) {
+    const Transform& t = object.GetTransform();
+    Matrix4 world = Matrix4::TRS(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
+    for (const GameObject* parent = object.GetParent(); parent != nullptr;
+         parent = parent->GetParent()) {
+        const Transform& p = parent->GetTransform();
+        world = Matrix4::TRS(p.GetLocalPosition(), p.GetLocalRotation(), p.GetLocalScale()) * world;
+    }
+    return world;
+}
+
+void Mix(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+template <typename T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    const auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end()) {
+        list.erase(found);
+    }
+}
+
+} // namespace
+
+std::size_t RenderSystem::GroupKeyHash::operator()(const GroupKey& key) const {
+    std::size_t seed = key.mesh.value;
+    const Material& m = key.material;
+    for (const float channel : {m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a}) {
+        Mix(seed, std::bit_cast<std::uint32_t>(channel));
+    }
+    Mix(seed, m.texture.value);
+    Mix(seed, (m.lit ? 1u : 0u) | (m.transparent ? 2u : 0u) | (key.castShadows ? 4u : 0u));
+    return seed;
+}
+
+RenderSystem& RenderSystem::Of(Engine& engine) {
+    if (RenderSystem* system = engine.GetSystem<RenderSystem>()) {
+        return *system;
+    }
+    return engine.AddSystem<RenderSystem>();
+}
+
+MeshId RenderSystem::SharedMesh(const std::string& key, const std::function<Mesh()>& build) {
+    const auto found = m_sharedMeshes.find(key);
+    if (found != m_sharedMeshes.end()) {
+        return found->second;
+    }
+    const MeshId id = m_assets.RegisterMesh(build());
+    m_sharedMeshes.emplace(key, id);
+    return id;
+}
+
+void RenderSystem::SetBackend(IRenderBackend* backend) {
+    m_backend = backend != nullptr ? backend : &m_nullBackend;
+}
+
+CameraComponent* RenderSystem::MainCamera() const {
+    CameraComponent* best = nullptr;
+    for (CameraComponent* camera : m_cameras) {
+        if (best == nullptr || camera->priority > best->priority) {
+            best = camera;
+        }
+    }
+    return best;
+}
+
+std::optional<Image> RenderSystem::TakeCapture() {
+    std::optional<Image> taken = std::move(m_capture);
+    m_capture.reset();
+    return taken;
+}
+
+void RenderSystem::Register(MeshRenderer& renderer) {
+    if (renderer.m_system != nullptr) {
+        return;
+    }
+    renderer.m_system = this;
+    renderer.m_slot = static_cast<std::uint32_t>(m_renderers.size());
+    m_renderers.push_back(&renderer);
+    m_groupsDirty = true;
+}
+
+void RenderSystem::Unregister(MeshRenderer& renderer) {
+    if (renderer.m_system != this) {
+        return;
+    }
+    // Swap with the last so leaving costs the same however many renderers there are.
+    const std::uint32_t slot = renderer.m_slot;
+    assert(slot < m_renderers.size() && m_renderers[slot] == &renderer);
+    m_renderers[slot] = m_renderers.back();
+    m_renderers[slot]->m_slot = slot;
+    m_renderers.pop_back();
+    renderer.m_system = nullptr;
+    m_groupsDirty = true;
+}
+
+void RenderSystem::Register(CameraComponent& camera) {
+    if (std::find(m_cameras.begin(), m_cameras.end(), &camera) == m_cameras.end()) {
+        m_cameras.push_back(&camera);
+    }
+}
+
+void RenderSystem::Unregister(CameraComponent& camera) {
+    EraseOne(m_cameras, &camera);
+}
+
+void RenderSystem::Register(LightComponent& light) {
+    if (std::find(m_lights.begin(), m_lights.end(), &light) == m_lights.end()) {
+        m_lights.push_back(&light);
+    }
+}
+
+void RenderSystem::Unregister(LightComponent& light) {
+    EraseOne(m_lights, &light);
+}
+
+void RenderSystem::Regroup() {
+    m_groupsDirty = false;
+    for (Group& group : m_groups) {
+        group.members.clear();
+    }
+    m_groupIndex.clear();
+    std::size_t used = 0;
+    for (const MeshRenderer* renderer : m_renderers) {
+        const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+        if (filter == nullptr || !filter->GetMesh().Valid()) {
+            continue;
+        }
+        const GroupKey key{filter->GetMesh(), renderer->GetMaterial(), renderer->GetCastShadows()};
+        const auto [at, added] = m_groupIndex.try_emplace(key, used);
+        if (added) {
+            if (used == m_groups.size()) {
+                m_groups.emplace_back();
+            }
+            m_groups[used++].key = key;
+        }
+        m_groups[at->second].members.push_back(renderer);
+    }
+    m_groups.resize(used);
+}
+
+void RenderSystem::BuildFrame() {
+    if (m_groupsDirty) {
+        Regroup();
+    }
+    RenderFrame& frame = m_frame;
+    frame.meshes.clear();
+    frame.particles.clear();
+    frame.ropes.clear();
+    frame.worldTexts.clear();
+    frame.overlay.clear();
+
+    if (const CameraComponent* camera = MainCamera()) {
+        frame.camera = camera->ToCamera();
+    } else {
+        frame.camera = Camera{};
+    }
+    if (m_lights.empty()) {
+        frame.light = DirectionalLight{};
+        frame.light.shadows = m_shadowsEnabled;
+    } else {
+        frame.light = m_lights.front()->ToLight(m_shadowsEnabled);
+    }
+
+    // Batches keep their transform lists from frame to frame, so a steady scene allocates
+    // nothing here.
+    std::size_t batchCount = 0;
+    for (const Group& group : m_groups) {
+        const GroupKey& key = group.key;
+        if (group.members.size() == 1 || key.material.transparent) {
+            for (const MeshRenderer* renderer : group.members) {
+                frame.meshes.push_back({key.mesh, key.material,
+                                        LocalToWorld(renderer->GetGameObject()),
+                                        renderer->GetProperties(), key.castShadows});
+            }
+            continue;
+        }
+        if (batchCount == frame.batches.size()) {
+            frame.batches.emplace_back();
+        }
+        InstancedBatch& batch = frame.batches[batchCount++];
+        batch.mesh = key.mesh;
+        batch.material = key.material;
+        batch.castShadows = key.castShadows;
+        batch.transforms.clear();
+        batch.properties.clear();
+        for (const MeshRenderer* renderer : group.members) {
+            batch.transforms.push_back(LocalToWorld(renderer->GetGameObject()));
+            batch.properties.push_back(renderer->GetProperties());
+        }
+    }
+    frame.batches.resize(batchCount);
+
+    onBuildFrame.Raise(frame);
+}
+
+void RenderSystem::OnRender(Engine& /*engine*/) {
+    BuildFrame();
+    m_backend->BeginFrame();
+    m_backend->Submit(m_frame, m_assets);
+    if (m_captureRequested) {
+        m_captureRequested = false;
+        Image pixels;
+        if (m_backend->ReadPixels(pixels)) {
+            m_capture = std::move(pixels);
+        }
+    }
+    m_backend->EndFrame();
+}
+
+} // namespace Tovel::Engine

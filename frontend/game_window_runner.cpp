@@ -1,0 +1,216 @@
+#include "frontend/game_window_runner.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
+#include "frontend/gles_renderer.h"
+#include "frontend/screenshot.h"
+#include "frontend/sdl_audio_backend.h"
+#include "frontend/window.h"
+#include "game/app/game_app.h"
+#include "game/camera/default_game_camera.h"
+#include "game/screens/debug_hud.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace Tovel::Frontend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Keeps the engine's systems pointing at the window's devices only while they live: the
+// renderer draws the frames, its font measures the canvases' texts, the audio device plays.
+class InstalledDevices {
+public:
+    InstalledDevices(Engine::Engine& engine, GlesRenderer& renderer, Engine::IAudioBackend* audio)
+        : m_engine(engine) {
+        Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
+        Engine::CanvasSystem& canvas = Engine::CanvasSystem::Of(engine);
+        render.SetBackend(&renderer);
+        canvas.SetFontMetrics(renderer.Font());
+        // The interface canvases draw into the overlay of every frame.
+        m_canvasDrawing = render.onBuildFrame.Connect(
+            [&canvas](Engine::RenderFrame& f) { canvas.BuildOverlay(f); });
+        Engine::AudioSystem::Of(engine).SetBackend(audio);
+        engine.SetRenderingEnabled(true);
+    }
+    ~InstalledDevices() {
+        m_engine.SetRenderingEnabled(false);
+        m_canvasDrawing.Disconnect();
+        Engine::CanvasSystem::Of(m_engine).SetFontMetrics(nullptr);
+        Engine::RenderSystem::Of(m_engine).SetBackend(nullptr);
+        Engine::AudioSystem::Of(m_engine).SetBackend(nullptr);
+    }
+    InstalledDevices(const InstalledDevices&) = delete;
+    InstalledDevices& operator=(const InstalledDevices&) = delete;
+
+private:
+    Engine::Engine& m_engine;
+    Engine::Connection m_canvasDrawing;
+};
+
+// Follows the game's vertical sync and frame rate settings: with vertical sync off the window
+// holds the target frame rate, 60 when the game asks for the platform's default.
+class FramePacing {
+public:
+    void Apply(Window& window, const Engine::Time& time) {
+        const int vSync = time.GetVSyncCount();
+        const int target = time.GetTargetFrameRate();
+        if (vSync == m_vSync && target == m_target) {
+            return;
+        }
+        m_vSync = vSync;
+        m_target = target;
+        window.SetVSync(vSync > 0);
+        window.SetTargetFrameRate(target > 0 ? target : 60);
+    }
+
+private:
+    std::optional<int> m_vSync;
+    std::optional<int> m_target;
+};
+
+struct RunStats {
+    int maxDrawCalls = 0;
+    Engine::RenderStats last;
+    std::optional<double> firstFrameMs;
+    std::optional<double> firstWorldFrameMs;
+};
+
+void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats& stats) {
+    const Engine::Vector2 size = renderer.ScreenSize();
+    std::printf("device: %s\n", renderer.DeviceName().c_str());
+    std::printf("size: %.0fx%.0f\n", static_cast<double>(size.x), static_cast<double>(size.y));
+    std::printf("frames: %zu\n", app.FrameCount());
+    std::printf("frame ms: median %.2f p99 %.2f\n", app.FrameCpuPercentile(0.5),
+                app.FrameCpuPercentile(0.99));
+    std::printf("draw calls: %d (max %d), batches %d, instances %d, triangles %zu\n",
+                stats.last.drawCalls, stats.maxDrawCalls, stats.last.meshBatches,
+                stats.last.meshInstances, stats.last.triangles);
+    std::printf("first frame: %.0f ms after start\n", stats.firstFrameMs.value_or(-1.0));
+    if (stats.firstWorldFrameMs) {
+        std::printf("first world frame: %.0f ms after start\n", *stats.firstWorldFrameMs);
+    } else {
+        std::printf("first world frame: none (no meshes drawn)\n");
+    }
+}
+
+} // namespace
+
+int RunGameWindow(GameApp& app, const GameWindowRun& run) {
+    const CommandLineOptions& options = app.Options();
+
+    WindowSettings settings;
+    settings.title = "tovel";
+    WindowOpenResult opened = Window::Open(settings);
+    if (!opened.window) {
+        if (opened.error == WindowError::NoDisplay) {
+            std::fputs("tovel: no display: run with --headless (or under a display server such "
+                       "as xvfb-run)\n",
+                       stderr);
+            return 2;
+        }
+        std::fprintf(stderr, "tovel: %s\n", opened.message.c_str());
+        return 1;
+    }
+    Window& window = *opened.window;
+    std::string error;
+    std::unique_ptr<GlesRenderer> renderer = GlesRenderer::Create(window, {}, error);
+    if (!renderer) {
+        std::fprintf(stderr, "tovel: %s\n", error.c_str());
+        return 1;
+    }
+    if (!app.Prepare(error)) {
+        std::fprintf(stderr, "tovel: %s\n", error.c_str());
+        return 2;
+    }
+    Engine::Engine& engine = app.GetEngine();
+    std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open(error);
+    if (!audio) {
+        Engine::Log::Info("tovel: " + error + "; sounds are off");
+    }
+
+    int exitCode = 0;
+    {
+        const InstalledDevices installed(engine, *renderer, audio.get());
+        DefaultGameCamera::Create(engine);
+        DebugHud::Create(engine);
+        Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
+
+        Engine::InputSystem& input = Engine::InputSystem::Of(engine);
+        FramePacing pacing;
+        RunStats stats;
+        const std::optional<double> seconds = options.seconds;
+        Clock::time_point previous = Clock::now();
+        // The frame in which the window closes, the time is up or the back action was read is
+        // drawn once more and is the last (the one the screenshot shows).
+        bool ending = false;
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            // The first frame counts as one ordinary frame, not as the time spent starting up.
+            const double realDelta = stats.firstFrameMs
+                                         ? std::chrono::duration<double>(now - previous).count()
+                                         : engine.GetFrameTime();
+            previous = now;
+
+            if (!window.PumpEvents(input)) {
+                ending = true;
+            }
+            pacing.Apply(window, engine.GetTime());
+            if (seconds && engine.GetTime().GetUnscaledTime() + realDelta >= *seconds) {
+                ending = true;
+            }
+            if (ending && options.screenshotFile) {
+                render.RequestCapture();
+            }
+            app.Frame(realDelta);
+
+            const Clock::time_point drawn = Clock::now();
+            stats.last = renderer->Stats();
+            stats.maxDrawCalls = std::max(stats.maxDrawCalls, stats.last.drawCalls);
+            if (!stats.firstFrameMs) {
+                stats.firstFrameMs = MillisecondsBetween(run.programStart, drawn);
+            }
+            if (!stats.firstWorldFrameMs && stats.last.meshInstances > 0) {
+                stats.firstWorldFrameMs = MillisecondsBetween(run.programStart, drawn);
+            }
+            if (ending || engine.IsQuitRequested()) {
+                break;
+            }
+            // Escape (or the pad's B) is the back action; with no screen yet to go back from,
+            // it leaves the game.
+            ending = input.GetInput().BackPressed();
+            window.PaceFrame();
+        }
+
+        if (options.screenshotFile) {
+            std::optional<Engine::Image> picture = render.TakeCapture();
+            if (!picture) {
+                std::fprintf(stderr, "tovel: no picture to write to %s\n",
+                             options.screenshotFile->c_str());
+                exitCode = 1;
+            } else if (!WritePng(*picture, *options.screenshotFile, error)) {
+                std::fprintf(stderr, "tovel: screenshot %s failed: %s\n",
+                             options.screenshotFile->c_str(), error.c_str());
+                exitCode = 1;
+            }
+        }
+        app.Finish();
+        if (options.stats) {
+            PrintStats(app, *renderer, stats);
+        }
+    }
+    return exitCode;
+}
+
+} // namespace Tovel::Frontend

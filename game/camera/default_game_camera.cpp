@@ -1,0 +1,73 @@
+#include "game/camera/default_game_camera.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/render_system.h"
+#include "game/app/application_manager.h"
+#include "game/data/game_datas.h"
+
+#include <cmath>
+
+namespace Tovel {
+
+Engine::GameObject& DefaultGameCamera::Create(Engine::Engine& engine) {
+    Engine::GameObject& object = engine.CreateGameObject("GameCamera");
+    Engine::CameraComponent& camera = object.AddComponent<Engine::CameraComponent>();
+    camera.fieldOfView = 50.0f;
+    camera.priority = -1;
+    object.AddComponent<DefaultGameCamera>();
+    Engine::DontDestroyOnLoad(object);
+    return object;
+}
+
+void DefaultGameCamera::Awake() {
+    m_shadowConnection =
+        GameDatas::onShadowSettingUpdated.Connect([this] { ApplyShadowSetting(); });
+    // The handle, not this: the callback may run after the camera is gone.
+    GameDatas::RegisterOnInitializedCallback([self = Engine::Handle<DefaultGameCamera>(this)] {
+        if (DefaultGameCamera* camera = self.Get()) {
+            camera->ApplyShadowSetting();
+        }
+    });
+}
+
+void DefaultGameCamera::OnDestroy() {
+    m_shadowConnection.Disconnect();
+}
+
+void DefaultGameCamera::ApplyShadowSetting() {
+    // Also called from the initialised callbacks, which run before the data read as ready.
+    if (ApplicationManager::isInitialized()) {
+        Engine::RenderSystem::Of(GetEngine())
+            .SetShadowsEnabled(ApplicationManager::datas().enableShadow());
+    }
+}
+
+Engine::Vector3 DefaultGameCamera::FollowedPoint() const {
+    if (const Engine::GameObject* target = m_target.Get();
+        target != nullptr && target->IsActiveInHierarchy()) {
+        return target->GetTransform().GetPosition();
+    }
+    return Engine::Vector3::Zero();
+}
+
+void DefaultGameCamera::LateUpdate() {
+    const float dt = GetTime().GetUnscaledDeltaTime();
+    if (!m_target) {
+        m_searchCountdown -= dt;
+        if (m_searchCountdown <= 0.0f) {
+            m_searchCountdown = searchInterval;
+            m_target = GetEngine().FindGameObject(targetName);
+        }
+    }
+    const Engine::Vector3 followed = FollowedPoint();
+    Engine::Transform& transform = GetTransform();
+    const Engine::Vector3 goal = followed + offset;
+    // Frame-rate independent glide; the first frame jumps straight into place.
+    const float t = m_placed ? 1.0f - std::exp(-followSharpness * dt) : 1.0f;
+    m_placed = true;
+    transform.SetPosition(Engine::Vector3::LerpUnclamped(transform.GetPosition(), goal, t));
+    transform.LookAt(transform.GetPosition() - offset + Engine::Vector3{0.0f, lookHeight, 0.0f});
+}
+
+} // namespace Tovel

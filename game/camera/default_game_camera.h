@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/math/vector.h"
+
+#include <string>
+
+namespace Tovel {
+
+// The view the game shows until the camera manager films the world: a three-quarter view from
+// above and behind that glides after the player (found by name), or looks at the world's
+// origin while there is none. It also keeps the renderer's shadows in step with the saved
+// shadow setting. Needs a CameraComponent on its object.
+class DefaultGameCamera final : public Engine::Component {
+public:
+    // A camera object of its own that survives scene loads, with the lowest priority so any
+    // camera the scenes bring wins.
+    static Engine::GameObject& Create(Engine::Engine& engine);
+
+    std::string targetName = "Player";
+    // From the followed point to the camera.
+    Engine::Vector3 offset{0.0f, 13.0f, -10.0f};
+    // The camera looks this far above the followed point.
+    float lookHeight = 1.0f;
+    // How quickly the camera catches up, per second (exponential glide).
+    float followSharpness = 6.0f;
+    // How often a missing player is looked for again, in real seconds.
+    float searchInterval = 0.5f;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // The point the camera follows this frame.
+    Engine::Vector3 FollowedPoint() const;
+
+private:
+    void ApplyShadowSetting();
+
+    Engine::Handle<Engine::GameObject> m_target;
+    float m_searchCountdown = 0.0f;
+    bool m_placed = false;
+    Engine::Connection m_shadowConnection;
+};
+
+} // namespace Tovel

@@ -1,0 +1,291 @@
+#include "engine/anim/floating_text_spawner.h"
+#include "engine/particles/particle_system_component.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/light_component.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
+#include "engine/rope/hose_rope.h"
+#include "tests/support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovel::Engine {
+namespace {
+
+class RenderSystemTest : public Testing::EngineFixture {
+protected:
+    RenderSystemTest() {
+        GetEngine().SetRenderingEnabled(true);
+        box = Render().Assets().RegisterMesh(Primitives::Box());
+        ball = Render().Assets().RegisterMesh(Primitives::Sphere(0.5f, 8, 6));
+    }
+
+    RenderSystem& Render() { return RenderSystem::Of(GetEngine()); }
+    const RenderFrame& Frame() { return Render().LastFrame(); }
+    const NullRenderBackend& Backend() {
+        return dynamic_cast<const NullRenderBackend&>(Render().Backend());
+    }
+
+    GameObject& Thing(MeshId mesh, Material material = {}, Vector3 at = {},
+                      GameObject* parent = nullptr) {
+        GameObject& object = GetEngine().CreateGameObject("Thing", parent);
+        object.GetTransform().SetLocalPosition(at);
+        object.AddComponent<MeshFilter>(mesh);
+        object.AddComponent<MeshRenderer>(material);
+        return object;
+    }
+
+    // Placements drawn this frame, single draws and batch members alike.
+    std::size_t Drawn() {
+        std::size_t count = Frame().meshes.size();
+        for (const InstancedBatch& batch : Frame().batches) {
+            count += batch.transforms.size();
+        }
+        return count;
+    }
+
+    MeshId box, ball;
+    const Material red{{1, 0, 0, 1}, {}, true, false};
+    const Material glass{{1, 1, 1, 0.4f}, {}, true, true};
+};
+
+TEST_F(RenderSystemTest, SharedMeshAndMaterialBecomeOneBatchOthersStaySingle) {
+    for (int i = 0; i < 40; ++i) {
+        Thing(box, red, {static_cast<float>(i), 0, 0});
+    }
+    Thing(box, {});   // same mesh, other material
+    Thing(ball, red); // same material, other mesh
+    Thing(box, red).GetComponent<MeshRenderer>()->SetCastShadows(false);
+    for (int i = 0; i < 3; ++i) { // transparent: each sorted on its own
+        Thing(box, glass);
+    }
+    Step();
+
+    ASSERT_EQ(Frame().batches.size(), 1u);
+    const InstancedBatch& batch = Frame().batches[0];
+    EXPECT_EQ(batch.mesh, box);
+    EXPECT_EQ(batch.material, red);
+    ASSERT_EQ(batch.transforms.size(), 40u);
+    EXPECT_EQ(batch.properties.size(), 40u);
+    EXPECT_EQ(batch.transforms[7].GetTranslation(), (Vector3{7, 0, 0}));
+    EXPECT_EQ(Frame().meshes.size(), 6u);
+    EXPECT_EQ(Drawn(), 46u);
+    // The null backend saw it all: four opaque groups and three transparent draws.
+    EXPECT_EQ(Backend().Stats().meshInstances, 46);
+    EXPECT_EQ(Backend().Stats().meshBatches, 7);
+    EXPECT_EQ(Backend().FramesPresented(), 1);
+}
+
+TEST_F(RenderSystemTest, DisabledInactiveAndDestroyedRenderersAreNotDrawn) {
+    GameObject& a = Thing(box, red);
+    GameObject& b = Thing(box, red);
+    GameObject& c = Thing(box, red);
+    GameObject& d = Thing(ball, red);
+    Step();
+    EXPECT_EQ(Drawn(), 4u);
+
+    a.GetComponent<MeshRenderer>()->SetEnabled(false);
+    b.SetActive(false);
+    Destroy(d);
+    Step(); // asked between frames: the destroy lands at the end of the next one
+    EXPECT_EQ(Drawn(), 2u);
+    Step();
+    EXPECT_EQ(Drawn(), 1u);
+    ASSERT_EQ(Frame().meshes.size(), 1u);
+    EXPECT_EQ(Frame().meshes[0].mesh, box);
+    EXPECT_EQ(Render().RendererCount(), 1u);
+
+    a.GetComponent<MeshRenderer>()->SetEnabled(true);
+    b.SetActive(true);
+    Destroy(c);
+    Step();
+    EXPECT_EQ(Drawn(), 3u);
+    Step();
+    EXPECT_EQ(Drawn(), 2u);
+    EXPECT_EQ(Frame().batches.size(), 1u);
+}
+
+TEST_F(RenderSystemTest, ChangesOfMeshMaterialAndLooksShowNextFrame) {
+    GameObject& a = Thing(box, red);
+    GameObject& b = Thing(box, red);
+    Step();
+    ASSERT_EQ(Frame().batches.size(), 1u);
+
+    b.GetComponent<MeshRenderer>()->SetHueShift(0.25f);
+    Step();
+    ASSERT_EQ(Frame().batches.size(), 1u);
+    EXPECT_FLOAT_EQ(Frame().batches[0].properties[1].hueShift, 0.25f);
+
+    b.GetComponent<MeshRenderer>()->SetMaterial({});
+    Step();
+    EXPECT_TRUE(Frame().batches.empty());
+    EXPECT_EQ(Frame().meshes.size(), 2u);
+
+    b.GetComponent<MeshRenderer>()->SetMaterial(red);
+    a.GetComponent<MeshFilter>()->SetMesh(ball);
+    Step();
+    EXPECT_TRUE(Frame().batches.empty());
+    ASSERT_EQ(Frame().meshes.size(), 2u);
+
+    // A filter without a mesh, or no filter at all, draws nothing.
+    a.GetComponent<MeshFilter>()->SetMesh(MeshId{});
+    GetEngine().CreateGameObject("Bare").AddComponent<MeshRenderer>(red);
+    Step();
+    EXPECT_EQ(Drawn(), 1u);
+}
+
+TEST_F(RenderSystemTest, OwnMeshIsRegisteredWhenTheFilterWakes) {
+    GameObject& object = GetEngine().CreateGameObject("Own");
+    object.SetActive(false);
+    MeshFilter& filter = object.AddComponent<MeshFilter>(Primitives::Box({2, 1, 1}));
+    object.AddComponent<MeshRenderer>();
+    const std::size_t before = Render().Assets().MeshCount();
+    EXPECT_FALSE(filter.GetMesh().Valid());
+
+    object.SetActive(true);
+    ASSERT_TRUE(filter.GetMesh().Valid());
+    EXPECT_EQ(Render().Assets().MeshCount(), before + 1);
+    filter.SetMesh(Primitives::Sphere());
+    EXPECT_EQ(Render().Assets().MeshCount(), before + 2);
+    Step();
+    ASSERT_EQ(Frame().meshes.size(), 1u);
+    EXPECT_EQ(Frame().meshes[0].mesh, filter.GetMesh());
+}
+
+TEST_F(RenderSystemTest, SharedMeshesAreBuiltOncePerKey) {
+    int builds = 0;
+    const auto build = [&] {
+        ++builds;
+        return Primitives::Box({1, 2, 1});
+    };
+    const MeshId first = Render().SharedMesh("box 1 2 1", build);
+    EXPECT_EQ(Render().SharedMesh("box 1 2 1", build), first);
+    EXPECT_NE(Render().SharedMesh("box 2 2 2", build), first);
+    EXPECT_EQ(builds, 2);
+    ASSERT_NE(Render().Assets().FindMesh(first), nullptr);
+    EXPECT_EQ(Render().Assets().FindMesh(first)->boundsMax, (Vector3{0.5f, 1, 0.5f}));
+}
+
+TEST_F(RenderSystemTest, ChildrenAreDrawnWhereTheirParentsPutThem) {
+    GameObject& parent = GetEngine().CreateGameObject("Parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    Thing(box, red, {0, 0, 1}, &parent);
+    Step();
+    ASSERT_EQ(Frame().meshes.size(), 1u);
+    const Vector3 at = Frame().meshes[0].world.GetTranslation();
+    EXPECT_NEAR(at.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+}
+
+TEST_F(RenderSystemTest, HighestPriorityCameraAndFirstLightShapeTheFrame) {
+    Step();
+    EXPECT_EQ(Render().MainCamera(), nullptr);
+    EXPECT_EQ(Frame().camera.position, Camera{}.position);
+
+    GameObject& low = GetEngine().CreateGameObject("Low");
+    low.AddComponent<CameraComponent>().priority = -1;
+    GameObject& main = GetEngine().CreateGameObject("Main");
+    main.GetTransform().SetPosition({0, 10, -8});
+    main.GetTransform().LookAt(Vector3{0, 0, 0});
+    CameraComponent& camera = main.AddComponent<CameraComponent>();
+    camera.fieldOfView = 40.0f;
+    camera.farClip = 200.0f;
+    camera.clearColor = Color::Black();
+
+    GameObject& sun = GetEngine().CreateGameObject("Sun");
+    sun.GetTransform().SetEulerAngles({90, 0, 0}); // straight down
+    LightComponent& light = sun.AddComponent<LightComponent>();
+    light.intensity = 0.5f;
+    Render().SetShadowsEnabled(false);
+    Step();
+
+    EXPECT_EQ(Render().MainCamera(), &camera);
+    EXPECT_EQ(Frame().camera.position, (Vector3{0, 10, -8}));
+    EXPECT_FLOAT_EQ(Frame().camera.fieldOfView, 40.0f);
+    EXPECT_FLOAT_EQ(Frame().camera.farClip, 200.0f);
+    EXPECT_EQ(Frame().camera.clearColor, Color::Black());
+    EXPECT_NEAR(Frame().light.direction.y, -1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(Frame().light.intensity, 0.5f);
+    EXPECT_FALSE(Frame().light.shadows);
+
+    main.SetActive(false);
+    Render().SetShadowsEnabled(true);
+    Step();
+    EXPECT_EQ(Render().MainCamera(), low.GetComponent<CameraComponent>());
+    EXPECT_TRUE(Frame().light.shadows);
+}
+
+TEST_F(RenderSystemTest, ContributorsAddToTheFrameOnlyWhileRendering) {
+    int calls = 0;
+    Connection connection = Render().onBuildFrame.Connect([&](RenderFrame& frame) {
+        ++calls;
+        frame.AddOverlay(OverlayText{{10, 10}, 20, Color::White(), "hello"});
+        frame.ropes.push_back({{{0, 0, 0}, {1, 0, 0}}, 0.1f, Color::White()});
+    });
+    Thing(box, red);
+    Step(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Frame().overlay.size(), 1u); // refilled, not piled up
+    EXPECT_EQ(Backend().Stats().overlayTexts, 1);
+    EXPECT_EQ(Backend().Stats().ropes, 1);
+
+    GetEngine().SetRenderingEnabled(false);
+    Step();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Backend().FramesPresented(), 2);
+
+    // The null backend has no pixels to give.
+    GetEngine().SetRenderingEnabled(true);
+    Render().RequestCapture();
+    Step();
+    EXPECT_FALSE(Render().TakeCapture().has_value());
+}
+
+TEST_F(RenderSystemTest, ParticlesRopesAndFloatingTextsDrawWhileEnabled) {
+    GameObject& effects = GetEngine().CreateGameObject("Effects");
+    ParticleSystemComponent& jet = effects.AddComponent<ParticleSystemComponent>(false);
+    jet.GetParticleSystem().main.startLifetime = 10.0f;
+    HoseRope& hose = effects.AddComponent<HoseRope>();
+    FloatingTextSpawner& texts = effects.AddComponent<FloatingTextSpawner>();
+    Step(3); // the rope is laid at its first fixed step
+    EXPECT_TRUE(Frame().particles.empty()) << "no live particle, no batch";
+    EXPECT_EQ(Frame().ropes.size(), 1u);
+    EXPECT_TRUE(Frame().worldTexts.empty());
+
+    jet.Emit(5);
+    texts.Spawn({0, 1, 0}, 25);
+    Step();
+    ASSERT_EQ(Frame().particles.size(), 1u);
+    EXPECT_EQ(Frame().particles[0].particles.size(), 5u);
+    ASSERT_EQ(Frame().worldTexts.size(), 1u);
+    EXPECT_EQ(Frame().worldTexts[0].text, "25");
+
+    for (Component* c : std::initializer_list<Component*>{&jet, &hose, &texts}) {
+        c->SetEnabled(false);
+    }
+    Step();
+    EXPECT_TRUE(Frame().particles.empty());
+    EXPECT_TRUE(Frame().ropes.empty());
+    EXPECT_TRUE(Frame().worldTexts.empty());
+}
+
+TEST_F(RenderSystemTest, AnInstalledBackendGetsTheFramesUntilRemoved) {
+    NullRenderBackend other({640, 480});
+    Render().SetBackend(&other);
+    Thing(box, red);
+    Step();
+    EXPECT_EQ(other.FramesPresented(), 1);
+    EXPECT_EQ(Render().ScreenSize(), (Vector2{640, 480}));
+    Render().SetBackend(nullptr);
+    Step();
+    EXPECT_EQ(other.FramesPresented(), 1);
+    EXPECT_EQ(Backend().FramesPresented(), 1);
+}
+
+} // namespace
+} // namespace Tovel::Engine

@@ -1,0 +1,111 @@
+#include "tests/frontend/smoke_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+namespace Tovel::Frontend {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Smoke;
+
+const fs::path WalkScript = fs::path(TOVEL_SOURCE_DIR) / "content/scripts/walk_square.txt";
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    Picture picture;
+    nlohmann::json summary;
+};
+
+// Two runs of the real game on a virtual screen walking the same script (up from 0.5 s, right
+// from 2.5 s): one stopped once the loading screen has gone (2.5 s), one after the player has
+// walked right for two more seconds (4.5 s).
+class GameWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!HasXvfb()) {
+            return;
+        }
+        fs::create_directories(Dir());
+        s_early = Run("early", 2.5);
+        s_late = Run("late", 4.5);
+    }
+    static void TearDownTestSuite() { fs::remove_all(Dir()); }
+    void SetUp() override {
+        if (!HasXvfb()) {
+            GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): game window smoke "
+                            "test skipped";
+        }
+    }
+
+    static fs::path Dir() {
+        return fs::temp_directory_path() / ("tovel_game_window_" + std::to_string(::getpid()));
+    }
+    static GameRun Run(const std::string& name, double seconds) {
+        const fs::path data = Dir() / (name + "_data"), shot = Dir() / (name + ".png"),
+                       summary = Dir() / (name + ".json"), out = Dir() / (name + ".txt");
+        GameRun run;
+        run.exitCode =
+            RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --data-dir " + Quoted(data) + " --seconds " +
+                               std::to_string(seconds) + " --script " + Quoted(WalkScript) +
+                               " --screenshot " + Quoted(shot) + " --summary " + Quoted(summary) +
+                               " --stats > " + Quoted(out) + " 2>&1"));
+        run.output = ReadText(out);
+        run.picture = Picture::Load(shot);
+        run.summary = nlohmann::json::parse(ReadText(summary), nullptr, false);
+        return run;
+    }
+
+    static inline GameRun s_early, s_late;
+};
+
+TEST_F(GameWindow, RunsTheGameAndShowsTheHeadsUpDisplay) {
+    for (const GameRun* run : {&s_early, &s_late}) {
+        ASSERT_EQ(run->exitCode, 0) << run->output;
+        ASSERT_EQ(run->picture.width, 1280) << run->output;
+        ASSERT_EQ(run->picture.height, 720);
+        // White text over the sky in the top-left corner: the money lines and the FPS.
+        EXPECT_GT(run->picture.CountBrighter(235.0f, 0, 0, 320, 200), 300) << run->output;
+        EXPECT_NE(run->output.find("frame ms: median"), std::string::npos) << run->output;
+        EXPECT_NE(run->output.find("draw calls:"), std::string::npos);
+        ASSERT_TRUE(run->summary.is_object()) << "summary missing";
+        EXPECT_GT(run->summary.value("frames", 0), 0);
+        EXPECT_EQ(run->summary.value("sessionCount", 0), 1) << "quit as a player would";
+    }
+    std::printf("%s", s_late.output.c_str());
+    EXPECT_GT(s_late.summary.value("frames", 0), s_early.summary.value("frames", 0));
+}
+
+TEST_F(GameWindow, TheViewChangesWhereThePlayerWalks) {
+    ASSERT_EQ(s_late.exitCode, 0) << s_late.output;
+    if (s_late.output.find("first world frame: none") != std::string::npos) {
+        GTEST_SKIP() << "the game draws no world meshes yet: nothing to see move";
+    }
+    EXPECT_GT(s_late.picture.Variance(), 100.0) << "the world picture is blank";
+    // Below the heads-up display, the middle of the screen: the ground around the player.
+    EXPECT_GT(MeanDifference(s_early.picture, s_late.picture, 640, 420, 400, 250), 3.0)
+        << "the view did not change as the player walked";
+}
+
+TEST(GameWindowWithoutDisplay, SaysSoExitsWithTwoAndLeavesTheSaveAlone) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tovel_game_nodisplay_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path out = dir / "out.txt";
+    const int rc =
+        RunShell("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TOVEL_EXE) + " --data-dir " +
+                 Quoted(dir / "data") + " --seconds 1 > " + Quoted(out) + " 2>&1");
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(ReadText(out).find("no display: run with --headless"), std::string::npos)
+        << ReadText(out);
+    EXPECT_FALSE(fs::exists(dir / "data" / "product.sav"));
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace Tovel::Frontend

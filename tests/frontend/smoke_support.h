@@ -1,0 +1,136 @@
+#pragma once
+
+// What the on-screen smoke tests share: running a program through the shell, reading its
+// output, and looking at the PNG pictures it wrote.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stb_image.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace Tovel::Frontend::Smoke {
+
+// Sets (or unsets, with nullopt) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+
+    static Picture Load(const std::filesystem::path& path) {
+        Picture p;
+        int n = 0;
+        unsigned char* data = stbi_load(path.string().c_str(), &p.width, &p.height, &n, 4);
+        if (data != nullptr) {
+            p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
+            stbi_image_free(data);
+        }
+        return p;
+    }
+    // (x, y) from the top-left corner.
+    float Luma(int x, int y) const {
+        const unsigned char* c = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+    }
+    double Variance() const {
+        double sum = 0, sq = 0;
+        const double n = static_cast<double>(width) * height;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double l = Luma(x, y);
+                sum += l;
+                sq += l * l;
+            }
+        }
+        return sq / n - (sum / n) * (sum / n);
+    }
+    // Pixels brighter than the luma within the box (clipped to the picture).
+    int CountBrighter(float luma, int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+                count += Luma(x, y) > luma ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+// Mean luma difference of two pictures over a box around a centre (clipped to the picture).
+inline double MeanDifference(const Picture& a, const Picture& b, int cx, int cy, int halfW,
+                             int halfH) {
+    double total = 0;
+    int count = 0;
+    for (int y = std::max(cy - halfH, 0); y < std::min({cy + halfH, a.height, b.height}); ++y) {
+        for (int x = std::max(cx - halfW, 0); x < std::min({cx + halfW, a.width, b.width}); ++x) {
+            total += std::fabs(a.Luma(x, y) - b.Luma(x, y));
+            ++count;
+        }
+    }
+    return count > 0 ? total / count : 0.0;
+}
+
+// The command's exit status, or -1 when it did not exit normally.
+inline int RunShell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool HasXvfb() {
+    return RunShell("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
+
+// Runs a window program on a virtual 1280x720 screen with Mesa's software renderer on two
+// threads. Under the sanitizers leak checking is off for the program alone: the GL driver and
+// D-Bus libraries it loads leave allocations behind after they are unloaded at exit, where they
+// can be neither attributed nor suppressed by name. Memory errors are still fatal.
+inline std::string UnderXvfb(const std::string& command) {
+    return "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
+           "LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' " +
+           command;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string Quoted(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
+
+} // namespace Tovel::Frontend::Smoke
