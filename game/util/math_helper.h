@@ -35,23 +35,33 @@ std::string ConvertToEngineeringNotation(std::int64_t value, int significantNumb
 std::string ConvertToEngineeringNotation(float value, int significantNumbers, int decimalCount,
                                          const Engine::CultureInfo& culture);
 
-// The same under the application's current culture. Any integer type is taken; unsigned
-// amounts beyond the signed range are written as the signed maximum instead of wrapping.
+// The same under the application's current culture.
 std::string ConvertToEngineeringNotation(std::int64_t value, int significantNumbers,
                                          int decimalCount);
 std::string ConvertToEngineeringNotation(float value, int significantNumbers, int decimalCount);
+// Any other integer type: unsigned amounts beyond the signed range are written as the signed
+// maximum instead of wrapping to a negative number.
+template <std::integral T>
+constexpr std::int64_t ToEngineeringValue(T value) {
+    constexpr auto Max = std::numeric_limits<std::int64_t>::max();
+    if constexpr (std::is_unsigned_v<T>) {
+        return value > static_cast<std::uint64_t>(Max) ? Max : static_cast<std::int64_t>(value);
+    } else {
+        return static_cast<std::int64_t>(value);
+    }
+}
+template <std::integral T>
+requires(!std::same_as<T, std::int64_t> && !std::same_as<T, bool>) std::string
+    ConvertToEngineeringNotation(T value, int significantNumbers, int decimalCount,
+                                 const Engine::CultureInfo& culture) {
+    return ConvertToEngineeringNotation(ToEngineeringValue(value), significantNumbers, decimalCount,
+                                        culture);
+}
 template <std::integral T>
 requires(!std::same_as<T, std::int64_t> && !std::same_as<T, bool>) std::string
     ConvertToEngineeringNotation(T value, int significantNumbers, int decimalCount) {
-    constexpr auto Max = std::numeric_limits<std::int64_t>::max();
-    if constexpr (std::is_unsigned_v<T>) {
-        const auto clamped =
-            value > static_cast<std::uint64_t>(Max) ? Max : static_cast<std::int64_t>(value);
-        return ConvertToEngineeringNotation(clamped, significantNumbers, decimalCount);
-    } else {
-        return ConvertToEngineeringNotation(static_cast<std::int64_t>(value), significantNumbers,
-                                            decimalCount);
-    }
+    return ConvertToEngineeringNotation(ToEngineeringValue(value), significantNumbers,
+                                        decimalCount);
 }
 
 } // namespace Tovel::MathHelper

@@ -7,6 +7,7 @@
 #include "game/data/game_assets_loader.h"
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
+#include "game/economy/idle_arcade_utils.h"
 
 namespace Tovel::Testing {
 
@@ -18,6 +19,7 @@ void ResetGameClassState() {
     Haptics::SetLibrary(nullptr);
     Sounds::SetPlayer(nullptr);
     ASceneManager::onSceneReady.Clear();
+    IdleArcadeUtils::ResetClassState();
 }
 
 GameFixture::GameFixture() {
