@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
+#include "game/app/game_manager.h"
 #include "game/data/singleton.h"
 
 #include <algorithm>
@@ -19,10 +20,6 @@ public:
     virtual void OnElementWasTakenFromPool() = 0;
     virtual void OnElementWasPutInPool() = 0;
 };
-
-// Raised when every pooled element must go back to its pool at once (the player travels to
-// another world). Pieces in flight are then hidden without calling back.
-inline Engine::Event<> hideAllPooledElements;
 
 // A reserve of deactivated copies of a template element, children of the pool, handed out and
 // taken back. Each concrete pool is a scene singleton (TPool derives from Pool<TElement, TPool>).
@@ -44,7 +41,8 @@ public:
             return;
         }
         IncreasePool(m_poolStartSize - static_cast<std::int32_t>(m_availableElements.size()));
-        m_hideAll = hideAllPooledElements.Connect([this] { HideAllElements(); });
+        // Travel to another world sends every piece home at once, without its callback.
+        m_hideAll = GameManager::hideAllPooledElements.Connect([this] { HideAllElements(); });
     }
 
     // The first reserve element, under the given parent (the pool without one), active. None

@@ -213,7 +213,7 @@ TEST_F(FlyingCurrencyTest, PiecesHiddenInFlightNeverCallBack) {
     icons.Spawn("Soft", 1, Vector3{}, false, [&](const Currency&) { ++calls; });
     elements.Spawn("Soft", 1, Vector2{}, nullptr, [&](const Currency&) { ++calls; });
     Step(6);
-    hideAllPooledElements.Raise();
+    GameManager::hideAllPooledElements.Raise();
     EXPECT_EQ(drops.ActiveCount() + senders.ActiveCount() + icons.ActiveCount() +
                   elements.ActiveCount(),
               0u);
