@@ -4,6 +4,7 @@
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/platform/culture.h"
+#include "engine/render/camera.h"
 #include "game/app/a_scene_manager.h"
 #include "game/app/rating_prompt.h"
 #include "game/data/feedback_flags.h"
@@ -44,6 +45,9 @@ struct ApplicationManagerState {
     bool newDay = false;
     TimeSpan timeSinceFirstLaunch{};
     std::function<std::uint32_t()> utcClock;
+    // The camera the world is seen through; the camera manager keeps it up to date, and
+    // world-to-screen placements (followers, flying currency) read it.
+    Engine::Camera mainCamera;
 };
 
 // The one component that lives for the whole run. It owns the configuration, the asset registry
@@ -93,6 +97,7 @@ public:
     static bool isAdsEnabled() { return config().application.enableAds; }
     static bool ShouldShowBannerAd();
     static const Engine::CultureInfo& currentCulture() { return s.currentCulture; }
+    static Engine::Camera& mainCamera() { return s.mainCamera; }
 
     // ---- Ads ----
     static bool CanWatchInterstitial(std::string_view placement);

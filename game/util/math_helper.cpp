@@ -1,6 +1,13 @@
 #include "game/util/math_helper.h"
 
+#include "engine/math/mathf.h"
+#include "game/app/application_manager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace Tovel::MathHelper {
 
@@ -27,6 +34,109 @@ std::int64_t Fibonnaci(int lv) {
         current = next;
     }
     return current;
+}
+
+namespace {
+
+// A culture read before one was chosen has no separators: write numbers as the invariant does.
+std::string_view DecimalSeparator(const Engine::CultureInfo& culture) {
+    return culture.decimalSeparator.empty() ? std::string_view(".") : culture.decimalSeparator;
+}
+
+// Replaces the '.' of invariant text by the culture's decimal separator.
+std::string WithCultureDecimal(std::string_view text, const Engine::CultureInfo& culture) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '.') {
+            out += DecimalSeparator(culture);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The culture's "N" number format: digits grouped by three, two decimals.
+std::string FormatGroupedTwoDecimals(float value, const Engine::CultureInfo& culture) {
+    if (std::isinf(value)) {
+        return value < 0.0f ? "-\u221E" : "\u221E";
+    }
+    char buffer[64];
+    const auto [end, error] = std::to_chars(
+        buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::fixed, 2);
+    if (error != std::errc()) {
+        return "0";
+    }
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    std::string out;
+    if (!text.empty() && text.front() == '-') {
+        out += '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) {
+            out += culture.groupSeparator;
+        }
+        out += whole[i];
+    }
+    out += DecimalSeparator(culture);
+    out += text.substr(point + 1);
+    return out;
+}
+
+} // namespace
+
+std::string ConvertToEngineeringNotation(std::int64_t value, int significantNumbers,
+                                         int decimalCount, const Engine::CultureInfo& culture) {
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    const std::string_view s(buffer,
+                             error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0);
+    const bool negative = value < 0;
+    const int n = static_cast<int>(s.size()) - (negative ? 1 : 0);
+    if (n <= significantNumbers) {
+        return std::string(s);
+    }
+    const int group = n % 3 == 0 ? 3 : n % 3;
+    const int lead = group + (negative ? 1 : 0);
+    std::string head(s.substr(0, static_cast<std::size_t>(lead)));
+    const int k = significantNumbers - lead;
+    const int decimals = std::min(k, decimalCount);
+    if (k >= 1 && decimals >= 1) {
+        head += '.';
+        head += s.substr(static_cast<std::size_t>(lead), static_cast<std::size_t>(decimals));
+    }
+    // Through a float, as the player has always seen it: trailing zeros vanish (1.00 is 1).
+    float shown = 0.0f;
+    std::from_chars(head.data(), head.data() + head.size(), shown);
+    char shortest[32];
+    const auto written = std::to_chars(shortest, shortest + sizeof(shortest), shown);
+    std::string text = WithCultureDecimal(
+        std::string_view(shortest, static_cast<std::size_t>(written.ptr - shortest)), culture);
+    text += EndLetters[static_cast<std::size_t>((n - 1) / 3)];
+    return text;
+}
+
+std::string ConvertToEngineeringNotation(float value, int significantNumbers, int decimalCount,
+                                         const Engine::CultureInfo& culture) {
+    if (static_cast<float>(significantNumbers - decimalCount) * 10.0f > value) {
+        return FormatGroupedTwoDecimals(value, culture);
+    }
+    return ConvertToEngineeringNotation(Engine::Mathf::SaturatingToI64(std::trunc(value)),
+                                        significantNumbers, decimalCount, culture);
+}
+
+std::string ConvertToEngineeringNotation(std::int64_t value, int significantNumbers,
+                                         int decimalCount) {
+    return ConvertToEngineeringNotation(value, significantNumbers, decimalCount,
+                                        ApplicationManager::currentCulture());
+}
+
+std::string ConvertToEngineeringNotation(float value, int significantNumbers, int decimalCount) {
+    return ConvertToEngineeringNotation(value, significantNumbers, decimalCount,
+                                        ApplicationManager::currentCulture());
 }
 
 } // namespace Tovel::MathHelper

@@ -9,6 +9,7 @@
 #include "game/data/game_assets_loader.h"
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
+#include "game/economy/idle_arcade_utils.h"
 
 namespace Tovel::Testing {
 
@@ -22,6 +23,7 @@ void ResetGameClassState() {
     ASceneManager::onSceneReady.Clear();
     GameManager::ResetClassState();
     FadeManager::ResetClassState();
+    IdleArcadeUtils::ResetClassState();
 }
 
 GameFixture::GameFixture() {

@@ -1,0 +1,20 @@
+#include "game/economy/currency_piece_look.h"
+
+#include "game/app/application_manager.h"
+#include "game/data/currency_asset.h"
+
+namespace Tovel {
+
+const CurrencyAsset* ApplyCurrencyPieceLook(Engine::Transform& piece,
+                                            const std::string& currencyType) {
+    const CurrencyAsset* asset = ApplicationManager::assets().GetCurrencyAsset(currencyType);
+    const bool flat =
+        asset == nullptr || !asset->animationUseStackModel || asset->stackTemplateIs2DItem;
+    piece.SetLocalScale(Engine::Vector3::One());
+    // Stack models are built upright with their own pose; a flat picture faces the camera.
+    piece.SetRotation(flat ? ApplicationManager::mainCamera().rotation
+                           : Engine::Quaternion::Identity());
+    return asset;
+}
+
+} // namespace Tovel

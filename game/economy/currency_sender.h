@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/animation_curve.h"
+#include "engine/math/vector.h"
+#include "game/economy/currency.h"
+#include "game/economy/following_utility.h"
+#include "game/economy/pool.h"
+
+#include <functional>
+
+namespace Tovel {
+
+struct CurrencyAsset;
+
+// A 3D currency piece that jumps in an arc from a point to a target that may move (re-read every
+// frame, so it lands on a walking character), then calls back and returns to its pool.
+class CurrencySender : public Engine::Component, public IPooledElement {
+public:
+    using SpawnDone = std::function<void(const Currency&, Engine::Vector3)>;
+
+    float m_animationTime = 0.5f;
+    float m_maxY = 1.0f;
+    // Height profile of the jump over progress 0..1: an arc peaking at 1 halfway.
+    Engine::AnimationCurve m_sendCurve{{{0.0f, 0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, -4.0f, 0.0f}}};
+
+    void Init(const Currency& currency, FollowingUtility spawnPoint,
+              FollowingUtility targetPosition, SpawnDone onSpawnDone);
+
+    void OnElementWasTakenFromPool() override {}
+    void OnElementWasPutInPool() override { m_onSpawnDone = nullptr; }
+
+    const Currency& currency() const { return m_currency; }
+    const CurrencyAsset* lookAsset() const { return m_lookAsset; }
+
+private:
+    Engine::Routine SendRoutine();
+    void Place(float t);
+
+    Currency m_currency;
+    Engine::RoutineHandle m_routine;
+    Engine::Vector3 m_startPos;
+    FollowingUtility m_targetPosition;
+    float m_transition = 0.0f;
+    SpawnDone m_onSpawnDone;
+    const CurrencyAsset* m_lookAsset = nullptr;
+};
+
+} // namespace Tovel

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+#include "game/app/game_manager.h"
+#include "game/data/singleton.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tovel {
+
+// What a pooled element hears when it leaves and enters the reserve.
+class IPooledElement {
+public:
+    virtual ~IPooledElement() = default;
+    virtual void OnElementWasTakenFromPool() = 0;
+    virtual void OnElementWasPutInPool() = 0;
+};
+
+// A reserve of deactivated copies of a template element, children of the pool, handed out and
+// taken back. Each concrete pool is a scene singleton (TPool derives from Pool<TElement, TPool>).
+// TElement is a component of the template's root that implements IPooledElement.
+//
+// The authored fields are read when the pool wakes: set them on a template or before the pool
+// is added to an active object.
+template <typename TElement, typename TPool>
+class Pool : public Singleton<TPool> {
+public:
+    std::int32_t m_poolStartSize = 20;
+    Engine::Template m_poolTemplate;
+    bool m_autoResize = true;
+    std::int32_t m_autoResizeAmount = 10;
+
+    void Awake() override {
+        Singleton<TPool>::Awake();
+        if (!this->IsInstance()) {
+            return;
+        }
+        IncreasePool(m_poolStartSize - static_cast<std::int32_t>(m_availableElements.size()));
+        // Travel to another world sends every piece home at once, without its callback.
+        m_hideAll = GameManager::hideAllPooledElements.Connect([this] { HideAllElements(); });
+    }
+
+    // The first reserve element, under the given parent (the pool without one), active. None
+    // when the reserve is empty and may not grow.
+    TElement* GetElement(Engine::GameObject* transformParent) {
+        Prune(m_availableElements);
+        if (m_availableElements.empty()) {
+            if (!m_autoResize) {
+                return nullptr;
+            }
+            IncreasePool(m_autoResizeAmount);
+            if (m_availableElements.empty()) {
+                return nullptr;
+            }
+        }
+        TElement* element = m_availableElements.front().Get();
+        m_availableElements.erase(m_availableElements.begin());
+        element->OnElementWasTakenFromPool();
+        Engine::GameObject& object = element->GetGameObject();
+        object.SetParent(transformParent != nullptr ? transformParent : &this->GetGameObject(),
+                         true);
+        object.SetActive(true);
+        m_activeElements.push_back(element);
+        return element;
+    }
+
+    // Back into the reserve: deactivated, which stops its routines, so an element hidden in
+    // flight never calls back. An element that is not handed out is left alone, so a second
+    // hide cannot put it in the reserve twice (false then).
+    bool HideElement(TElement* element) {
+        if (element == nullptr) {
+            return false;
+        }
+        const auto it = std::find(m_activeElements.begin(), m_activeElements.end(),
+                                  Engine::Handle<TElement>(element));
+        if (it == m_activeElements.end()) {
+            return false;
+        }
+        m_activeElements.erase(it);
+        element->OnElementWasPutInPool();
+        Engine::GameObject& object = element->GetGameObject();
+        object.SetParent(&this->GetGameObject(), true);
+        object.SetActive(false);
+        m_availableElements.push_back(element);
+        return true;
+    }
+
+    void HideAllElements() {
+        Prune(m_activeElements);
+        while (!m_activeElements.empty()) {
+            HideElement(m_activeElements.front().Get());
+            Prune(m_activeElements);
+        }
+    }
+
+    // At least one copy more; a template whose root lacks the element is refused.
+    void IncreasePool(std::int32_t quantity) {
+        const std::int32_t count = std::max(1, quantity);
+        for (std::int32_t i = 0; i < count; ++i) {
+            Engine::GameObject& object =
+                this->GetEngine().Instantiate(m_poolTemplate, &this->GetGameObject());
+            TElement* element = object.GetComponent<TElement>();
+            if (element == nullptr) {
+                Engine::Log::Error(this->Describe() + ": the pool template '" +
+                                   m_poolTemplate.GetName() + "' has no pooled element");
+                Engine::Destroy(object);
+                return;
+            }
+            element->OnElementWasPutInPool();
+            object.SetActive(false);
+            m_availableElements.push_back(element);
+        }
+    }
+
+    std::size_t AvailableCount() const { return m_availableElements.size(); }
+    std::size_t ActiveCount() const { return m_activeElements.size(); }
+
+protected:
+    Pool() = default;
+
+private:
+    // Elements handed out go under other parents and may die with them.
+    static void Prune(std::vector<Engine::Handle<TElement>>& elements) {
+        std::erase_if(elements, [](const Engine::Handle<TElement>& e) { return !e; });
+    }
+
+    std::vector<Engine::Handle<TElement>> m_availableElements;
+    std::vector<Engine::Handle<TElement>> m_activeElements;
+    Engine::Connection m_hideAll;
+};
+
+// How a piece ends its flight: back into its pool, or just deactivated when no pool handed it
+// out (which also stops its routines).
+template <typename TPool, typename TElement>
+void ReturnToPool(TElement& element) {
+    TPool* pool = TPool::Instance();
+    if (pool == nullptr || !pool->HideElement(&element)) {
+        element.GetGameObject().SetActive(false);
+    }
+}
+
+} // namespace Tovel

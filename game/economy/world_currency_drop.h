@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/animation_curve.h"
+#include "engine/math/easing.h"
+#include "engine/math/vector.h"
+#include "game/economy/currency.h"
+#include "game/economy/following_utility.h"
+#include "game/economy/pool.h"
+
+#include <functional>
+
+namespace Tovel {
+
+struct CurrencyAsset;
+
+// A 3D currency piece that pops out of a point, bounces on the ground while sliding away, rests
+// a moment, then calls back with its currency and final point and returns to its pool.
+class WorldCurrencyDrop : public Engine::Component, public IPooledElement {
+public:
+    using SpawnDone = std::function<void(const Currency&, Engine::Vector3)>;
+
+    float m_waitTimeAfterAnimation = 0.25f;
+    float m_distanceAnimationTime = 2.0f;
+    float m_minDistance = 2.0f;
+    float m_maxDistance = 2.0f;
+    Engine::Ease m_distanceEase = Engine::Ease::OutCubic;
+    float m_bounceAnimationTime = 1.5f;
+    float m_bounceMaxY = 1.0f;
+    bool m_useCurveForBounce = false;
+    Engine::Ease m_bounceEase = Engine::Ease::OutBounce;
+    Engine::AnimationCurve m_bounceCurve;
+
+    void Init(const Currency& currency, FollowingUtility spawnPoint, SpawnDone onSpawnDone);
+
+    void OnElementWasTakenFromPool() override {}
+    void OnElementWasPutInPool() override { m_onSpawnDone = nullptr; }
+
+    // Where the piece is t seconds into its flight.
+    Engine::Vector3 PositionAt(float t) const;
+    const Currency& currency() const { return m_currency; }
+    // The asset the piece shows (null for an unknown currency).
+    const CurrencyAsset* lookAsset() const { return m_lookAsset; }
+
+private:
+    Engine::Routine SpawnRoutine();
+    void Place(float t) { GetTransform().SetPosition(PositionAt(t)); }
+
+    Currency m_currency;
+    Engine::RoutineHandle m_routine;
+    Engine::Vector2 m_randomDirection;
+    float m_transition = 0.0f;
+    float m_distance = 0.0f;
+    Engine::Vector3 m_startPos;
+    SpawnDone m_onSpawnDone;
+    const CurrencyAsset* m_lookAsset = nullptr;
+};
+
+} // namespace Tovel

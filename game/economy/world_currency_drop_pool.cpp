@@ -1,0 +1,43 @@
+#include "game/economy/world_currency_drop_pool.h"
+
+#include "game/economy/split_spawning.h"
+
+namespace Tovel {
+
+WorldCurrencyDrop* WorldCurrencyDropPool::Spawn(const std::string& _type, std::uint64_t _amount,
+                                                FollowingUtility _position,
+                                                SpawnDone _onSpawnDone) {
+    WorldCurrencyDrop* drop = GetElement(&GetGameObject());
+    if (drop != nullptr) {
+        drop->Init(Currency(_type, _amount), _position, std::move(_onSpawnDone));
+    }
+    return drop;
+}
+
+Engine::RoutineHandle WorldCurrencyDropPool::SpawnCurrency(const std::string& _type,
+                                                           std::uint64_t _amount,
+                                                           FollowingUtility _position,
+                                                           SpawnDone _onSpawnDone,
+                                                           UniqueSpawn _onUniqueSpawn) {
+    return StartCoroutine(SpawnCurrencyRoutine(_type, _amount, _position, std::move(_onSpawnDone),
+                                               std::move(_onUniqueSpawn)));
+}
+
+Engine::Routine WorldCurrencyDropPool::SpawnCurrencyRoutine(const std::string& _type,
+                                                            std::uint64_t _amount,
+                                                            FollowingUtility _position,
+                                                            SpawnDone _onSpawnDone,
+                                                            UniqueSpawn _onUniqueSpawn) {
+    // Each piece gets its own copy of the start, so moving starts are followed per piece.
+    return SplitSpawnRoutine(_amount, m_maxSpawnAtOnce, m_spawnInterval,
+                             [this, type = _type, position = _position,
+                              onSpawnDone = std::move(_onSpawnDone),
+                              onUniqueSpawn = std::move(_onUniqueSpawn)](std::uint64_t piece) {
+                                 if (onUniqueSpawn) {
+                                     onUniqueSpawn(piece);
+                                 }
+                                 Spawn(type, piece, position, onSpawnDone);
+                             });
+}
+
+} // namespace Tovel

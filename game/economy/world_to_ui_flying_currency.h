@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/canvas/ui_image.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/math/easing.h"
+#include "engine/math/vector.h"
+#include "game/economy/currency.h"
+#include "game/economy/following_utility.h"
+#include "game/economy/pool.h"
+
+#include <functional>
+#include <string_view>
+
+namespace Tovel {
+
+// An interface icon that flies between a world point (followed, so a moving character is
+// tracked) and the currency's counter in the top bar, swinging sideways on the way, then calls
+// back and returns to its pool. World to UI makes the counter visible at once first.
+class WorldToUIFlyingCurrency : public Engine::Component, public IPooledElement {
+public:
+    using CurrencyArrived = std::function<void(const Currency&)>;
+
+    Engine::Handle<Engine::UiImage> m_image;
+    float m_animationTime = 1.0f;
+    Engine::Ease m_animationEaseToUI = Engine::Ease::InSine;
+    Engine::Ease m_animationEaseFromUI = Engine::Ease::OutSine;
+    // Of the screen height.
+    float m_randomOffsetMax = 0.05f;
+
+    void Init(const Currency& _currency, FollowingUtility _worldTarget, bool _isUIToWorld,
+              CurrencyArrived _onCurrencyArrivedAction);
+    void Init(const Currency& _currency, Engine::Vector3 _worldTarget, bool _isUIToWorld,
+              CurrencyArrived _onCurrencyArrivedAction) {
+        Init(_currency, FollowingUtility(_worldTarget), _isUIToWorld,
+             std::move(_onCurrencyArrivedAction));
+    }
+    // The counter icon of that currency in screen pixels; without a top bar or a counter, the
+    // world end's screen point (the icon then stays over the world point).
+    Engine::Vector2 GetCurrencyUIPosition(std::string_view currencyType);
+
+    void OnElementWasTakenFromPool() override {}
+    void OnElementWasPutInPool() override { m_onCurrencyArrived = nullptr; }
+
+    // The unswung point of the path (screen pixels) as last placed.
+    Engine::Vector2 position() const { return m_position; }
+    const Currency& currency() const { return m_currency; }
+
+private:
+    Engine::Routine FlyRoutine();
+    void Place();
+
+    float m_transition = 0.0f;
+    Engine::Vector2 m_position;
+    FollowingUtility m_targetPosition;
+    Currency m_currency;
+    bool m_isUIToWorld = false;
+    Engine::RoutineHandle m_routine;
+    Engine::Vector2 m_randomOffset;
+    CurrencyArrived m_onCurrencyArrived;
+};
+
+} // namespace Tovel

@@ -1,0 +1,29 @@
+#include "game/ui/auto_bounce_rect_tfm.h"
+
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
+
+namespace Tovel::UI {
+
+void AutoBounceRectTfm::LaunchBounce() {
+    Engine::RectTransform* rect = m_rectTfm.Get();
+    if (rect == nullptr) {
+        return;
+    }
+    m_seq.Kill();
+    m_seq = Engine::TweenSystem::Of(GetEngine()).CreateSequence();
+    m_seq
+        .Append(Engine::DOPunchScale(rect->GetTransform(), {m_punch, m_punch, m_punch}, m_duration,
+                                     m_vibrato, m_elasticity))
+        .AppendInterval(m_delay / 2.0f);
+    m_seq.SetDelay(m_delay / 2.0f).SetLoops(-1, Engine::LoopType::Restart).SetLink(*this);
+}
+
+void AutoBounceRectTfm::OnDisable() {
+    m_seq.Kill();
+    if (Engine::RectTransform* rect = m_rectTfm.Get()) {
+        rect->GetTransform().SetLocalScale(Engine::Vector3::One());
+    }
+}
+
+} // namespace Tovel::UI

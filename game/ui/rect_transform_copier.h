@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/handle.h"
+
+namespace Tovel::UI {
+
+// Authoring aid: keeps the rectangle of a button graphic's black-veil twin equal to it.
+class RectTransformCopier : public Engine::Component {
+public:
+    Engine::Handle<Engine::RectTransform> m_rectToCopy;
+    Engine::Handle<Engine::RectTransform> m_rectTarget;
+    bool m_applyWhenDimensionChanged = false;
+
+    void CopyValues();
+    // The source is the rectangle of the copier's own object.
+    void SetRectToCopy();
+    void SetRectTargetWithName();
+
+    void OnEnable() override;
+    void OnDisable() override { m_dimensionsChanged.Disconnect(); }
+
+private:
+    Engine::Connection m_dimensionsChanged;
+};
+
+} // namespace Tovel::UI
