@@ -91,7 +91,7 @@ void AUIManager::Awake() {
 
 void AUIManager::ReportActiveScreens() const {
     const auto report = [](const Engine::Component* screen) {
-        if (screen != nullptr && screen->GetGameObject().IsActiveInHierarchy()) {
+        if (screen != nullptr && screen->GetGameObject().IsActiveSelf()) {
             Engine::Log::Error("ERROR " + screen->GetGameObject().GetName() +
                                " shouldn't be active in the hierarchy");
         }

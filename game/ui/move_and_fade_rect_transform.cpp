@@ -5,17 +5,21 @@
 
 namespace Tovel::UI {
 
-void MoveAndFadeRectTransform::Awake() {
+Engine::RectTransform* MoveAndFadeRectTransform::Rect() {
+    // Its own rectangle unless another is authored; looked up at first use, which can come
+    // before this component has woken (a page hides its containers in its own creation step).
     if (!m_rectTfm) {
         m_rectTfm = GetComponent<Engine::RectTransform>();
     }
+    return m_rectTfm.Get();
 }
 
 const std::array<Engine::Vector2, 2>& MoveAndFadeRectTransform::PosesArray() {
     if (!m_posesBuilt) {
         m_posesBuilt = true;
+        const Engine::RectTransform* rect = Rect();
         const Engine::Vector2 shown =
-            m_rectTfm ? m_rectTfm->GetAnchoredPosition() : Engine::Vector2{};
+            rect != nullptr ? rect->GetAnchoredPosition() : Engine::Vector2{};
         m_posesArray = {shown + m_HideOffset, shown};
     }
     return m_posesArray;
@@ -30,7 +34,7 @@ void MoveAndFadeRectTransform::SetVisible(bool visible, bool instant) {
     const float alpha = visible ? 1.0f : 0.0f;
     const Engine::Vector2 position = PosesArray()[visible ? 1 : 0];
     Engine::CanvasGroup* group = m_canvasGroup.Get();
-    Engine::RectTransform* rect = m_rectTfm.Get();
+    Engine::RectTransform* rect = Rect();
     const bool move = UseMoveTween() && rect != nullptr;
 
     if (instant) {

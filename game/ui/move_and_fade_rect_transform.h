@@ -40,10 +40,10 @@ public:
     // Shown exactly when the index is 1.
     void SetVisible(int posIndex, bool instant) { SetVisible(posIndex == 1, instant); }
 
-    void Awake() override;
     void OnDestroy() override;
 
 private:
+    Engine::RectTransform* Rect();
     void OnFinish();
 
     Engine::Handle<Engine::CanvasGroup> m_canvasGroup;
