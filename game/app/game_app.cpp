@@ -7,6 +7,7 @@
 #include "game/app/application_manager.h"
 #include "game/app/rating_prompt.h"
 #include "game/data/game_assets_loader.h"
+#include "game/screens/ui_gallery.h"
 
 #include <algorithm>
 #include <chrono>
@@ -83,6 +84,7 @@ void GameApp::RegisterScenes() {
         scene.CreateGameObject("ApplicationManager")
             .AddComponent<ApplicationManager>(std::move(setup));
     });
+    RegisterUiGallery(*m_engine, content);
 }
 
 int GameApp::RunHeadless() {
