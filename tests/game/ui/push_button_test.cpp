@@ -33,6 +33,14 @@ public:
     }
     void PauseAllSounds() override {}
     void ResumeAllSounds() override {}
+    void FreeAllSounds() override {}
+    void FadeAudioSource(AudioSourceId, float, float, Engine::Ease,
+                         std::function<void()> onComplete) override {
+        if (onComplete) {
+            onComplete();
+        }
+    }
+    void StopAudioSourceFades(AudioSourceId) override {}
 
 private:
     OrderLog& m_log;
