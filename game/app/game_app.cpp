@@ -22,6 +22,7 @@
 #include "game/data/game_assets_loader.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
+#include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
 #include "game/world/level.h"
@@ -88,6 +89,8 @@ void BuildMainSceneUI(Engine::Scene& scene) {
     UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
     FirstPanelPlaceholder& panel =
         UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
+    // Panels are authored inactive; the UI manager opens them.
+    panel.GetGameObject().SetActive(false);
     ui.AddPanel(panel);
     Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
     UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
@@ -217,6 +220,7 @@ void GameApp::RegisterScenes() {
                 BuildJoysticks(scene);
             },
         });
+    RegisterUiGallery(*m_engine, content);
 }
 
 int GameApp::RunHeadless() {

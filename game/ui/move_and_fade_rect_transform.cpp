@@ -1,62 +1,93 @@
 #include "game/ui/move_and_fade_rect_transform.h"
 
 #include "engine/core/game_object.h"
-#include "game/ui/ui_tweens.h"
+#include "engine/tween/tween_system.h"
 
 namespace Tovel::UI {
 
-const std::array<Engine::Vector2, 2>& MoveAndFadeRectTransform::PosesArray() {
-    if (!m_posesArray) {
-        const Engine::RectTransform* rect = m_rectTfm.Get();
-        const Engine::Vector2 shown =
-            rect != nullptr ? rect->GetAnchoredPosition() : Engine::Vector2::Zero();
-        m_posesArray = std::array<Engine::Vector2, 2>{shown + m_HideOffset, shown};
+Engine::RectTransform* MoveAndFadeRectTransform::Rect() {
+    // Its own rectangle unless another is authored; looked up at first use, which can come
+    // before this component has woken (a page hides its containers in its own creation step).
+    if (!m_rectTfm) {
+        m_rectTfm = GetComponent<Engine::RectTransform>();
     }
-    return *m_posesArray;
+    return m_rectTfm.Get();
 }
 
-void MoveAndFadeRectTransform::SetVisible(bool _visible, bool _instant) {
-    m_isVisible = _visible;
+const std::array<Engine::Vector2, 2>& MoveAndFadeRectTransform::PosesArray() {
+    if (!m_posesBuilt) {
+        m_posesBuilt = true;
+        const Engine::RectTransform* rect = Rect();
+        const Engine::Vector2 shown =
+            rect != nullptr ? rect->GetAnchoredPosition() : Engine::Vector2{};
+        m_posesArray = {shown + m_HideOffset, shown};
+    }
+    return m_posesArray;
+}
+
+void MoveAndFadeRectTransform::SetVisible(bool visible, bool instant) {
+    m_isVisible = visible;
     m_fadeTween.Kill();
-    const bool move = UseMoveTween() && m_rectTfm;
-    if (move) {
+    if (UseMoveTween()) {
         m_moveTween.Kill();
     }
-    const float alpha = _visible ? 1.0f : 0.0f;
-    const Engine::Vector2 position = move ? PosesArray()[_visible ? 1 : 0] : Engine::Vector2{};
+    const float alpha = visible ? 1.0f : 0.0f;
+    const Engine::Vector2 position = PosesArray()[visible ? 1 : 0];
+    Engine::CanvasGroup* group = m_canvasGroup.Get();
+    Engine::RectTransform* rect = Rect();
+    const bool move = UseMoveTween() && rect != nullptr;
 
-    if (_instant) {
-        if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
+    if (instant) {
+        if (group != nullptr) {
             group->SetAlpha(alpha);
         }
         if (move) {
-            m_rectTfm->SetAnchoredPosition(position);
+            rect->SetAnchoredPosition(position);
         }
         if (m_setActiveFalseWhenNotVisible) {
-            GetGameObject().SetActive(_visible);
+            GetGameObject().SetActive(visible);
         }
         return;
     }
 
-    if (m_setActiveFalseWhenNotVisible && _visible) {
+    if (m_setActiveFalseWhenNotVisible && visible) {
         GetGameObject().SetActive(true);
     }
-    Engine::CanvasGroup* group = m_canvasGroup.Get();
+    Engine::TweenSystem& tweens = Engine::TweenSystem::Of(GetEngine());
     if (group != nullptr) {
-        m_fadeTween =
-            DOFade(*group, alpha, m_duration).SetEase(Engine::Ease::Linear).OnComplete([this] {
-                FinishStep();
-            });
+        m_fadeTween = tweens
+                          .To([h = m_canvasGroup] { return h ? h->GetAlpha() : 0.0f; },
+                              [h = m_canvasGroup](float a) {
+                                  if (h) {
+                                      h->SetAlpha(a);
+                                  }
+                              },
+                              alpha, m_duration)
+                          .SetEase(Engine::Ease::Linear)
+                          .SetUpdate(true)
+                          .SetLink(*this)
+                          .OnComplete([this] { OnFinish(); });
     }
     if (move) {
-        m_moveTween = DOAnchorPos(*m_rectTfm, position, m_duration).SetEase(m_easeType);
+        m_moveTween =
+            tweens
+                .To([h = m_rectTfm] { return h ? h->GetAnchoredPosition() : Engine::Vector2{}; },
+                    [h = m_rectTfm](Engine::Vector2 p) {
+                        if (h) {
+                            h->SetAnchoredPosition(p);
+                        }
+                    },
+                    position, m_duration)
+                .SetEase(m_easeType)
+                .SetUpdate(true)
+                .SetLink(*this);
         if (group == nullptr) {
-            m_moveTween.OnComplete([this] { FinishStep(); });
+            m_moveTween.OnComplete([this] { OnFinish(); });
         }
     }
 }
 
-void MoveAndFadeRectTransform::FinishStep() {
+void MoveAndFadeRectTransform::OnFinish() {
     if (m_setActiveFalseWhenNotVisible) {
         GetGameObject().SetActive(m_isVisible);
     }

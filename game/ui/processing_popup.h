@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/canvas/label.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 
 #include <string>
-#include <utility>
 
 namespace Tovel::UI {
 
@@ -11,11 +13,18 @@ namespace Tovel::UI {
 // and deactivates its scene object directly.
 class ProcessingPopup : public Engine::Component {
 public:
-    void SetMessage(std::string message) { m_message = std::move(message); }
-    const std::string& message() const { return m_message; }
+    void SetMessageLabel(Engine::Label* label) { m_message = label; }
+    void SetProcessIndicator(Engine::GameObject* spinner) { m_processIndicator = spinner; }
+    Engine::GameObject* processIndicator() const { return m_processIndicator.Get(); }
+
+    // Shown on the label when one is authored.
+    void SetMessage(std::string message);
+    const std::string& message() const { return m_text; }
 
 private:
-    std::string m_message;
+    Engine::Handle<Engine::Label> m_message;
+    Engine::Handle<Engine::GameObject> m_processIndicator;
+    std::string m_text;
 };
 
 } // namespace Tovel::UI

@@ -38,19 +38,23 @@ protected:
     MoveAndFadeRectTransform& SlideAndFade(bool withGroup = true, Vector2 offset = {0, -100}) {
         Engine::GameObject& object = Element();
         auto& motion = object.AddComponent<MoveAndFadeRectTransform>();
-        motion.m_rectTfm = object.GetComponent<Engine::RectTransform>();
+        motion.SetRectTransform(object.GetComponent<Engine::RectTransform>());
         if (withGroup) {
-            motion.m_canvasGroup = &object.AddComponent<Engine::CanvasGroup>();
+            motion.SetCanvasGroup(&object.AddComponent<Engine::CanvasGroup>());
         }
-        motion.m_HideOffset = offset;
+        motion.SetHideOffset(offset);
         motion.onTweenFinishAction = [this] {
             ++finishes;
         };
         return motion;
     }
 
-    static float Alpha(MoveAndFadeRectTransform& m) { return m.m_canvasGroup->GetAlpha(); }
-    static float Y(MoveAndFadeRectTransform& m) { return m.m_rectTfm->GetAnchoredPosition().y; }
+    static float Alpha(MoveAndFadeRectTransform& m) {
+        return m.GetComponent<Engine::CanvasGroup>()->GetAlpha();
+    }
+    static float Y(MoveAndFadeRectTransform& m) {
+        return m.GetComponent<Engine::RectTransform>()->GetAnchoredPosition().y;
+    }
 
     int finishes = 0;
 };
@@ -89,7 +93,7 @@ TEST_F(MotionHelpersTest, AReversalMidWayStartsFromWhereItIsAndFinishesOnlyOnce)
 
 TEST_F(MotionHelpersTest, InstantChangesNeverCallTheFinish) {
     MoveAndFadeRectTransform& motion = SlideAndFade();
-    motion.m_setActiveFalseWhenNotVisible = true;
+    motion.SetSetActiveFalseWhenNotVisible(true);
     motion.SetVisible(0, true);
     EXPECT_FLOAT_EQ(Alpha(motion), 0.0f);
     EXPECT_FLOAT_EQ(Y(motion), -100.0f);
@@ -102,7 +106,7 @@ TEST_F(MotionHelpersTest, InstantChangesNeverCallTheFinish) {
 
 TEST_F(MotionHelpersTest, AnimatedHideDeactivatesAtTheEndWhenAsked) {
     MoveAndFadeRectTransform& motion = SlideAndFade();
-    motion.m_setActiveFalseWhenNotVisible = true;
+    motion.SetSetActiveFalseWhenNotVisible(true);
     motion.SetVisible(false, false);
     Advance(0.25);
     EXPECT_TRUE(motion.GetGameObject().IsActiveSelf());
@@ -116,7 +120,7 @@ TEST_F(MotionHelpersTest, AnimatedHideDeactivatesAtTheEndWhenAsked) {
 
 TEST_F(MotionHelpersTest, WithNothingToAnimateNothingFinishes) {
     MoveAndFadeRectTransform& motion = SlideAndFade(false, {0, 0});
-    motion.m_setActiveFalseWhenNotVisible = true;
+    motion.SetSetActiveFalseWhenNotVisible(true);
     motion.SetVisible(false, false);
     Advance(1.0);
     EXPECT_EQ(finishes, 0);

@@ -1,0 +1,12 @@
+#include "game/ui/a_closable_popup.h"
+
+namespace Tovel::UI {
+
+void AClosablePopup::Awake() {
+    AUIPopup::Awake();
+    if (Engine::Button* button = m_closeButton.Get()) {
+        m_closeClick = button->onClick.Connect([this] { OnCloseButtonPressed(); });
+    }
+}
+
+} // namespace Tovel::UI

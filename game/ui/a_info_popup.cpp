@@ -1,0 +1,109 @@
+#include "game/ui/a_info_popup.h"
+
+#include "engine/core/game_object.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
+
+namespace Tovel::UI {
+
+namespace {
+
+Engine::Color WithAlpha(Engine::Color color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+
+} // namespace
+
+void AInfoPopup::Awake() {
+    // Taken before the creation step resets the image to transparent: read afterwards, the
+    // dimming would tween to nothing.
+    if (const Engine::UiImage* modal = m_modalImg.Get()) {
+        m_modalColor = modal->GetColor();
+    }
+    AClosablePopup::Awake();
+}
+
+void AInfoPopup::OnEnable() {
+    AClosablePopup::OnEnable();
+    ResetToHiddenValue();
+}
+
+void AInfoPopup::OnDestroy() {
+    KillTweens();
+}
+
+void AInfoPopup::KillTweens() {
+    m_modalTween.Kill();
+    m_containerTween.Kill();
+}
+
+void AInfoPopup::ResetToHiddenValue() {
+    m_modalTween.Kill();
+    if (Engine::UiImage* modal = m_modalImg.Get()) {
+        modal->SetColor(WithAlpha(m_modalColor, 0.0f));
+    }
+    m_containerTween.Kill();
+    if (Engine::RectTransform* container = m_mainContainerRectTfm.Get()) {
+        container->GetTransform().SetLocalScale(Engine::Vector3::Zero());
+    }
+}
+
+Engine::Tween AInfoPopup::TweenModalTo(Engine::Color color, float duration) {
+    return Engine::TweenSystem::Of(GetEngine())
+        .To([h = m_modalImg] { return h ? h->GetColor() : Engine::Color{}; },
+            [h = m_modalImg](Engine::Color c) {
+                if (h) {
+                    h->SetColor(c);
+                }
+            },
+            color, duration)
+        .SetUpdate(true)
+        .SetLink(*this);
+}
+
+Engine::Routine AInfoPopup::ShowPopupCR(float delay, bool /*instant*/) {
+    if (delay != 0.0f) {
+        co_await Engine::WaitForSecondsRealtime{delay};
+    }
+    KillTweens();
+    if (m_modalImg) {
+        m_modalTween = TweenModalTo(m_modalColor, 0.5f);
+    }
+    if (Engine::RectTransform* container = m_mainContainerRectTfm.Get()) {
+        m_containerTween = Engine::DOScale(container->GetTransform(), 1.0f, m_showDuration)
+                               .SetUpdate(true)
+                               .SetLink(*this);
+        if (!m_showCurve.Keys().empty()) {
+            m_containerTween.SetEase(m_showCurve);
+        } else {
+            m_containerTween.SetEase(Engine::Ease::OutBack);
+        }
+    }
+    if (Engine::ParticleSystemComponent* particles = m_openPS.Get()) {
+        particles->Stop(true, Engine::ParticleStopBehavior::StopEmittingAndClear);
+        particles->Play();
+    }
+    SetCanClick(true);
+}
+
+Engine::Routine AInfoPopup::HidePopupCR(float delay, bool /*instant*/) {
+    SetCanClick(false);
+    if (delay != 0.0f) {
+        co_await Engine::WaitForSecondsRealtime{delay};
+    }
+    KillTweens();
+    if (m_modalImg) {
+        m_modalTween = TweenModalTo(WithAlpha(m_modalColor, 0.0f), m_hideDuration);
+    }
+    if (Engine::RectTransform* container = m_mainContainerRectTfm.Get()) {
+        m_containerTween = Engine::DOScale(container->GetTransform(), 0.0f, m_hideDuration)
+                               .SetEase(Engine::Ease::InQuad)
+                               .SetUpdate(true)
+                               .SetLink(*this);
+    }
+    co_await Engine::WaitForSecondsRealtime{m_hideDuration};
+    OnHideFinished();
+}
+
+} // namespace Tovel::UI

@@ -1,0 +1,132 @@
+#include "game/ui/a_ui_panel.h"
+
+#include "engine/core/game_object.h"
+#include "game/app/application_manager.h"
+#include "game/ui/a_ui_manager.h"
+#include "game/ui/move_and_fade_rect_transform.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Tovel::UI {
+
+void AUIPanel::AddContainer(MoveAndFadeRectTransform& container) {
+    m_containerMoveArray.emplace_back(container);
+}
+
+void AUIPanel::AddCloseAnimationFinishedAction(std::function<void()> action) {
+    if (action) {
+        m_closeAnimationFinished.push_back(std::move(action));
+    }
+}
+
+void AUIPanel::Awake() {
+    ResetToHiddenValue();
+}
+
+void AUIPanel::ResetToHiddenValue() {
+    SetContainerVisible(false, true);
+}
+
+void AUIPanel::SetContainerVisible(bool visible, bool instant) {
+    for (const auto& entry : m_containerMoveArray) {
+        MoveAndFadeRectTransform* container = entry.Get();
+        if (container != nullptr && container->GetGameObject().IsActiveSelf()) {
+            container->SetVisible(visible, instant);
+        }
+    }
+}
+
+bool AUIPanel::CanClick() const {
+    const Engine::GameObject* blocker = m_blockClickGO.Get();
+    return blocker == nullptr || !blocker->IsActiveSelf();
+}
+
+void AUIPanel::SetCanClick(bool canClick) {
+    if (Engine::GameObject* blocker = m_blockClickGO.Get()) {
+        blocker->SetActive(!canClick);
+    }
+}
+
+void AUIPanel::StopShowAndHide() {
+    StopCoroutine(m_showRoutine);
+    StopCoroutine(m_hideRoutine);
+    m_showRoutine = {};
+    m_hideRoutine = {};
+}
+
+void AUIPanel::ShowPanel(float delay, bool instant) {
+    StopShowAndHide();
+    if (GetGameObject().IsActiveInHierarchy()) {
+        m_showRoutine = StartCoroutine(ShowPanelCR(delay, instant));
+    }
+}
+
+void AUIPanel::HidePanel(float delay, bool instant) {
+    StopShowAndHide();
+    if (GetGameObject().IsActiveInHierarchy()) {
+        m_hideRoutine = StartCoroutine(HidePanelCR(delay, instant));
+    }
+}
+
+Engine::Routine AUIPanel::ShowPanelCR(float delay, bool instant) {
+    if (delay != 0.0f) {
+        co_await Engine::WaitForSecondsRealtime{delay};
+    }
+    SetContainerVisible(true, instant);
+    if (!instant) {
+        co_await Engine::WaitForSecondsRealtime{m_showDuration};
+    }
+    OnShowFinished();
+}
+
+void AUIPanel::OnShowFinished() {
+    SetCanClick(true);
+}
+
+Engine::Routine AUIPanel::HidePanelCR(float delay, bool instant) {
+    SetCanClick(false);
+    if (delay != 0.0f) {
+        co_await Engine::WaitForSecondsRealtime{delay};
+    }
+    SetContainerVisible(false, instant);
+    if (!instant) {
+        co_await Engine::WaitForSecondsRealtime{m_hideDuration};
+    }
+    OnHideFinished();
+}
+
+void AUIPanel::OnHideFinished() {
+    GetGameObject().SetActive(false);
+    // Taken out first: an action may queue the next one (a panel reopened and closed again).
+    std::vector<std::function<void()>> actions = std::exchange(m_closeAnimationFinished, {});
+    for (const auto& action : actions) {
+        action();
+    }
+}
+
+const GameSettings& AUIPanel::gameConfig() {
+    return ApplicationManager::config().game;
+}
+
+const ApplicationSettings& AUIPanel::appConfig() {
+    return ApplicationManager::config().application;
+}
+
+GameAssets& AUIPanel::gameAssets() {
+    return ApplicationManager::assets();
+}
+
+GameDatas& AUIPanel::gameData() {
+    return ApplicationManager::datas();
+}
+
+void AUIPanel::SetUIManager(AUIManager* manager) {
+    m_UIManager = manager;
+}
+
+AUIManager* AUIPanel::UIManager() const {
+    return m_UIManager.Get();
+}
+
+} // namespace Tovel::UI
