@@ -73,18 +73,19 @@ bool UIGauge::Register(UIGaugeObject& marker) {
 }
 
 bool UIGauge::Unregister(UIGaugeObject& marker) {
-    const auto found = std::find(m_objects.begin(), m_objects.end(), &marker);
-    if (found == m_objects.end()) {
-        return false;
-    }
-    m_objects.erase(found);
-    return true;
+    // An object being destroyed already reads as gone through every handle, itself included:
+    // entries that read null are its own (or another dead object's) and go with it.
+    const auto removed = std::erase_if(m_objects, [&](const Engine::Handle<UIGaugeObject>& h) {
+        return h == &marker || h.Get() == nullptr;
+    });
+    return removed > 0;
 }
 
 bool UIGauge::Remove(UIGaugeObject& marker) {
-    if (!Unregister(marker)) {
+    if (!IsListed(marker)) {
         return false;
     }
+    Unregister(marker);
     Engine::Destroy(marker.GetGameObject());
     return true;
 }

@@ -47,6 +47,7 @@ public:
                              std::function<float()> getter);
     // False when the object belongs to another gauge or is already listed.
     bool Register(UIGaugeObject& marker);
+    // False when not listed (entries of objects already destroyed are dropped too).
     bool Unregister(UIGaugeObject& marker);
     // Destroys the object's scene object and takes it off the list; false when not listed.
     bool Remove(UIGaugeObject& marker);
