@@ -155,44 +155,27 @@ GameConfig GameConfig::LoadFromFile(const std::filesystem::path& file) {
 }
 
 void GameConfig::RegisterOnInitializedCallback(std::function<void()> callback) {
-    if (!callback) {
-        return;
-    }
-    if (s_isInitialized) {
-        callback();
-    } else {
-        s_onInitialized.push_back(std::move(callback));
-    }
+    s_onInitialized.Register(std::move(callback));
 }
 
 void GameConfig::Initialize() {
-    s_isInitialized = false;
+    s_onInitialized.SetInitialized(false);
     OnRemoteSettingsUpdate();
 }
 
 void GameConfig::OnRemoteSettingsUpdate() {
-    if (s_isInitialized) {
+    if (s_onInitialized.IsInitialized()) {
         return;
     }
-    s_isInitialized = true;
+    s_onInitialized.SetInitialized(true);
     application.levelArrayUse = application.cohortGameplayVersion == 1 ? 1 : 0;
     Engine::Log::Info("GameConfig - OnRemoteSettingsUpdate()");
-    // Take the queue first: a callback may register others (which then run at once, since the
-    // flag is already set) or even re-initialise, and each queued callback must run exactly once.
-    std::vector<std::function<void()>> callbacks = std::exchange(s_onInitialized, {});
-    for (const std::function<void()>& callback : callbacks) {
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("GameConfig - initialised callback failed: ") +
-                               e.what());
-        }
-    }
+    // The flag is already set, so a callback registered from inside one runs at once.
+    s_onInitialized.RunQueued();
 }
 
 void GameConfig::ResetClassState() {
-    s_isInitialized = false;
-    s_onInitialized.clear();
+    s_onInitialized.Reset();
 }
 
 } // namespace Tovel

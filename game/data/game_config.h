@@ -4,6 +4,7 @@
 #include "game/data/currency_animation.h"
 #include "game/data/feedback_flags.h"
 #include "game/data/haptic_type.h"
+#include "game/data/initialized_callbacks.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -141,7 +142,7 @@ public:
     // Runs `callback` once the configuration is initialised: queued until then, at once after.
     // An empty callback is ignored.
     static void RegisterOnInitializedCallback(std::function<void()> callback);
-    static bool IsInitialized() { return s_isInitialized; }
+    static bool IsInitialized() { return s_onInitialized.IsInitialized(); }
 
     // Clears the initialised flag, then runs OnRemoteSettingsUpdate.
     void Initialize();
@@ -153,8 +154,7 @@ public:
     static void ResetClassState();
 
 private:
-    static inline bool s_isInitialized = false;
-    static inline std::vector<std::function<void()>> s_onInitialized;
+    static inline InitializedCallbacks s_onInitialized{"GameConfig"};
 };
 
 } // namespace Tovel

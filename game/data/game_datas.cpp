@@ -47,19 +47,11 @@ GameDatas::GameDatas() {
 }
 
 void GameDatas::RegisterOnInitializedCallback(std::function<void()> callback) {
-    if (!callback) {
-        return;
-    }
-    if (s_isInitialized) {
-        callback();
-    } else {
-        s_onInitialized.push_back(std::move(callback));
-    }
+    s_onInitialized.Register(std::move(callback));
 }
 
 void GameDatas::ResetClassState() {
-    s_isInitialized = false;
-    s_onInitialized.clear();
+    s_onInitialized.Reset();
     onLoadComplete.Clear();
     onStackingVisibilityUpdated.Clear();
     onFPSCounterVisibilityUpdated.Clear();
@@ -105,7 +97,7 @@ void GameDatas::LoadDatas() {
 }
 
 bool GameDatas::SaveDatas() {
-    if (!s_isInitialized || !m_dirty) {
+    if (!IsInitialized() || !m_dirty) {
         return true;
     }
     assert(m_preferences && "Bind() comes before SaveDatas()");
@@ -132,20 +124,9 @@ void GameDatas::Initialize() {
         m_dirty = true;
     }
     ReflectionHelper::CallReflectionFunctions(*this, initializeFunctions);
-    // Drain the queue until it stays empty, so a callback registered by another callback (still
-    // before the flag is set) is run too, exactly once.
-    while (!s_onInitialized.empty()) {
-        const std::vector<std::function<void()>> callbacks = std::exchange(s_onInitialized, {});
-        for (const std::function<void()>& callback : callbacks) {
-            try {
-                callback();
-            } catch (const std::exception& e) {
-                Engine::Log::Error(std::string("GameDatas - initialised callback failed: ") +
-                                   e.what());
-            }
-        }
-    }
-    s_isInitialized = true;
+    // The flag is set only after the callbacks: during them SaveDatas() writes nothing.
+    s_onInitialized.RunQueued();
+    s_onInitialized.SetInitialized(true);
 }
 
 const Engine::CallRegistry<GameDatas>& GameDatas::GetCallRegistry() {

@@ -3,6 +3,7 @@
 #include "engine/core/call_registry.h"
 #include "engine/core/event.h"
 #include "engine/math/vector.h"
+#include "game/data/initialized_callbacks.h"
 #include "game/data/player_preferences.h"
 #include "game/data/saved_datas.h"
 #include "game/data/unlockable_content.h"
@@ -92,7 +93,7 @@ public:
     // set (so SaveDatas() writes nothing during them); one registered from inside another is
     // queued too and runs in the same Initialize().
     static void RegisterOnInitializedCallback(std::function<void()> callback);
-    static bool IsInitialized() { return s_isInitialized; }
+    static bool IsInitialized() { return s_onInitialized.IsInitialized(); }
     // For test fixtures: never initialised, no queued callbacks, no listeners on the events.
     static void ResetClassState();
 
@@ -264,8 +265,7 @@ public:
     bool UnlockContent(UnlockableContentType type, std::int32_t index, std::int32_t rvCountPrice);
 
 private:
-    static inline bool s_isInitialized = false;
-    static inline std::vector<std::function<void()>> s_onInitialized;
+    static inline InitializedCallbacks s_onInitialized{"GameDatas"};
 
     const GameAssets& Assets() const;
     // The type itself when the registry has it, else the first type.
