@@ -17,7 +17,7 @@ void* PoolAllocate(std::size_t size) {
     return ::operator new(size);
 }
 
-void PoolFree(void* block, std::size_t size) noexcept {
+void PoolFree(void* block, std::size_t /*size*/) noexcept {
     ::operator delete(block);
 }
 
