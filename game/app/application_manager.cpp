@@ -390,6 +390,10 @@ void ApplicationManager::ShowRatebox() {
     }
 }
 
+IRatingPrompt* ApplicationManager::ratingPrompt() {
+    return singleton() != nullptr ? singleton()->m_ratingPrompt.get() : nullptr;
+}
+
 // ---- Polling routines ----
 
 Engine::Routine ApplicationManager::CheckRewardedVideoAvailability() {

@@ -122,6 +122,9 @@ public:
     static void CheckAppFocusTimes();
     static std::chrono::sys_seconds ConvertTimeStampToDateTime(std::uint32_t timeStamp);
     static void ShowRatebox();
+    // The platform's rating prompt, which the main scene manager configures; none without a
+    // live manager.
+    static IRatingPrompt* ratingPrompt();
     // The clock "now" is read from (UTC seconds); tests set their own.
     static void SetUtcClock(std::function<std::uint32_t()> clock);
 

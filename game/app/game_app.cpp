@@ -1,12 +1,29 @@
 #include "game/app/game_app.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
+#include "game/app/fade_manager.h"
+#include "game/app/game_manager.h"
+#include "game/app/launch_game_fade.h"
+#include "game/app/main_scene_manager.h"
 #include "game/app/rating_prompt.h"
+#include "game/app/scene_loading.h"
+#include "game/characters/autoplay_bot.h"
+#include "game/characters/character.h"
+#include "game/characters/input_manager.h"
+#include "game/characters/joystick.h"
+#include "game/characters/joystick_settings.h"
 #include "game/data/game_assets_loader.h"
+#include "game/prefabs/level_prefab.h"
+#include "game/prefabs/player_prefab.h"
+#include "game/ui/a_ui_manager.h"
+#include "game/ui/canvas_builder.h"
+#include "game/world/level.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +43,70 @@ double Percentile(std::vector<double> sorted, double fraction) {
     const auto rank =
         static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// Stands in for the game panel until the main scene's interface is built.
+class FirstPanelPlaceholder final : public UI::AUIPanel {};
+
+template <typename T>
+T* FindInScene(const Engine::Scene& scene) {
+    for (Engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (T* found = root->GetComponentInChildren<T>(true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Points the joysticks' settings at the saved data and passes the data's change on, for as long
+// as the main scene's input lives.
+class JoystickSettingsLink final : public Engine::Component {
+public:
+    void Awake() override {
+        JoystickSettings::SetReaders(
+            [] {
+                return GameDatas::IsInitialized() &&
+                       ApplicationManager::datas().isJoystickVisible();
+            },
+            [] {
+                return GameDatas::IsInitialized() &&
+                       ApplicationManager::datas().joystickIsDynamic();
+            });
+        m_typeChanged = GameDatas::onJoystickTypeUpdated.Connect(
+            [] { JoystickSettings::onJoystickTypeUpdated.Raise(); });
+    }
+    void OnDestroy() override { JoystickSettings::SetReaders(nullptr, nullptr); }
+
+private:
+    Engine::Connection m_typeChanged;
+};
+
+// The player's input: the input manager with its fixed and dynamic joysticks.
+void BuildJoysticks(Engine::Scene& scene) {
+    Engine::GameObject& inputObject = scene.CreateGameObject("Input");
+    inputObject.AddComponent<JoystickSettingsLink>();
+    InputManager& input = inputObject.AddComponent<InputManager>();
+    input.SetJoysticks(&inputObject.CreateChild("FixedJoystick").AddComponent<FixedJoystick>(),
+                       &inputObject.CreateChild("DynamicJoystick").AddComponent<DynamicJoystick>());
+}
+
+// The main scene's interface root: its UI manager, the busy overlay and the first panel.
+void BuildMainSceneUI(Engine::Scene& scene) {
+    Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
+    UI::MakeOverlayCanvas(canvas, 0);
+    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
+    FirstPanelPlaceholder& panel =
+        UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
+    ui.AddPanel(panel);
+    Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
+    UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
+    ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());
+    busy.SetActive(false);
+
+    MainSceneManager& manager =
+        scene.CreateGameObject("MainSceneManager").AddComponent<MainSceneManager>();
+    manager.SetUIManager(&ui);
+    manager.SetPanelToOpen(&panel);
 }
 
 } // namespace
@@ -67,22 +148,66 @@ bool GameApp::Prepare(std::string& error) {
         error = "unknown scene \"" + firstScene + "\"";
         return false;
     }
+    if (m_options.scriptFile) {
+        Engine::InputScriptParseResult script = Engine::LoadInputScript(*m_options.scriptFile);
+        if (!script.ok()) {
+            error.clear();
+            for (const std::string& line : script.errors) {
+                error += (error.empty() ? "" : "\n") + line;
+            }
+            return false;
+        }
+        Engine::InputSystem::Of(*m_engine).PlayScript(std::move(script.script));
+    }
     m_engine->LoadScene(firstScene);
+    if (m_options.autoplay) {
+        // Lives across scene loads; it plays whenever a player and a level are there.
+        Engine::GameObject& bot = m_engine->CreateGameObject("Autoplay");
+        bot.AddComponent<AutoplayBot>();
+        Engine::DontDestroyOnLoad(bot);
+    }
     return true;
 }
 
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
     m_engine->RegisterScene(std::string(InitSceneName), [content](Engine::Scene& scene) {
-        Engine::GameObject& adsObject = scene.CreateGameObject("AdsAgent");
-        NoFillAdAgent& agent = adsObject.AddComponent<NoFillAdAgent>();
         ApplicationManager::Setup setup;
         setup.gameConfig = GameConfig::LoadFromFile(content / GameConfig::FilePath);
         setup.gameAssets = GameAssetsLoader::Load(content);
-        setup.adsAgent = agent;
-        scene.CreateGameObject("ApplicationManager")
-            .AddComponent<ApplicationManager>(std::move(setup));
+        Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
+        // A child of the manager, so it survives the scene loads with it.
+        setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
+        managerObject.AddComponent<ApplicationManager>(std::move(setup));
+        scene.Instantiate(SceneLoading::LoadingScreenTemplate());
     });
+    // In steps, so the loading screen's bar moves while the main scene is built.
+    m_engine->RegisterScene(
+        std::string(ASceneManager::SceneName(ASceneManager::Scene::MainScene)),
+        std::vector<Engine::SceneBuilder>{
+            BuildMainSceneUI,
+            [](Engine::Scene& scene) {
+                scene.Instantiate(FadeManager::FadeManagerTemplate());
+                scene.Instantiate(LaunchGameFade::VeilTemplate());
+            },
+            [content](Engine::Scene& scene) {
+                VokGameManager& gameManager =
+                    scene.CreateGameObject("GameManager")
+                        .AddComponent<VokGameManager>([content](const LevelAsset& level) {
+                            return Prefabs::LevelTemplate(level, content);
+                        });
+                if (MainSceneManager* manager = FindInScene<MainSceneManager>(scene)) {
+                    manager->gameManager = &gameManager;
+                }
+            },
+            [](Engine::Scene& scene) {
+                Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());
+                if (GameManager* gameManager = FindInScene<GameManager>(scene)) {
+                    gameManager->SetPlayer(player.GetComponent<PlayerCharacter>());
+                }
+                BuildJoysticks(scene);
+            },
+        });
 }
 
 int GameApp::RunHeadless() {
@@ -142,6 +267,10 @@ void GameApp::WriteSummary() const {
         summary["upgradeLevels"] = std::move(upgrades);
         summary["sessionCount"] = datas.sessionCount();
     }
+    // The current world's field as it stands at the end of the run.
+    const Level* level = Level::current();
+    summary["plantsBloomed"] = level != nullptr ? level->bloomedPlantCount() : 0;
+    summary["plantsTotal"] = level != nullptr ? level->totalPlantCount() : 0;
     summary["frames"] = m_frameCpuMs.size();
     summary["frameCpuMs"] = {{"median", Percentile(m_frameCpuMs, 0.5)},
                              {"p99", Percentile(m_frameCpuMs, 0.99)},

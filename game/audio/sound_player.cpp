@@ -19,4 +19,12 @@ void Sounds::SetPlayer(std::unique_ptr<ISoundPlayer> player) {
     Installed() = player ? std::move(player) : std::make_unique<SilentSoundPlayer>();
 }
 
+void SilentSoundPlayer::FadeAudioSource(AudioSourceId source, float toVolume, float duration,
+                                        Engine::Ease ease, std::function<void()> onComplete) {
+    m_fades.push_back({source, toVolume, duration, ease});
+    if (onComplete) {
+        onComplete();
+    }
+}
+
 } // namespace Tovel

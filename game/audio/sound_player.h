@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/math/easing.h"
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,8 +11,12 @@
 
 namespace Tovel {
 
+// An audio source of the sound system (the theme music's, say); 0 is none.
+using AudioSourceId = std::uint32_t;
+
 // What gameplay asks of the sound system: play a library sound by name, play one of the UI
-// keys with volume and pitch multipliers, pause and resume everything (while an ad shows).
+// keys with volume and pitch multipliers, pause and resume everything (while an ad shows), free
+// every playing sound (on world travel) and fade a source's volume.
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
@@ -17,6 +25,12 @@ public:
                              float pitchMultiplier) = 0;
     virtual void PauseAllSounds() = 0;
     virtual void ResumeAllSounds() = 0;
+    virtual void FreeAllSounds() = 0;
+    // Fades the source from its current volume to `toVolume`, then calls `onComplete`.
+    virtual void FadeAudioSource(AudioSourceId source, float toVolume, float duration,
+                                 Engine::Ease ease, std::function<void()> onComplete) = 0;
+    // Stops the volume fades running on the source, leaving the volume where it is.
+    virtual void StopAudioSourceFades(AudioSourceId source) = 0;
 };
 
 // The sound player the game plays through. Until a sound system is installed, a silent one
@@ -36,12 +50,30 @@ public:
     }
     void PauseAllSounds() override { m_paused = true; }
     void ResumeAllSounds() override { m_paused = false; }
+    void FreeAllSounds() override { ++m_freeAllCount; }
+    // Nothing plays, so a fade is over at once.
+    void FadeAudioSource(AudioSourceId source, float toVolume, float duration, Engine::Ease ease,
+                         std::function<void()> onComplete) override;
+    void StopAudioSourceFades(AudioSourceId source) override { m_stoppedFades.push_back(source); }
+
+    struct Fade {
+        AudioSourceId source;
+        float toVolume;
+        float duration;
+        Engine::Ease ease;
+    };
 
     const std::vector<std::string>& Played() const { return m_played; }
     bool IsPaused() const { return m_paused; }
+    int FreeAllCount() const { return m_freeAllCount; }
+    const std::vector<Fade>& Fades() const { return m_fades; }
+    const std::vector<AudioSourceId>& StoppedFades() const { return m_stoppedFades; }
 
 private:
     std::vector<std::string> m_played;
+    std::vector<Fade> m_fades;
+    std::vector<AudioSourceId> m_stoppedFades;
+    int m_freeAllCount = 0;
     bool m_paused = false;
 };
 

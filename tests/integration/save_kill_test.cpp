@@ -39,12 +39,20 @@ public:
         ::close(fds[1]);
         m_out = fds[0];
     }
+    // Blocks until the loop has reported its first save (start-up is slow under sanitizers), so
+    // the kill lands while it saves.
+    void WaitForFirstSave() {
+        char c = 0;
+        while (m_text.find('\n') == std::string::npos && ::read(m_out, &c, 1) == 1) {
+            m_text.push_back(c);
+        }
+    }
     // Kills the loop without warning and returns the last round it reported as saved (0: none).
     std::uint32_t KillAndLastSaved() {
         ::kill(m_pid, SIGKILL);
         int status = 0;
         ::waitpid(m_pid, &status, 0);
-        std::string text;
+        std::string& text = m_text;
         char buffer[4096];
         for (ssize_t n; (n = ::read(m_out, buffer, sizeof buffer)) > 0;) {
             text.append(buffer, static_cast<std::size_t>(n));
@@ -63,6 +71,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_out = -1;
+    std::string m_text;
 };
 
 TEST(SaveCrashSafety, AKilledSaveLeavesTheNewestOrThePreviousState) {
@@ -74,6 +83,7 @@ TEST(SaveCrashSafety, AKilledSaveLeavesTheNewestOrThePreviousState) {
     constexpr int kKills = 40;
     for (int kill = 0; kill < kKills; ++kill) {
         SaveLoop loop(folder.Path());
+        loop.WaitForFirstSave();
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(pick)));
         const std::uint32_t reported = loop.KillAndLastSaved();

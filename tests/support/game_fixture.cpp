@@ -1,6 +1,8 @@
 #include "tests/support/game_fixture.h"
 
 #include "engine/platform/atomic_file.h"
+#include "game/app/fade_manager.h"
+#include "game/app/game_manager.h"
 #include "game/audio/haptic_player.h"
 #include "game/audio/haptics.h"
 #include "game/audio/sound_player.h"
@@ -18,6 +20,8 @@ void ResetGameClassState() {
     Haptics::SetLibrary(nullptr);
     Sounds::SetPlayer(nullptr);
     ASceneManager::onSceneReady.Clear();
+    GameManager::ResetClassState();
+    FadeManager::ResetClassState();
 }
 
 GameFixture::GameFixture() {
@@ -35,12 +39,14 @@ GameFixture::~GameFixture() {
 
 ApplicationManager&
 GameFixture::CreateApplicationManager(const std::function<void(GameConfig&)>& configure,
-                                      Engine::Handle<AAdsAgent> adsAgent) {
+                                      Engine::Handle<AAdsAgent> adsAgent,
+                                      std::unique_ptr<GameAssets> gameAssets) {
     ApplicationManager::Setup setup;
     if (configure) {
         configure(setup.gameConfig);
     }
-    setup.gameAssets = GameAssetsLoader::Load(DefaultContentDirectory());
+    setup.gameAssets =
+        gameAssets ? std::move(gameAssets) : GameAssetsLoader::Load(DefaultContentDirectory());
     setup.adsAgent = adsAgent;
     return GetEngine()
         .CreateGameObject("ApplicationManager")

@@ -19,9 +19,11 @@ protected:
     ~GameFixture() override;
 
     // Creates the start-up scene's manager; `configure` may change the authored configuration.
+    // Without a registry of its own it gets the repository's content.
     ApplicationManager&
     CreateApplicationManager(const std::function<void(GameConfig&)>& configure = {},
-                             Engine::Handle<AAdsAgent> adsAgent = {});
+                             Engine::Handle<AAdsAgent> adsAgent = {},
+                             std::unique_ptr<GameAssets> gameAssets = nullptr);
     // Steps until the load routine has finished (two frames after the first).
     void Boot() { Step(2); }
 

@@ -1,0 +1,171 @@
+// One headless frame of a world in play: every plant of the field being watered at each physics
+// step, the jet on, the player walking in circles on the joystick. World 0 as authored, and a
+// stress world with ten times its plants and obstacles on a ground ten times as large. The
+// frame includes physics (triggers of every plant, the nozzle, the refill zone), the plants,
+// the water source with its hose rope, the player movement and the routines.
+#include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/platform_system.h"
+#include "game/app/application_manager.h"
+#include "game/app/game_manager.h"
+#include "game/characters/character.h"
+#include "game/characters/input_manager.h"
+#include "game/characters/joystick.h"
+#include "game/data/game_assets_loader.h"
+#include "game/prefabs/player_prefab.h"
+#include "game/world/level.h"
+#include "game/world/level_layout.h"
+#include "game/world/plant.h"
+#include "game/world/water_source.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace Tovel;
+namespace fs = std::filesystem;
+
+// Waters every plant of the current level at each physics step and keeps the reserve full.
+class FieldWaterer : public Engine::Component {
+public:
+    std::vector<Engine::Handle<Plant>> plants;
+    void FixedUpdate() override {
+        for (const auto& handle : plants) {
+            if (Plant* plant = handle.Get()) {
+                plant->Watering();
+            }
+        }
+        if (WaterSource* source = WaterSource::Current()) {
+            source->SetWaterAmount(source->maxWaterAmount);
+        }
+    }
+};
+
+// The content folder with world 0's layout replaced by `layout` (or as authored).
+fs::path ContentWith(const std::optional<nlohmann::json>& layout, const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(DefaultContentDirectory(), folder / "content", fs::copy_options::recursive);
+    if (layout) {
+        std::ofstream(folder / "content" / "levels" / "world_1.json") << layout->dump();
+    }
+    return folder / "content";
+}
+
+// World 0 repeated on a 4 x 3 grid of its own size (with the tap only at the centre), less
+// two copies of the field: ten fields and ten sets of obstacles on one ground.
+nlohmann::json StressLayout() {
+    std::ifstream in(DefaultContentDirectory() / "levels" / "world_1.json");
+    nlohmann::json base = nlohmann::json::parse(in);
+    nlohmann::json stress = base;
+    stress["plantSpots"] = nlohmann::json::array();
+    stress["obstacles"] = nlohmann::json::array();
+    const float side = base["ground"]["size"][0].get<float>();
+    stress["ground"]["size"] = {side * 4, 1, side * 3};
+    int copies = 0;
+    for (int gx = -2; gx < 2 && copies < 10; ++gx) {
+        for (int gz = -1; gz < 2 && copies < 10; ++gz, ++copies) {
+            const float dx = (static_cast<float>(gx) + 0.5f) * side;
+            const float dz = static_cast<float>(gz) * side;
+            for (auto spot : base["plantSpots"]) {
+                spot["position"][0] = spot["position"][0].get<float>() + dx;
+                spot["position"][2] = spot["position"][2].get<float>() + dz;
+                stress["plantSpots"].push_back(spot);
+            }
+            for (auto obstacle : base["obstacles"]) {
+                obstacle["center"][0] = obstacle["center"][0].get<float>() + dx;
+                obstacle["center"][2] = obstacle["center"][2].get<float>() + dz;
+                stress["obstacles"].push_back(obstacle);
+            }
+        }
+    }
+    return stress;
+}
+
+struct World {
+    fs::path folder;
+    std::unique_ptr<Engine::Engine> engine;
+    std::size_t plantCount = 0;
+
+    explicit World(const std::optional<nlohmann::json>& layout) {
+        folder = fs::temp_directory_path() / ("tovel_bench_world_" + std::to_string(getpid()));
+        const fs::path content = ContentWith(layout, folder);
+        engine = std::make_unique<Engine::Engine>();
+        Engine::PlatformSettings platform;
+        platform.dataDir = folder / "data";
+        platform.headless = true;
+        engine->AddSystem<Engine::PlatformSystem>(std::move(platform));
+        ApplicationManager::Setup setup;
+        setup.gameConfig.game.canBonusBloom = true;
+        setup.gameConfig.game.maxPlayerSpeed = 5.0f;
+        setup.gameAssets = GameAssetsLoader::Load(content);
+        engine->CreateGameObject("ApplicationManager")
+            .AddComponent<ApplicationManager>(std::move(setup));
+        engine->Step(3);
+
+        InputManager& input = engine->CreateGameObject("Input").AddComponent<InputManager>();
+        input.SetJoysticks(&engine->CreateGameObject("Joystick").AddComponent<FixedJoystick>(),
+                           nullptr);
+        GameManager& manager = engine->CreateGameObject("GameManager").AddComponent<GameManager>();
+        manager.SetPlayer(
+            engine->Instantiate(Prefabs::PlayerTemplate()).GetComponent<PlayerCharacter>());
+        manager.LoadLevelWithIndex(0, {});
+        engine->Step(5);
+
+        FieldWaterer& waterer = engine->CreateGameObject("Waterer").AddComponent<FieldWaterer>();
+        for (Plant* plant : Level::current()->GetGameObject().GetComponentsInChildren<Plant>()) {
+            // Slow enough that nothing blooms while measured: every plant keeps growing.
+            plant->m_timeToGrowthMultiplier = 1e9f;
+            waterer.plants.emplace_back(plant);
+        }
+        plantCount = waterer.plants.size();
+        engine->Step(2);
+    }
+    ~World() {
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    void Frame(std::uint64_t frame) {
+        const float angle = static_cast<float>(frame % 600) / 600.0f * 6.2831853f;
+        Engine::InputSystem::Of(*engine).FeedScriptedJoystick(
+            Engine::Vector2{std::cos(angle), std::sin(angle)});
+        engine->Step(1);
+    }
+};
+
+void Run(benchmark::State& state, const std::optional<nlohmann::json>& layout) {
+    World world(layout);
+    std::uint64_t frame = 0;
+    for (auto _ : state) {
+        world.Frame(frame++);
+    }
+    state.counters["plants"] = static_cast<double>(world.plantCount);
+    state.counters["colliders"] =
+        static_cast<double>(world.engine->FindObjectsOfType<Engine::Collider>().size());
+    if (WaterSource* source = WaterSource::Current();
+        source == nullptr || !source->m_waterPS->IsPlaying()) {
+        state.SkipWithError("the jet is off");
+    }
+}
+
+void BM_WorldFrame(benchmark::State& state) {
+    Run(state, std::nullopt);
+}
+void BM_StressWorldFrame(benchmark::State& state) {
+    Run(state, StressLayout());
+}
+
+BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_StressWorldFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/anim/animator_component.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/core/template.h"
+#include "engine/physics/collider.h"
+
+namespace Tovel {
+
+class Character;
+class CharacterMovement;
+class PlayerAFK;
+
+// Base of a character's helper components; `character` is set by Character::InitCharacter.
+class CharacterBehaviour : public Engine::Component {
+public:
+    Engine::Handle<Character> character;
+};
+
+// Holds the animator of the character's current skin.
+class CharacterAnimation : public CharacterBehaviour {
+public:
+    Engine::Handle<Engine::AnimatorComponent> animator;
+};
+
+// Every walking figure: a body with a collider, a movement component, an animation holder and
+// a skin. It initialises once the saved data are ready.
+class Character : public Engine::Component {
+public:
+    bool isInBuilding = false;
+    // Built as a child by LoadDefaultSkin.
+    Engine::Template m_defaultSkin;
+    Engine::Handle<Engine::GameObject> characterSkin;
+    Engine::Handle<CharacterMovement> m_characterMovement;
+    Engine::Handle<CharacterAnimation> m_characterAnimation;
+    Engine::Handle<Engine::Collider> m_characterCollider;
+    // Counted by character groups.
+    bool openDoorInBuildings = true;
+
+    CharacterMovement* characterMovement() const;
+    CharacterAnimation* characterAnimation() const { return m_characterAnimation.Get(); }
+    Engine::AnimatorComponent* animator() const;
+    Engine::Collider* characterCollider() const { return m_characterCollider.Get(); }
+    bool isInTask() const { return m_isInTask; }
+    bool isInitialized() const { return m_isInitialized; }
+
+    virtual void SetIsInTask(bool newState);
+    // No effect in this game; called with false when disabled and before a teleport.
+    virtual void Ride(bool ride);
+    virtual void LoadDefaultSkin();
+    virtual void LoadSkin(const Engine::Template& newSkin);
+    virtual void InitCharacter();
+
+    // Registers InitCharacter with the game data's initialised callbacks.
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    bool m_isInTask = false;
+    bool m_isInitialized = false;
+};
+
+// The character the player steers.
+class PlayerCharacter : public Character {
+public:
+    Engine::Handle<Engine::GameObject> m_headTransform;
+    Engine::Handle<PlayerAFK> m_characterAFK;
+    // Where the hose nozzle sits in the right hand.
+    Engine::Handle<Engine::GameObject> hoseHandTransform;
+    // This instance is the preview figure of the shop.
+    bool inShopPreview = false;
+
+    bool IsFighting() const { return m_isFighting; }
+    void InitCharacter() override;
+
+private:
+    bool m_isFighting = false;
+};
+
+} // namespace Tovel

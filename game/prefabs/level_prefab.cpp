@@ -1,0 +1,208 @@
+#include "game/prefabs/level_prefab.h"
+
+#include "engine/anim/floating_text_spawner.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/particles/particle_system_component.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/rope/hose_rope.h"
+#include "game/app/application_manager.h"
+#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/world/level.h"
+#include "game/world/plant.h"
+#include "game/world/player_trigger.h"
+#include "game/world/water_source.h"
+#include "game/world/world_feedback.h"
+
+#include <bit>
+#include <string>
+
+namespace Tovel::Prefabs {
+
+namespace {
+
+const Engine::Color kGroundColor{0.42f, 0.66f, 0.31f, 1.0f};
+const Engine::Color kWallColor{0.55f, 0.38f, 0.22f, 1.0f};
+const Engine::Color kStoneColor{0.55f, 0.55f, 0.58f, 1.0f};
+const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
+const Engine::Color kHoseColor{0.2f, 0.6f, 0.25f, 1.0f};
+
+// A world that still loads when its layout cannot be read.
+LevelLayout FallbackLayout(const std::string& name) {
+    LevelLayout layout;
+    layout.name = name;
+    layout.ground = {{0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}};
+    layout.waterSource = {{0.0f, 0.8f, 0.0f}, {0.0f, 0.5f, 0.0f}, 1.6f};
+    layout.startPosition = {0.0f, 0.0f, -3.0f};
+    return layout;
+}
+
+void BuildSolid(Engine::GameObject& object, const LayoutBox& box, int layer, Engine::Color color) {
+    object.GetTransform().SetLocalPosition(box.center);
+    object.SetLayer(layer);
+    object.AddComponent<Engine::BoxCollider>(box.size);
+    AddMesh(object, PrimitiveShape::Box, box.size, color);
+}
+
+void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle) {
+    object.GetTransform().SetLocalPosition(obstacle.center);
+    object.SetLayer(WallLayer);
+    // A cylinder blocks as its bounding box: the player never needs to hug a round rock.
+    object.AddComponent<Engine::BoxCollider>(obstacle.size);
+    if (obstacle.shape == ObstacleShape::Cylinder) {
+        AddMesh(object, PrimitiveShape::Cylinder, obstacle.size, kStoneColor);
+    } else {
+        AddMesh(object, PrimitiveShape::Box, obstacle.size, kWallColor);
+    }
+}
+
+void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor) {
+    object.GetTransform().SetLocalPosition(decor.position);
+    object.GetTransform().SetLocalScale(Engine::Vector3::One() * decor.scale);
+    if (decor.model == "rock") {
+        AddMesh(object, PrimitiveShape::Sphere, {1.2f, 1.2f, 1.2f}, kStoneColor);
+    } else if (decor.model == "tree") {
+        AddMesh(object, PrimitiveShape::Plant, {0.0f, 3.0f, 0.0f}, {0.2f, 0.5f, 0.2f, 1.0f});
+    } else {
+        AddMesh(object, PrimitiveShape::Plane, {2.0f, 0.0f, 1.0f}, {0.5f, 0.35f, 0.2f, 1.0f});
+    }
+}
+
+void BuildPlants(Engine::GameObject& field, const std::vector<LayoutPlantSpot>& spots) {
+    field.AddComponent<PlantManager>();
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const LayoutPlantSpot& spot = spots[i];
+        Engine::GameObject& object = field.CreateChild("Plant (" + std::to_string(i) + ")");
+        object.GetTransform().SetLocalPosition(spot.position);
+        object.SetLayer(PlantLayer);
+        auto& collider =
+            object.AddComponent<Engine::SphereCollider>(0.45f, Engine::Vector3{0.0f, 0.4f, 0.0f});
+        collider.SetIsTrigger(true);
+        Plant& plant = object.AddComponent<Plant>();
+        plant.m_collider = collider;
+        plant.plantVisualCategory = spot.category;
+        plant.m_timeToGrowthMultiplier = spot.timeToGrowthMultiplier;
+        plant.m_plantVisualIndex = spot.plantVisualIndex;
+    }
+}
+
+void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layout) {
+    WaterSource& source = object.AddComponent<WaterSource>();
+
+    Engine::GameObject& tap = object.CreateChild("Tap");
+    tap.GetTransform().SetLocalPosition(
+        {layout.ropeStart.x, layout.ropeStart.y * 0.5f, layout.ropeStart.z});
+    AddMesh(tap, PrimitiveShape::Cylinder, {0.3f, layout.ropeStart.y, 0.3f}, kStoneColor);
+
+    Engine::GameObject& ropeStart = object.CreateChild("RopeStart");
+    ropeStart.GetTransform().SetLocalPosition(layout.ropeStart);
+    source.ropeStartTransform = ropeStart;
+
+    // The nozzle follows the player's hand; its own kinematic body carries the watering volume.
+    Engine::GameObject& nozzle = object.CreateChild("Nozzle");
+    nozzle.SetLayer(TriggerLayer);
+    nozzle.AddComponent<Engine::Rigidbody>().SetIsKinematic(true);
+    auto& watering =
+        nozzle.AddComponent<Engine::SphereCollider>(1.0f, Engine::Vector3{0.0f, -0.6f, 1.0f});
+    watering.SetIsTrigger(true);
+    nozzle.AddComponent<WateringVolume>().waterSource = source;
+    source.m_wateringCollider = watering;
+    source.m_rightHandIKTarget = nozzle;
+
+    Engine::GameObject& jet = nozzle.CreateChild("Jet");
+    auto& jetParticles = jet.AddComponent<Engine::ParticleSystemComponent>(false);
+    jetParticles.GetParticleSystem().main.gravityModifier = 1.0f;
+    source.m_waterPS = jetParticles;
+    Engine::GameObject& drip = nozzle.CreateChild("Drip");
+    source.m_waterDripPS = drip.AddComponent<Engine::ParticleSystemComponent>(false);
+
+    Engine::GameObject& hose = object.CreateChild("Hose");
+    auto& rope = hose.AddComponent<Engine::HoseRope>();
+    rope.color = kHoseColor;
+    source.m_hose = rope;
+
+    Engine::GameObject& zone = object.CreateChild("RefillZone");
+    zone.GetTransform().SetLocalPosition(layout.refillCenter);
+    zone.SetLayer(PlayerTriggerLayer);
+    source.m_refillZone = zone;
+    zone.AddComponent<Engine::SphereCollider>(layout.refillRadius).SetIsTrigger(true);
+    PlayerTrigger& trigger = zone.AddComponent<PlayerTrigger>();
+    zone.AddComponent<RefillWaterBehaviour>().m_playerTrigger = trigger;
+    Engine::GameObject& pad = zone.CreateChild("Pad");
+    pad.GetTransform().SetLocalPosition({0.0f, -layout.refillCenter.y + 0.01f, 0.0f});
+    AddMesh(pad, PrimitiveShape::Cylinder,
+            {layout.refillRadius * 2.0f, 0.02f, layout.refillRadius * 2.0f}, kWaterColor);
+
+    Engine::GameObject& tank = object.CreateChild("WaterTank");
+    tank.GetTransform().SetLocalPosition(layout.ropeStart + Engine::Vector3{0.6f, -0.4f, 0.0f});
+    Engine::GameObject& level = tank.CreateChild("WaterLevel");
+    AddMesh(level, PrimitiveShape::Box, {0.4f, 0.4f, 0.8f}, kWaterColor);
+    WaterDisplay& display = tank.AddComponent<WaterDisplay>();
+    display.m_waterTransform = level;
+}
+
+void BuildFeedbacks(Engine::GameObject& parent) {
+    using WorldFeedback::Kind;
+    for (Kind kind : {Kind::Currency, Kind::NewWorld, Kind::Plus, Kind::OutOfWater}) {
+        const std::string_view name = WorldFeedback::ObjectName(kind);
+        if (!name.empty() && parent.FindChild(name) == nullptr) {
+            parent.CreateChild(std::string(name)).AddComponent<Engine::FloatingTextSpawner>();
+        }
+    }
+}
+
+} // namespace
+
+Engine::Template LevelTemplate(const LevelAsset& levelAsset,
+                               const std::filesystem::path& contentDir) {
+    const std::filesystem::path file = LevelLayoutPath(contentDir, levelAsset.layout);
+    std::optional<LevelLayout> layout = LoadLevelLayout(file);
+    if (!layout) {
+        Engine::Log::Error("Level layout " + file.string() +
+                           " could not be read; the world has no plants");
+        layout = FallbackLayout(levelAsset.layout);
+    }
+    return LevelTemplate(levelAsset, std::move(*layout));
+}
+
+Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout) {
+    return Engine::Template(
+        levelAsset.name, [&levelAsset, layout = std::move(layout)](Engine::GameObject& root) {
+            Level& level = root.AddComponent<Level>();
+            level.currencyKeys = levelAsset.currencyKeys;
+            level.m_upgradeAssets = levelAsset.upgradeAssets;
+            level.completionRatioToNextWorld = levelAsset.completionRatioToNextWorld;
+            level.globalTimeToGrowthMultiplier = levelAsset.globalTimeToGrowthMultiplier;
+            level.bloomCurrencyGain = levelAsset.bloomCurrencyGain;
+            level.bonusBloomCurrencyGain = levelAsset.bonusBloomCurrencyGain;
+
+            Engine::GameObject& start = root.CreateChild("StartPosition");
+            start.GetTransform().SetLocalPosition(layout.startPosition);
+            level.m_startPositionTransform = start;
+
+            BuildSolid(root.CreateChild("Ground"), layout.ground, GroundLayer, kGroundColor);
+            Engine::GameObject& water = root.CreateChild("Water");
+            water.GetTransform().SetLocalPosition(
+                {layout.ground.center.x, -0.3f, layout.ground.center.z});
+            AddMesh(water, PrimitiveShape::Plane,
+                    {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor);
+
+            Engine::GameObject& walls = root.CreateChild("Walls");
+            for (const LayoutBox& wall : layout.walls) {
+                BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
+            }
+            for (const LayoutObstacle& obstacle : layout.obstacles) {
+                BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
+            }
+            Engine::GameObject& decor = root.CreateChild("Decor");
+            for (const LayoutDecor& item : layout.decor) {
+                BuildDecor(decor.CreateChild(item.model), item);
+            }
+            BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
+            BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource);
+            BuildFeedbacks(root.CreateChild("Feedbacks"));
+        });
+}
+
+} // namespace Tovel::Prefabs

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/template.h"
+#include "game/data/level_asset.h"
+#include "game/world/level_layout.h"
+
+#include <filesystem>
+
+namespace Tovel::Prefabs {
+
+// Layers of the world's objects (engine/physics/layer_mask.h names them).
+inline constexpr int GroundLayer = 7;
+inline constexpr int WallLayer = 8;
+inline constexpr int PlantLayer = 10;
+inline constexpr int TriggerLayer = 11;
+inline constexpr int PlayerTriggerLayer = 6;
+
+// The world of a level asset, from its layout content/levels/<layout>.json: the Level with the
+// asset's tuning values and upgrades, the ground, walls, obstacles and decor, the plant field
+// under its PlantManager, the water source with its nozzle, hose and refill zone, and the
+// floating-feedback spawners. The layout is read now; an unreadable one is logged and gives a
+// bare ground without plants, so the world still loads. The asset must outlive the template.
+Engine::Template LevelTemplate(const LevelAsset& levelAsset,
+                               const std::filesystem::path& contentDir);
+
+// The same from a layout already read (tests, benchmarks).
+Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout);
+
+} // namespace Tovel::Prefabs

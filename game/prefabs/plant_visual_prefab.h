@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/template.h"
+#include "game/data/plant_visual_description.h"
+
+namespace Tovel::Prefabs {
+
+// The look of a plant: a PlantVisual with its growing model and the blossoms shown at bloom.
+// The description must outlive the template (the registry owns it for the run).
+Engine::Template PlantVisualTemplate(const PlantVisualDescription& description);
+
+} // namespace Tovel::Prefabs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/core/game_object.h"
+#include "engine/math/color.h"
+
+#include <string>
+
+namespace Tovel::UI {
+
+// Small helpers for interface trees built by code.
+
+// A root canvas drawn at the given sort order, with a group over the whole tree.
+Engine::GameObject& MakeOverlayCanvas(Engine::GameObject& root, int sortingOrder);
+// A child element stretched over its parent's whole rectangle.
+Engine::GameObject& CreateStretchedElement(Engine::GameObject& parent, std::string name);
+// A child element of a fixed size, centred in its parent.
+Engine::GameObject& CreateCentredElement(Engine::GameObject& parent, std::string name,
+                                         Engine::Vector2 size);
+// An image of a plain colour on the element.
+Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color);
+
+} // namespace Tovel::UI

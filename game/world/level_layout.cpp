@@ -1,0 +1,183 @@
+#include "game/world/level_layout.h"
+
+#include "game/data/json_object_reader.h"
+
+#include <array>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+namespace Tovel {
+
+namespace {
+
+constexpr std::array<EnumEntry<ObstacleShape>, 2> kObstacleShapeNames{{
+    {"box", ObstacleShape::Box},
+    {"cylinder", ObstacleShape::Cylinder},
+}};
+
+float RoundToHundredths(float value) {
+    // The default rounding mode rounds halves to even.
+    return static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0);
+}
+
+// A point written [x, y, z].
+bool ReadVector3(JsonObjectReader& r, std::string_view key, Engine::Vector3& out, bool required) {
+    std::vector<float> values;
+    if (!(required ? r.Require(key, values) : r.Read(key, values))) {
+        return false;
+    }
+    if (r.Find(key) == nullptr) {
+        return true;
+    }
+    if (values.size() != 3) {
+        r.Error(key, "expected [x, y, z]");
+        return false;
+    }
+    out = {values[0], values[1], values[2]};
+    return true;
+}
+
+bool RequirePositiveSize(JsonObjectReader& r, std::string_view key, Engine::Vector3& out) {
+    if (!ReadVector3(r, key, out, true)) {
+        return false;
+    }
+    if (!(out.x > 0.0f && out.y > 0.0f && out.z > 0.0f)) {
+        r.Error(key, "every edge must be greater than 0");
+        return false;
+    }
+    return true;
+}
+
+void ReadBox(JsonObjectReader& r, LayoutBox& box) {
+    ReadVector3(r, "center", box.center, true);
+    RequirePositiveSize(r, "size", box.size);
+}
+
+void ReadObstacle(JsonObjectReader& r, LayoutObstacle& obstacle) {
+    std::string shape = "box";
+    if (r.Read("shape", shape)) {
+        bool known = false;
+        for (const auto& entry : kObstacleShapeNames) {
+            if (entry.name == shape) {
+                obstacle.shape = entry.value;
+                known = true;
+            }
+        }
+        if (!known) {
+            r.Error("shape", "unknown value \"" + shape + "\" (box or cylinder)");
+        }
+    }
+    ReadVector3(r, "center", obstacle.center, true);
+    RequirePositiveSize(r, "size", obstacle.size);
+}
+
+void ReadPlantSpot(JsonObjectReader& r, LayoutPlantSpot& spot) {
+    ReadVector3(r, "position", spot.position, true);
+    r.Read("category", spot.category);
+    if (r.Read("timeToGrowthMultiplier", spot.timeToGrowthMultiplier) &&
+        !(spot.timeToGrowthMultiplier > 0.0f)) {
+        // Zero would bloom in no time and a negative factor would never grow.
+        r.Error("timeToGrowthMultiplier", "must be greater than 0");
+    }
+    if (r.Read("plantVisualIndex", spot.plantVisualIndex) && spot.plantVisualIndex < -1) {
+        r.Error("plantVisualIndex", "must be -1 (drawn at random) or more");
+    }
+}
+
+void ReadWaterSource(JsonObjectReader& r, LayoutWaterSource& source) {
+    ReadVector3(r, "ropeStart", source.ropeStart, true);
+    ReadVector3(r, "refillCenter", source.refillCenter, true);
+    if (r.Require("refillRadius", source.refillRadius) && !(source.refillRadius > 0.0f)) {
+        r.Error("refillRadius", "must be greater than 0");
+    }
+}
+
+void ReadDecor(JsonObjectReader& r, LayoutDecor& decor) {
+    if (r.Require("model", decor.model) && decor.model.empty()) {
+        r.Error("model", "must not be empty");
+    }
+    ReadVector3(r, "position", decor.position, true);
+    if (r.Read("scale", decor.scale) && !(decor.scale > 0.0f)) {
+        r.Error("scale", "must be greater than 0");
+    }
+}
+
+// Reads every element of an optional list; the bad ones are logged and left out.
+template <typename T, typename F>
+void ReadList(JsonObjectReader& root, std::string_view key, std::vector<T>& out, F&& read) {
+    if (root.Find(key) == nullptr) {
+        return;
+    }
+    root.ForEachObject(key, [&](JsonObjectReader& element) {
+        T item;
+        read(element, item);
+        if (!element.Failed()) {
+            out.push_back(std::move(item));
+        }
+    });
+}
+
+} // namespace
+
+Engine::Vector3 RoundPlantPosition(Engine::Vector3 position) {
+    return {RoundToHundredths(position.x), RoundToHundredths(position.y),
+            RoundToHundredths(position.z)};
+}
+
+std::filesystem::path LevelLayoutPath(const std::filesystem::path& contentDirectory,
+                                      std::string_view layoutName) {
+    return contentDirectory / "levels" / (std::string(layoutName) + ".json");
+}
+
+std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file) {
+    const std::optional<nlohmann::json> content = ReadJsonFile(file);
+    if (!content) {
+        return std::nullopt;
+    }
+    return ParseLevelLayout(*content, file.string());
+}
+
+std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content,
+                                            const std::string& file) {
+    JsonObjectReader root(file, {}, content);
+    if (!root.IsObject()) {
+        root.Error({}, "expected an object");
+        return std::nullopt;
+    }
+    LevelLayout layout;
+    root.Read("name", layout.name);
+    root.ReadObject(
+        "ground", [&](JsonObjectReader& r) { ReadBox(r, layout.ground); }, true);
+    ReadVector3(root, "startPosition", layout.startPosition, true);
+    root.ReadObject(
+        "waterSource", [&](JsonObjectReader& r) { ReadWaterSource(r, layout.waterSource); }, true);
+    // The required parts above fail the whole layout; a bad element below fails only itself.
+    if (root.Failed()) {
+        root.WarnUnknownFields();
+        return std::nullopt;
+    }
+    ReadList(root, "walls", layout.walls, ReadBox);
+    ReadList(root, "obstacles", layout.obstacles, ReadObstacle);
+    ReadList(root, "decor", layout.decor, ReadDecor);
+
+    // Two spots on one rounded position would share one saved plant: the later one is left out.
+    std::set<std::tuple<float, float, float>> taken;
+    root.ForEachObject("plantSpots", [&](JsonObjectReader& element) {
+        LayoutPlantSpot spot;
+        ReadPlantSpot(element, spot);
+        if (element.Failed()) {
+            return;
+        }
+        const Engine::Vector3 key = RoundPlantPosition(spot.position);
+        if (!taken.insert({key.x, key.y, key.z}).second) {
+            element.Error("position", "another spot is already at this position");
+            return;
+        }
+        layout.plantSpots.push_back(spot);
+    });
+    root.WarnUnknownFields();
+    return layout;
+}
+
+} // namespace Tovel

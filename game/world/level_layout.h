@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/math/vector.h"
+#include "game/data/plant_visual_description.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovel {
+
+// A box placed in the world: centre and full edge lengths.
+struct LayoutBox {
+    Engine::Vector3 center;
+    Engine::Vector3 size = Engine::Vector3::One();
+};
+
+enum class ObstacleShape { Box, Cylinder };
+
+// Something solid the player walks around. A cylinder's diameter is size.x, its height size.y.
+struct LayoutObstacle {
+    ObstacleShape shape = ObstacleShape::Box;
+    Engine::Vector3 center;
+    Engine::Vector3 size = Engine::Vector3::One();
+};
+
+// One spot of the field. Its position keys the saved plant, so it is written in the layout and
+// never generated.
+struct LayoutPlantSpot {
+    Engine::Vector3 position;
+    PlantVisualCategory category = PlantVisualCategory::None;
+    float timeToGrowthMultiplier = 1.0f;
+    // -1: the visual is drawn at the first load.
+    std::int32_t plantVisualIndex = -1;
+};
+
+struct LayoutWaterSource {
+    // The fixed end of the hose.
+    Engine::Vector3 ropeStart;
+    // The refill zone, a sphere.
+    Engine::Vector3 refillCenter;
+    float refillRadius = 2.0f;
+};
+
+// Scenery without gameplay (trees, rocks, flowers beds): a model name and a place.
+struct LayoutDecor {
+    std::string model;
+    Engine::Vector3 position;
+    float scale = 1.0f;
+};
+
+// One world's layout as authored in content/levels/<name>.json.
+struct LevelLayout {
+    std::string name;
+    // The walkable ground; its top face is the floor.
+    LayoutBox ground;
+    Engine::Vector3 startPosition;
+    std::vector<LayoutBox> walls;
+    std::vector<LayoutObstacle> obstacles;
+    LayoutWaterSource waterSource;
+    std::vector<LayoutPlantSpot> plantSpots;
+    std::vector<LayoutDecor> decor;
+};
+
+// Each coordinate rounded to 2 decimals, halves to even: the form in which plant positions key
+// the save.
+Engine::Vector3 RoundPlantPosition(Engine::Vector3 position);
+
+// content/levels/<layoutName>.json
+std::filesystem::path LevelLayoutPath(const std::filesystem::path& contentDirectory,
+                                      std::string_view layoutName);
+
+// Reads and validates a layout. A bad element (a plant spot, a wall...) is logged with the file
+// and field and skipped; a bad ground, start position or water source, or an unreadable file,
+// gives nothing.
+std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file);
+// The same from parsed JSON; `file` names the source in messages.
+std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const std::string& file);
+
+} // namespace Tovel

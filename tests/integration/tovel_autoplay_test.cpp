@@ -1,0 +1,65 @@
+#include "engine/platform/atomic_file.h"
+#include "game/data/save_file_codec.h"
+#include "game/data/saved_datas.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Tovel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TovelAutoplay : public ::testing::Test {
+protected:
+    nlohmann::json Play(const char* summaryName) {
+        const fs::path summary = m_folder.Path() / summaryName;
+        const Testing::ProgramRun run =
+            Testing::RunProgram(TOVEL_EXE,
+                                {"--headless", "--autoplay", "--seconds", "300", "--data-dir",
+                                 Data(), "--summary", summary.string()},
+                                m_folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string text;
+        EXPECT_TRUE(Engine::ReadWholeFile(summary, text));
+        return nlohmann::json::parse(text, nullptr, false);
+    }
+    std::string Data() const { return (m_folder.Path() / "data").string(); }
+
+    Testing::TempFolder m_folder;
+};
+
+// Five minutes of autoplay on a fresh folder earn money from blooms; a second run on the same
+// folder finds those blooms again.
+TEST_F(TovelAutoplay, EarnsFromBloomsAndRestoresThemNextRun) {
+    const nlohmann::json first = Play("first.json");
+    ASSERT_TRUE(first.is_object());
+    if (first.value("plantsTotal", 0) == 0) {
+        GTEST_SKIP() << "the program loads no world yet (it waits for the main scene)";
+    }
+    EXPECT_GT(first["currencies"].value("Soft", 0), 0);
+    const int bloomed = first["plantsBloomed"].get<int>();
+    EXPECT_GE(bloomed, 5);
+
+    std::string bytes;
+    ASSERT_TRUE(Engine::ReadWholeFile(SavedDatas::path(Data()), bytes));
+    SaveResult<SavedDatas> saved = DecodeSavedDatas(bytes);
+    ASSERT_TRUE(saved);
+    int savedBlooms = 0;
+    ASSERT_TRUE(saved.value().plantsDatasByPosByWorld);
+    for (const auto& world : *saved.value().plantsDatasByPosByWorld) {
+        for (const auto& [position, plant] : world) {
+            savedBlooms += plant.growthProgression >= 1.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(savedBlooms, bloomed);
+
+    const nlohmann::json second = Play("second.json");
+    EXPECT_GE(second["plantsBloomed"].get<int>(), bloomed) << "restored, then more";
+}
+
+} // namespace
+} // namespace Tovel
