@@ -3,12 +3,22 @@
 #include "engine/core/engine.h"
 #include "game/characters/character_movement.h"
 #include "game/data/game_datas.h"
+#include "game/economy/inventory.h"
 #include "game/world/player_afk.h"
+#include "game/world/stack_manager.h"
 
 namespace Tovel {
 
 CharacterMovement* Character::characterMovement() const {
     return m_characterMovement.Get();
+}
+
+Inventory* Character::inventory() const {
+    return m_characterInventory.Get();
+}
+
+StackManager* Character::stackManager() const {
+    return m_stackManager.Get();
 }
 
 Engine::AnimatorComponent* Character::animator() const {
@@ -44,6 +54,9 @@ void Character::InitCharacter() {
     m_isInitialized = true;
     if (CharacterAnimation* animation = m_characterAnimation.Get()) {
         animation->character = this;
+    }
+    if (StackManager* stack = m_stackManager.Get()) {
+        stack->character = this;
     }
     if (CharacterMovement* movement = m_characterMovement.Get()) {
         movement->character = this;

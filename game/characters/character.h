@@ -11,7 +11,9 @@ namespace Tovel {
 
 class Character;
 class CharacterMovement;
+class Inventory;
 class PlayerAFK;
+class StackManager;
 
 // Base of a character's helper components; `character` is set by Character::InitCharacter.
 class CharacterBehaviour : public Engine::Component {
@@ -34,13 +36,17 @@ public:
     Engine::Template m_defaultSkin;
     Engine::Handle<Engine::GameObject> characterSkin;
     Engine::Handle<CharacterMovement> m_characterMovement;
+    Engine::Handle<Inventory> m_characterInventory;
     Engine::Handle<CharacterAnimation> m_characterAnimation;
+    Engine::Handle<StackManager> m_stackManager;
     Engine::Handle<Engine::Collider> m_characterCollider;
     // Counted by character groups.
     bool openDoorInBuildings = true;
 
     CharacterMovement* characterMovement() const;
+    Inventory* inventory() const;
     CharacterAnimation* characterAnimation() const { return m_characterAnimation.Get(); }
+    StackManager* stackManager() const;
     Engine::AnimatorComponent* animator() const;
     Engine::Collider* characterCollider() const { return m_characterCollider.Get(); }
     bool isInTask() const { return m_isInTask; }

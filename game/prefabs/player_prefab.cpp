@@ -6,8 +6,10 @@
 #include "engine/physics/rigidbody.h"
 #include "game/characters/character.h"
 #include "game/characters/character_movement.h"
+#include "game/economy/player_inventory.h"
 #include "game/prefabs/mesh_renderer_desc.h"
 #include "game/world/player_afk.h"
+#include "game/world/stack_manager.h"
 
 #include <utility>
 
@@ -61,6 +63,9 @@ Engine::Template PlayerTemplate() {
         Engine::GameObject& hand = root.CreateChild("HoseHand");
         hand.GetTransform().SetLocalPosition({0.3f, 1.0f, 0.45f});
         Engine::GameObject& cameraTarget = root.CreateChild("CameraTarget");
+        // The goods are piled on the back, from the shoulders up.
+        Engine::GameObject& stack = root.CreateChild("StackManager");
+        stack.GetTransform().SetLocalPosition({0.0f, 1.1f, -0.5f});
 
         PlayerCharacter& player = root.AddComponent<PlayerCharacter>();
         player.m_defaultSkin = SkinTemplate();
@@ -71,7 +76,9 @@ Engine::Template PlayerTemplate() {
         movement.m_rigidbody = body;
         movement.cameraFollowTransform = cameraTarget;
         player.m_characterMovement = movement;
+        player.m_characterInventory = root.AddComponent<PlayerInventory>();
         player.m_characterAnimation = root.AddComponent<CharacterAnimation>();
+        player.m_stackManager = stack.AddComponent<StackManager>();
         player.m_characterAFK = root.AddComponent<PlayerAFK>();
     });
 }

@@ -1,0 +1,37 @@
+#include "game/prefabs/currency_model_prefab.h"
+
+#include "engine/core/game_object.h"
+#include "game/data/currency_asset.h"
+#include "game/economy/currency_model.h"
+#include "game/prefabs/mesh_renderer_desc.h"
+
+#include <string_view>
+
+namespace Tovel::Prefabs {
+
+namespace {
+
+// A pile steps by 0.3 per item, so an item stays a little lower than that.
+constexpr Engine::Vector3 kCrateSize{0.42f, 0.26f, 0.32f};
+constexpr Engine::Vector3 kCoinSize{0.3f, 0.08f, 0.3f};
+constexpr Engine::Vector3 kCardSize{0.34f, 0.0f, 0.34f};
+
+} // namespace
+
+Engine::Template CurrencyModelTemplate(const CurrencyAsset& currency) {
+    return Engine::Template(currency.stackTemplate, [&currency](Engine::GameObject& root) {
+        CurrencyModel& model = root.AddComponent<CurrencyModel>();
+        if (currency.stackTemplateIs2DItem) {
+            model.meshRenderer =
+                AddMesh(root, PrimitiveShape::Plane, kCardSize, currency.sprite.color);
+        } else if (std::string_view(currency.stackTemplate).starts_with("coin")) {
+            model.meshRenderer =
+                AddMesh(root, PrimitiveShape::Cylinder, kCoinSize, currency.currencyColor);
+        } else {
+            model.meshRenderer =
+                AddMesh(root, PrimitiveShape::Box, kCrateSize, currency.currencyColor);
+        }
+    });
+}
+
+} // namespace Tovel::Prefabs

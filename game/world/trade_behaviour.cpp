@@ -1,0 +1,143 @@
+#include "game/world/trade_behaviour.h"
+
+#include "engine/math/mathf.h"
+#include "game/app/application_manager.h"
+#include "game/app/game_manager.h"
+#include "game/characters/character.h"
+#include "game/data/currency_asset.h"
+#include "game/data/game_datas.h"
+#include "game/data/trade_asset.h"
+#include "game/economy/inventory.h"
+
+#include <algorithm>
+
+namespace Tovel {
+
+namespace {
+
+// The physics clock steps in floats, so five steps of 0.02 s add up to a hair under 0.1 s: a
+// millisecond of slack keeps the posts at ten ticks a second.
+constexpr double TickSlack = 0.001;
+
+std::uint64_t ValuePerItem(const TradeAsset& trade) {
+    const std::int32_t value = trade.GetValue(ApplicationManager::datas());
+    return value > 0 ? static_cast<std::uint64_t>(value) : 0;
+}
+
+} // namespace
+
+void TradeBehaviour::Awake() {
+    GameDatas::RegisterOnInitializedCallback([self = Engine::Handle<TradeBehaviour>(this)] {
+        if (TradeBehaviour* post = self.Get()) {
+            post->Init();
+        }
+    });
+}
+
+void TradeBehaviour::OnDestroy() {
+    m_connections.Clear();
+}
+
+void TradeBehaviour::Init() {
+    m_currenciesToConsume.assign(m_tradeList.size(), 0);
+    for (const TradeAsset* trade : m_tradeList) {
+        if (trade != nullptr && trade->upgradeAsset != nullptr &&
+            std::find(upgradeList.begin(), upgradeList.end(), trade->upgradeAsset) ==
+                upgradeList.end()) {
+            upgradeList.push_back(trade->upgradeAsset);
+        }
+    }
+}
+
+void TradeBehaviour::SetTradeStatus(TradeState state) {
+    if (state != m_tradeStatus && m_tradeStatus == TradeState::Trading) {
+        onPlayerStopTrade.Raise();
+    }
+    m_tradeStatus = state;
+}
+
+bool TradeBehaviour::PlayerHasGoods() const {
+    if (!GameDatas::IsInitialized()) {
+        return false;
+    }
+    const GameDatas& datas = ApplicationManager::datas();
+    return std::any_of(m_tradeList.begin(), m_tradeList.end(), [&](const TradeAsset* trade) {
+        return trade != nullptr && trade->baseCurrencyType != nullptr &&
+               datas.GetCurrencyValue(trade->baseCurrencyType->name) > 0;
+    });
+}
+
+bool TradeBehaviour::CanShowPopup() const {
+    return UpgradableElement::CanShowPopup() && m_tradeStatus != TradeState::Trading;
+}
+
+void TradeBehaviour::PlayerStay(PlayerCharacter& /*player*/) {
+    if (m_tradeStatus == TradeState::Trading) {
+        Trade();
+    } else if (PlayerHasGoods()) {
+        GameDatas& datas = ApplicationManager::datas();
+        if (!datas.hasAlreadySellLoot()) {
+            datas.SetHasAlreadySellLoot(true);
+        }
+        StartTrading();
+    }
+}
+
+void TradeBehaviour::StartTrading() {
+    const GameDatas& datas = ApplicationManager::datas();
+    m_currenciesToConsume.resize(m_tradeList.size(), 0);
+    for (std::size_t i = 0; i < m_tradeList.size(); ++i) {
+        const TradeAsset* trade = m_tradeList[i];
+        const std::uint64_t held = trade != nullptr && trade->baseCurrencyType != nullptr
+                                       ? datas.GetCurrencyValue(trade->baseCurrencyType->name)
+                                       : 0;
+        m_currenciesToConsume[i] = std::max<std::uint64_t>(held / 100, 1);
+    }
+    SetTradeStatus(TradeState::Trading);
+}
+
+void TradeBehaviour::PlayerLeft() {
+    if (m_tradeStatus == TradeState::Trading) {
+        SetTradeStatus(TradeState::WaitingForTrade);
+    }
+}
+
+void TradeBehaviour::Trade() {
+    const double now = GetTime().GetTime();
+    if (now - m_lastTime < TradeInterval - TickSlack) {
+        return;
+    }
+    m_lastTime = now;
+    m_currenciesToConsume.resize(m_tradeList.size(), 0);
+    if (!PlayerHasGoods()) {
+        SetTradeStatus(TradeState::WaitingForTrade);
+    } else {
+        Character* player = GameManager::player();
+        Inventory* inventory = player != nullptr ? player->inventory() : nullptr;
+        for (std::size_t i = 0; i < m_tradeList.size(); ++i) {
+            const TradeAsset* trade = m_tradeList[i];
+            if (trade == nullptr || trade->baseCurrencyType == nullptr ||
+                trade->currencyGivenType == nullptr || m_currenciesToConsume[i] == 0) {
+                continue;
+            }
+            const std::uint64_t held =
+                ApplicationManager::datas().GetCurrencyValue(trade->baseCurrencyType->name);
+            if (held == 0) {
+                continue;
+            }
+            const std::uint64_t amount = std::min(m_currenciesToConsume[i], held);
+            if (inventory != nullptr) {
+                inventory->RemoveCurrency(trade->baseCurrencyType->name, amount,
+                                          FeedbackFlags::Haptic | FeedbackFlags::Sound);
+                inventory->AddCurrency(trade->currencyGivenType->name,
+                                       Engine::Mathf::SaturatingMul(amount, ValuePerItem(*trade)),
+                                       FeedbackFlags::Haptic | FeedbackFlags::Sound);
+            }
+        }
+    }
+    for (std::uint64_t& portion : m_currenciesToConsume) {
+        portion = Engine::Mathf::SaturatingAdd(portion, std::max<std::uint64_t>(portion / 5, 1));
+    }
+}
+
+} // namespace Tovel
