@@ -1,6 +1,7 @@
 #include "game/prefabs/level_prefab.h"
 
 #include "engine/anim/floating_text_spawner.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/particles/particle_system_component.h"
@@ -9,6 +10,7 @@
 #include "engine/rope/hose_rope.h"
 #include "game/app/application_manager.h"
 #include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/work_spot_prefab.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
 #include "game/world/player_trigger.h"
@@ -142,6 +144,18 @@ void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layou
     display.m_waterTransform = level;
 }
 
+// Spots whose layout names something unknown are left out (their builders say why).
+template <typename Spot, typename Build>
+void BuildSpots(Engine::GameObject& parent, const std::string& kind, const std::vector<Spot>& spots,
+                Build&& build) {
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        Engine::GameObject& object = parent.CreateChild(kind + " (" + std::to_string(i) + ")");
+        if (!build(object, spots[i])) {
+            Engine::Destroy(object);
+        }
+    }
+}
+
 void BuildFeedbacks(Engine::GameObject& parent) {
     using WorldFeedback::Kind;
     for (Kind kind : {Kind::Currency, Kind::NewWorld, Kind::Plus, Kind::OutOfWater}) {
@@ -201,6 +215,9 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
             }
             BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
             BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource);
+            BuildSpots(root.CreateChild("Tasks"), "TaskSpot", layout.taskSpots, BuildTaskSpot);
+            BuildSpots(root.CreateChild("TradingPosts"), "TradingPost", layout.tradingPosts,
+                       BuildTradingPost);
             BuildFeedbacks(root.CreateChild("Feedbacks"));
         });
 }

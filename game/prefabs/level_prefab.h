@@ -17,9 +17,10 @@ inline constexpr int PlayerTriggerLayer = 6;
 
 // The world of a level asset, from its layout content/levels/<layout>.json: the Level with the
 // asset's tuning values and upgrades, the ground, walls, obstacles and decor, the plant field
-// under its PlantManager, the water source with its nozzle, hose and refill zone, and the
-// floating-feedback spawners. The layout is read now; an unreadable one is logged and gives a
-// bare ground without plants, so the world still loads. The asset must outlive the template.
+// under its PlantManager, the water source with its nozzle, hose and refill zone, the task spots
+// and trading posts, and the floating-feedback spawners. The layout is read now; an unreadable one
+// is logged and gives a bare ground without plants, so the world still loads. The asset must
+// outlive the template.
 Engine::Template LevelTemplate(const LevelAsset& levelAsset,
                                const std::filesystem::path& contentDir);
 

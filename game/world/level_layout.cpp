@@ -93,6 +93,35 @@ void ReadWaterSource(JsonObjectReader& r, LayoutWaterSource& source) {
     }
 }
 
+bool ReadPositiveRadius(JsonObjectReader& r, std::string_view key, float& radius) {
+    if (r.Read(key, radius) && !(radius > 0.0f)) {
+        r.Error(key, "must be greater than 0");
+        return false;
+    }
+    return true;
+}
+
+void ReadTaskSpot(JsonObjectReader& r, LayoutTaskSpot& spot) {
+    ReadVector3(r, "position", spot.position, true);
+    if (r.Require("currency", spot.currency) && spot.currency.empty()) {
+        r.Error("currency", "must not be empty");
+    }
+    r.Read("size", spot.size);
+    ReadPositiveRadius(r, "radius", spot.radius);
+    r.Read("rotation", spot.rotation);
+    r.Read("onlyForAI", spot.onlyForAI);
+}
+
+void ReadTradingPost(JsonObjectReader& r, LayoutTradingPost& post) {
+    ReadVector3(r, "position", post.position, true);
+    if (r.Require("trades", post.trades) && post.trades.empty()) {
+        r.Error("trades", "must name at least one trade");
+    }
+    ReadPositiveRadius(r, "radius", post.radius);
+    ReadPositiveRadius(r, "displayRadius", post.displayRadius);
+    r.Read("rotation", post.rotation);
+}
+
 void ReadDecor(JsonObjectReader& r, LayoutDecor& decor) {
     if (r.Require("model", decor.model) && decor.model.empty()) {
         r.Error("model", "must not be empty");
@@ -160,6 +189,8 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content,
     ReadList(root, "walls", layout.walls, ReadBox);
     ReadList(root, "obstacles", layout.obstacles, ReadObstacle);
     ReadList(root, "decor", layout.decor, ReadDecor);
+    ReadList(root, "taskSpots", layout.taskSpots, ReadTaskSpot);
+    ReadList(root, "tradingPosts", layout.tradingPosts, ReadTradingPost);
 
     // Two spots on one rounded position would share one saved plant: the later one is left out.
     std::set<std::tuple<float, float, float>> taken;

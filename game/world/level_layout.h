@@ -2,6 +2,7 @@
 
 #include "engine/math/vector.h"
 #include "game/data/plant_visual_description.h"
+#include "game/world/task_behaviour.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +47,27 @@ struct LayoutWaterSource {
     float refillRadius = 2.0f;
 };
 
+// A work spot: its zone (a sphere on the ground) and what it pays, by currency name.
+struct LayoutTaskSpot {
+    Engine::Vector3 position;
+    std::string currency;
+    TaskBehaviour::TaskSize size = TaskBehaviour::TaskSize::SmallTask;
+    float radius = 1.2f;
+    // Degrees about the vertical axis; the work point stands in front (+z).
+    float rotation = 0.0f;
+    bool onlyForAI = false;
+};
+
+// A trading post: its zone, the wider zone where its displays show, and its trades by name.
+struct LayoutTradingPost {
+    Engine::Vector3 position;
+    std::vector<std::string> trades;
+    float radius = 1.4f;
+    float displayRadius = 4.0f;
+    // Degrees about the vertical axis; the trader stands behind the zone (+z).
+    float rotation = 0.0f;
+};
+
 // Scenery without gameplay (trees, rocks, flowers beds): a model name and a place.
 struct LayoutDecor {
     std::string model;
@@ -63,6 +85,8 @@ struct LevelLayout {
     std::vector<LayoutObstacle> obstacles;
     LayoutWaterSource waterSource;
     std::vector<LayoutPlantSpot> plantSpots;
+    std::vector<LayoutTaskSpot> taskSpots;
+    std::vector<LayoutTradingPost> tradingPosts;
     std::vector<LayoutDecor> decor;
 };
 

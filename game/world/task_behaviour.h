@@ -8,9 +8,12 @@
 #include "engine/math/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/trigger_listener.h"
+#include "game/data/enum_names.h"
 #include "game/economy/currency.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Tovel {
@@ -113,5 +116,14 @@ private:
     float m_taskCurrentCooldown = 0.0f;
     Engine::Connection m_activeMove;
 };
+
+inline constexpr std::array<EnumEntry<TaskBehaviour::TaskSize>, 3> kTaskSizeNames{{
+    {"SmallTask", TaskBehaviour::TaskSize::SmallTask},
+    {"MediumTask", TaskBehaviour::TaskSize::MediumTask},
+    {"BigTask", TaskBehaviour::TaskSize::BigTask},
+}};
+constexpr std::span<const EnumEntry<TaskBehaviour::TaskSize>> EnumEntries(TaskBehaviour::TaskSize) {
+    return kTaskSizeNames;
+}
 
 } // namespace Tovel

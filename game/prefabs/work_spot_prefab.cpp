@@ -1,0 +1,137 @@
+#include "game/prefabs/work_spot_prefab.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "game/app/application_manager.h"
+#include "game/data/currency_asset.h"
+#include "game/data/trade_asset.h"
+#include "game/prefabs/level_prefab.h"
+#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/world/player_trigger.h"
+#include "game/world/task_animation.h"
+#include "game/world/task_behaviour.h"
+#include "game/world/trade_behaviour.h"
+
+namespace Tovel::Prefabs {
+
+namespace {
+
+const Engine::Color kPadColor{0.93f, 0.86f, 0.62f, 1.0f};
+const Engine::Color kStallColor{0.62f, 0.42f, 0.26f, 1.0f};
+const Engine::Color kTraderColor{0.35f, 0.55f, 0.85f, 1.0f};
+
+void Place(Engine::GameObject& object, Engine::Vector3 position, float rotation) {
+    object.GetTransform().SetLocalPosition(position);
+    object.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, rotation, 0.0f));
+}
+
+// A flat disc just above the ground showing a zone.
+void AddPad(Engine::GameObject& parent, float radius, Engine::Color color) {
+    Engine::GameObject& pad = parent.CreateChild("Pad");
+    pad.GetTransform().SetLocalPosition({0.0f, 0.01f, 0.0f});
+    AddMesh(pad, PrimitiveShape::Cylinder, {radius * 2.0f, 0.02f, radius * 2.0f}, color);
+}
+
+Engine::SphereCollider& AddZone(Engine::GameObject& zone, float radius) {
+    zone.SetLayer(TriggerLayer);
+    auto& collider =
+        zone.AddComponent<Engine::SphereCollider>(radius, Engine::Vector3{0.0f, 0.5f, 0.0f});
+    collider.SetIsTrigger(true);
+    return collider;
+}
+
+} // namespace
+
+bool BuildTaskSpot(Engine::GameObject& object, const LayoutTaskSpot& spot) {
+    const CurrencyAsset* currency = ApplicationManager::assets().GetCurrencyAsset(spot.currency);
+    if (currency == nullptr) {
+        Engine::Log::Error("Task spot " + object.GetName() + ": unknown currency \"" +
+                           spot.currency + "\"; the spot is left out");
+        return false;
+    }
+    Place(object, spot.position, spot.rotation);
+    AddPad(object, spot.radius, kPadColor);
+
+    Engine::GameObject& crate = object.CreateChild("Crate");
+    crate.GetTransform().SetLocalPosition({0.0f, 0.4f, spot.radius + 0.4f});
+    AddMesh(crate, PrimitiveShape::Box, {1.0f, 0.8f, 0.7f}, currency->currencyColor);
+    Engine::GameObject& workPoint = object.CreateChild("WorkPoint");
+    workPoint.GetTransform().SetLocalPosition({0.0f, 0.8f, spot.radius + 0.4f});
+
+    Engine::GameObject& zone = object.CreateChild("Zone");
+    AddZone(zone, spot.radius);
+    TaskBehaviour& task = zone.AddComponent<TaskBehaviour>();
+    task.taskOnlyForAI = spot.onlyForAI;
+    task.m_taskSize = spot.size;
+    task.m_displayTaskRewards = true;
+    task.currencyTypeRewarded = currency;
+    task.m_taskTargetTFM = workPoint;
+    task.m_aiTransformTarget = zone;
+
+    TaskAnimation& animation = object.AddComponent<TaskAnimation>();
+    animation.m_taskBehaviour = task;
+    animation.m_taskTransform = crate;
+    animation.m_taskDoneFxList.push_back({"TaskDone", workPoint});
+    return true;
+}
+
+bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post) {
+    const GameAssets& assets = ApplicationManager::assets();
+    std::vector<const TradeAsset*> trades;
+    for (const std::string& name : post.trades) {
+        if (const TradeAsset* trade = assets.GetTradeAsset(name)) {
+            trades.push_back(trade);
+        } else {
+            Engine::Log::Error("Trading post " + object.GetName() + ": unknown trade \"" + name +
+                               "\"; it is left out");
+        }
+    }
+    if (trades.empty()) {
+        Engine::Log::Error("Trading post " + object.GetName() +
+                           " has no known trade; the post is left out");
+        return false;
+    }
+    Place(object, post.position, post.rotation);
+    AddPad(object, post.radius, kPadColor);
+
+    const float back = post.radius + 0.6f;
+    Engine::GameObject& stall = object.CreateChild("Stall");
+    stall.GetTransform().SetLocalPosition({0.0f, 0.5f, back});
+    AddMesh(stall, PrimitiveShape::Box, {2.4f, 1.0f, 0.8f}, kStallColor);
+    // One pair of swatches per trade on the counter: what it takes, then what it pays.
+    for (std::size_t i = 0; i < trades.size(); ++i) {
+        const float x =
+            (static_cast<float>(i) - static_cast<float>(trades.size() - 1) * 0.5f) * 0.7f;
+        const TradeAsset& trade = *trades[i];
+        Engine::GameObject& taken = stall.CreateChild("Takes " + trade.name);
+        taken.GetTransform().SetLocalPosition({x - 0.15f, 0.62f, 0.0f});
+        AddMesh(taken, PrimitiveShape::Box, {0.25f, 0.25f, 0.25f},
+                trade.baseCurrencyType->currencyColor);
+        Engine::GameObject& paid = stall.CreateChild("Pays " + trade.name);
+        paid.GetTransform().SetLocalPosition({x + 0.15f, 0.58f, 0.0f});
+        AddMesh(paid, PrimitiveShape::Cylinder, {0.25f, 0.08f, 0.25f},
+                trade.currencyGivenType->currencyColor);
+    }
+    Engine::GameObject& trader = object.CreateChild("Trader");
+    trader.GetTransform().SetLocalPosition({0.0f, 0.0f, back + 0.8f});
+    AddMesh(trader, PrimitiveShape::Character, {0.0f, 1.7f, 0.0f}, kTraderColor);
+    Engine::GameObject& anchor = object.CreateChild("DisplayAnchor");
+    anchor.GetTransform().SetLocalPosition({0.0f, 2.6f, back});
+
+    Engine::GameObject& displayZone = object.CreateChild("DisplayZone");
+    displayZone.SetLayer(PlayerTriggerLayer);
+    displayZone.AddComponent<Engine::SphereCollider>(post.displayRadius).SetIsTrigger(true);
+    PlayerTrigger& displayTrigger = displayZone.AddComponent<PlayerTrigger>();
+
+    Engine::GameObject& zone = object.CreateChild("Zone");
+    AddZone(zone, post.radius);
+    TradeBehaviour& behaviour = zone.AddComponent<TradeBehaviour>();
+    behaviour.m_tradeList = std::move(trades);
+    behaviour.m_displayPlayerTrigger = displayTrigger;
+    behaviour.m_conditionDisplayTransform = anchor;
+    behaviour.m_traderTransform = trader;
+    behaviour.m_notificationWorldOffset = {0.0f, 0.4f, 0.0f};
+    return true;
+}
+
+} // namespace Tovel::Prefabs
