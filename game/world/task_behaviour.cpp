@@ -9,8 +9,10 @@
 #include "game/characters/character_movement.h"
 #include "game/data/currency_asset.h"
 #include "game/data/game_datas.h"
+#include "game/economy/currency_transactions.h"
 #include "game/economy/inventory.h"
 #include "game/world/player_trigger.h"
+#include "game/world/stack_manager.h"
 #include "game/world/task_display.h"
 
 #include <algorithm>
@@ -332,12 +334,30 @@ void TaskBehaviour::OnTaskDone() {
 void TaskBehaviour::AddCurrency(const Currency& reward) {
     Character* character = m_activeCharacter.Get();
     const bool toPlayer = dynamic_cast<PlayerCharacter*>(character) != nullptr;
-    Inventory* inventory = character != nullptr ? character->inventory() : nullptr;
-    if (inventory != nullptr && !reward.type.empty()) {
-        inventory->AddCurrency(reward.type, reward.amount,
-                               toPlayer ? FeedbackFlags::Haptic | FeedbackFlags::Sound
-                                        : FeedbackFlags::None);
+    CurrencyAnimation animation = Settings().taskCurrencyAnimation;
+    // A worker's pay never flies to the screen.
+    if (!toPlayer && animation == CurrencyAnimation::WorldAndUI) {
+        animation = CurrencyAnimation::WorldAndCharacter;
     }
+    CurrencyExchangeParameters parameters;
+    parameters.currencySent = reward;
+    parameters.currencyReceived = reward;
+    parameters.originTarget = FollowingUtility(targetTFM());
+    parameters.stackOriginTarget = parameters.originTarget;
+    if (character != nullptr) {
+        Inventory* inventory = character->inventory();
+        parameters.destinationTarget = FollowingUtility(
+            inventory != nullptr ? &inventory->GetGameObject() : &character->GetGameObject());
+        const StackManager* stack = character->stackManager();
+        parameters.stackDestinationTarget = stack != nullptr
+                                                ? stack->GetFollowingUtility(reward.type)
+                                                : parameters.destinationTarget;
+        parameters.receiverInventory = inventory;
+    }
+    parameters.receivedCurrencyIsRatio = false;
+    CurrencyTransactions::SendCurrency(animation, parameters, FeedbackFlags::None,
+                                       toPlayer ? FeedbackFlags::Haptic | FeedbackFlags::Sound
+                                                : FeedbackFlags::None);
 }
 
 } // namespace Tovel

@@ -7,6 +7,7 @@
 #include "game/data/currency_asset.h"
 #include "game/data/game_datas.h"
 #include "game/data/trade_asset.h"
+#include "game/economy/currency_transactions.h"
 #include "game/economy/inventory.h"
 
 #include <algorithm>
@@ -113,10 +114,9 @@ void TradeBehaviour::Trade() {
         SetTradeStatus(TradeState::WaitingForTrade);
     } else {
         Character* player = GameManager::player();
-        Inventory* inventory = player != nullptr ? player->inventory() : nullptr;
         for (std::size_t i = 0; i < m_tradeList.size(); ++i) {
             const TradeAsset* trade = m_tradeList[i];
-            if (trade == nullptr || trade->baseCurrencyType == nullptr ||
+            if (player == nullptr || trade == nullptr || trade->baseCurrencyType == nullptr ||
                 trade->currencyGivenType == nullptr || m_currenciesToConsume[i] == 0) {
                 continue;
             }
@@ -126,13 +126,22 @@ void TradeBehaviour::Trade() {
                 continue;
             }
             const std::uint64_t amount = std::min(m_currenciesToConsume[i], held);
-            if (inventory != nullptr) {
-                inventory->RemoveCurrency(trade->baseCurrencyType->name, amount,
-                                          FeedbackFlags::Haptic | FeedbackFlags::Sound);
-                inventory->AddCurrency(trade->currencyGivenType->name,
-                                       Engine::Mathf::SaturatingMul(amount, ValuePerItem(*trade)),
-                                       FeedbackFlags::Haptic | FeedbackFlags::Sound);
-            }
+            CurrencyExchangeParameters parameters;
+            parameters.currencySent = Currency(trade->baseCurrencyType->name, amount);
+            parameters.currencyReceived =
+                Currency(trade->currencyGivenType->name,
+                         Engine::Mathf::SaturatingMul(amount, ValuePerItem(*trade)));
+            parameters.originTarget = FollowingUtility(&player->GetGameObject());
+            parameters.stackOriginTarget = parameters.originTarget;
+            parameters.destinationTarget = FollowingUtility(m_traderTransform.Get());
+            parameters.stackDestinationTarget = parameters.destinationTarget;
+            parameters.receiverInventory = player->inventory();
+            parameters.senderInventory = player->inventory();
+            parameters.receivedCurrencyIsRatio = false;
+            constexpr FeedbackFlags feedback = FeedbackFlags::Haptic | FeedbackFlags::Sound;
+            CurrencyTransactions::AnimationExchangeOnce(
+                ApplicationManager::config().idleArcade.tradeCurrencyAnimation, parameters,
+                feedback, feedback, feedback);
         }
     }
     for (std::uint64_t& portion : m_currenciesToConsume) {

@@ -32,15 +32,19 @@ protected:
         JoystickSettings::Reset();
     }
 
-    void StartGame(const std::function<void(GameConfig&)>& configure = {}) {
-        CreateApplicationManager([&](GameConfig& config) {
-            config.game.canBonusBloom = true;
-            config.game.timeToRefillWater = 2.0f;
-            config.game.maxPlayerSpeed = 5.0f;
-            if (configure) {
-                configure(config);
-            }
-        });
+    // Without a registry of its own, the game gets the repository's content.
+    void StartGame(const std::function<void(GameConfig&)>& configure = {},
+                   std::unique_ptr<GameAssets> assets = nullptr) {
+        CreateApplicationManager(
+            [&](GameConfig& config) {
+                config.game.canBonusBloom = true;
+                config.game.timeToRefillWater = 2.0f;
+                config.game.maxPlayerSpeed = 5.0f;
+                if (configure) {
+                    configure(config);
+                }
+            },
+            {}, std::move(assets));
         Boot();
         Engine::GameObject& inputObject = GetEngine().CreateGameObject("Input");
         InputManager& input = inputObject.AddComponent<InputManager>();
