@@ -20,6 +20,7 @@
 #include "game/characters/joystick.h"
 #include "game/characters/joystick_settings.h"
 #include "game/data/game_assets_loader.h"
+#include "game/prefabs/currency_pools_prefab.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/screens/ui_gallery.h"
@@ -48,6 +49,16 @@ T* FindInScene(const Engine::Scene& scene) {
         }
     }
     return nullptr;
+}
+
+// {name: value} of a name-keyed container, in its order.
+template <typename Map>
+nlohmann::ordered_json JsonObjectOf(const Map& values) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : values) {
+        object[name] = value;
+    }
+    return object;
 }
 
 // Points the joysticks' settings at the saved data and passes the data's change on, for as long
@@ -87,6 +98,8 @@ void BuildMainSceneUI(Engine::Scene& scene) {
     Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
     UI::MakeOverlayCanvas(canvas, 0);
     UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
+    // Under the panels: the indicators over the world and the currency flying from it.
+    Prefabs::BuildWorldPools(scene.CreateGameObject("Pools"), canvas);
     FirstPanelPlaceholder& panel =
         UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
     // Panels are authored inactive; the UI manager opens them.
@@ -171,6 +184,7 @@ bool GameApp::Prepare(std::string& error) {
         }
         Engine::InputSystem::Of(*m_engine).PlayScript(std::move(script.script));
     }
+    m_tally.Start();
     m_engine->LoadScene(firstScene);
     if (m_options.autoplay) {
         // Lives across scene loads; it plays whenever a player and a level are there.
@@ -275,20 +289,15 @@ void GameApp::WriteSummary() const {
     nlohmann::ordered_json summary = nlohmann::ordered_json::object();
     if (ApplicationManager::isInitialized() && GameDatas::IsInitialized()) {
         GameDatas& datas = ApplicationManager::datas();
-        nlohmann::ordered_json currencies = nlohmann::ordered_json::object();
-        for (const auto& [name, amount] : datas.currencyDictionary()) {
-            currencies[name] = amount;
-        }
-        summary["currencies"] = std::move(currencies);
+        summary["currencies"] = JsonObjectOf(datas.currencyDictionary());
+        // Over this run: what each currency gained and lost.
+        summary["currenciesEarned"] = JsonObjectOf(m_tally.earned());
+        summary["currenciesSpent"] = JsonObjectOf(m_tally.spent());
         summary["currentWorldIndex"] = datas.currentWorldIndex();
         summary["worldProgression"] = datas.worldProgression();
-        nlohmann::ordered_json upgrades = nlohmann::ordered_json::object();
-        if (const auto& levels = datas.savedDatas().upgradeLevelsDictionary) {
-            for (const auto& [name, level] : *levels) {
-                upgrades[name] = level;
-            }
-        }
-        summary["upgradeLevels"] = std::move(upgrades);
+        const auto& levels = datas.savedDatas().upgradeLevelsDictionary;
+        summary["upgradeLevels"] =
+            levels ? JsonObjectOf(*levels) : nlohmann::ordered_json::object();
         summary["sessionCount"] = datas.sessionCount();
     }
     // The current world's field as it stands at the end of the run.

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/app/command_line.h"
+#include "game/app/currency_tally.h"
 
 #include <filesystem>
 #include <memory>
@@ -51,6 +52,7 @@ private:
     std::filesystem::path m_contentDirectory;
     std::unique_ptr<Engine::Engine> m_engine;
     std::vector<double> m_frameCpuMs;
+    CurrencyTally m_tally;
     bool m_finished = false;
 };
 

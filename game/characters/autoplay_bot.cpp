@@ -2,12 +2,17 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/collider.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
 #include "game/characters/character_movement.h"
+#include "game/data/currency_asset.h"
+#include "game/data/trade_asset.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
+#include "game/world/task_behaviour.h"
+#include "game/world/trade_behaviour.h"
 #include "game/world/water_source.h"
 
 #include <algorithm>
@@ -17,14 +22,45 @@ namespace Tovel {
 
 namespace {
 
-// Seconds without getting closer before a plant is given up for a while.
+// Seconds without getting closer before a plant or spot is given up for a while.
 constexpr double GiveUpSeconds = 4.0;
 constexpr double SkipSeconds = 15.0;
+// An errand that never ends (a trade that never starts, a task someone else holds).
+constexpr double ErrandSeconds = 30.0;
+constexpr double ErrandCheckSeconds = 0.5;
 // Where the nozzle is, ahead of the player's centre.
 constexpr float HandReach = 0.45f;
+// How close to a spot's centre the bot stops: well inside the zone, so the glide after the
+// release does not carry it out.
+constexpr float SpotStop = 0.3f;
 
 Engine::Vector3 Flat(Engine::Vector3 v) {
     return {v.x, 0.0f, v.z};
+}
+
+float ZoneRadius(const Engine::Component& zone) {
+    const auto* sphere = zone.GetComponent<Engine::SphereCollider>();
+    return sphere != nullptr ? sphere->GetRadius() : 1.0f;
+}
+
+std::uint64_t Held(std::string_view currency) {
+    return ApplicationManager::datas().GetCurrencyValue(currency);
+}
+
+// Goods the player carries: every stackable currency.
+std::uint64_t GoodsHeld() {
+    std::uint64_t total = 0;
+    for (const auto& asset : ApplicationManager::assets().secondaryCurrencyAssetList) {
+        total += Held(asset->name);
+    }
+    return total;
+}
+
+template <typename T>
+std::vector<T*> InLevel() {
+    const Level* level = Level::current();
+    return level != nullptr ? level->GetGameObject().GetComponentsInChildren<T>()
+                            : std::vector<T*>{};
 }
 
 } // namespace
@@ -33,24 +69,47 @@ Plant* AutoplayBot::target() const {
     return m_target.Get();
 }
 
-bool AutoplayBot::IsSkipped(const Plant& plant) const {
+TaskBehaviour* AutoplayBot::task() const {
+    return m_task.Get();
+}
+
+TradeBehaviour* AutoplayBot::post() const {
+    return m_post.Get();
+}
+
+bool AutoplayBot::IsSkipped(const Engine::Component& spot) const {
     const double now = GetTime().GetTime();
     return std::any_of(m_skipped.begin(), m_skipped.end(), [&](const Skipped& skipped) {
-        return skipped.plant.Get() == &plant && skipped.until > now;
+        return skipped.spot.Get() == &spot && skipped.until > now;
     });
 }
 
-Plant* AutoplayBot::ChooseTarget(Engine::Vector3 playerPosition, float reach) const {
-    const Level* level = Level::current();
+void AutoplayBot::Skip(Engine::Component& spot) {
+    const double now = GetTime().GetTime();
+    std::erase_if(m_skipped, [now](const Skipped& s) { return s.until <= now || !s.spot; });
+    m_skipped.push_back({Engine::Handle<Engine::Component>(&spot), now + SkipSeconds});
+}
+
+bool AutoplayBot::Reachable(const Engine::Component& zone) const {
     const WaterSource* source = WaterSource::Current();
-    if (level == nullptr || source == nullptr) {
+    if (source == nullptr) {
+        return false;
+    }
+    const float leash = source->maxRopeDistance + ZoneRadius(zone) - SpotStop - 0.2f;
+    return Flat(zone.GetTransform().GetPosition() - source->ropeStartPosition()).Magnitude() <=
+           leash;
+}
+
+Plant* AutoplayBot::ChooseTarget(Engine::Vector3 playerPosition, float reach) const {
+    const WaterSource* source = WaterSource::Current();
+    if (source == nullptr) {
         return nullptr;
     }
     const bool canBonusBloom = ApplicationManager::config().game.canBonusBloom;
     const Engine::Vector3 ropeStart = source->ropeStartPosition();
     Plant* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Plant* plant : level->GetGameObject().GetComponentsInChildren<Plant>()) {
+    for (Plant* plant : InLevel<Plant>()) {
         if (!plant->isInit() || IsSkipped(*plant)) {
             continue;
         }
@@ -74,6 +133,140 @@ Plant* AutoplayBot::ChooseTarget(Engine::Vector3 playerPosition, float reach) co
     return best;
 }
 
+TaskBehaviour* AutoplayBot::ChooseTask(Engine::Vector3 playerPosition) const {
+    TaskBehaviour* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (TaskBehaviour* task : InLevel<TaskBehaviour>()) {
+        const Character* worker = task->activeCharacter();
+        // A spot without a work time is never done: not worth the walk.
+        if (task->taskOnlyForAI || !(task->TaskFullTime() > 0.0f) ||
+            task->TaskStatus() != TaskBehaviour::TaskState::Ready ||
+            (worker != nullptr && worker != GameManager::player()) || !Reachable(*task) ||
+            IsSkipped(*task)) {
+            continue;
+        }
+        const float distance =
+            Flat(task->GetTransform().GetPosition() - playerPosition).Magnitude();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = task;
+        }
+    }
+    return best;
+}
+
+TradeBehaviour* AutoplayBot::ChoosePost(Engine::Vector3 playerPosition) const {
+    // The post paying what the player has least of, so every currency gets earned; the nearer
+    // one among equals.
+    TradeBehaviour* best = nullptr;
+    std::uint64_t bestHeld = std::numeric_limits<std::uint64_t>::max();
+    float bestDistance = std::numeric_limits<float>::max();
+    for (TradeBehaviour* post : InLevel<TradeBehaviour>()) {
+        if (!post->PlayerHasGoods() || !Reachable(*post) || IsSkipped(*post)) {
+            continue;
+        }
+        std::uint64_t paidHeld = std::numeric_limits<std::uint64_t>::max();
+        for (const TradeAsset* trade : post->m_tradeList) {
+            if (trade != nullptr && trade->currencyGivenType != nullptr &&
+                trade->baseCurrencyType != nullptr && Held(trade->baseCurrencyType->name) > 0) {
+                paidHeld = std::min(paidHeld, Held(trade->currencyGivenType->name));
+            }
+        }
+        const float distance =
+            Flat(post->GetTransform().GetPosition() - playerPosition).Magnitude();
+        if (paidHeld < bestHeld || (paidHeld == bestHeld && distance < bestDistance)) {
+            bestHeld = paidHeld;
+            bestDistance = distance;
+            best = post;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
+    const double now = GetTime().GetTime();
+    if (now < m_nextErrandCheck) {
+        return;
+    }
+    m_nextErrandCheck = now + ErrandCheckSeconds;
+    TaskBehaviour* task = ChooseTask(playerPosition);
+    TradeBehaviour* post = nullptr;
+    if (task == nullptr || GoodsHeld() >= SellThreshold) {
+        post = ChoosePost(playerPosition);
+    }
+    if (post != nullptr) {
+        m_post = post;
+    } else if (task != nullptr) {
+        m_task = task;
+    } else {
+        return;
+    }
+    m_target.Reset();
+    m_errandSince = now;
+    ResetProgress();
+}
+
+bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
+    Engine::Component* spot = m_task ? static_cast<Engine::Component*>(m_task.Get())
+                                     : static_cast<Engine::Component*>(m_post.Get());
+    if (spot == nullptr) {
+        return false;
+    }
+    const Character* player = GameManager::player();
+    bool over = false;
+    if (TaskBehaviour* task = m_task.Get()) {
+        const Character* worker = task->activeCharacter();
+        over = task->TaskStatus() == TaskBehaviour::TaskState::Done ||
+               (worker != nullptr && worker != player);
+    } else if (TradeBehaviour* post = m_post.Get()) {
+        over = !post->PlayerHasGoods() &&
+               post->TradeStatus() == TradeBehaviour::TradeState::WaitingForTrade;
+    }
+    const double now = GetTime().GetTime();
+    const float distance =
+        SteerTowards(playerPosition, spot->GetTransform().GetPosition(), SpotStop);
+    const bool stuck = distance > SpotStop && Stuck(distance);
+    if (!over && (stuck || now - m_errandSince > ErrandSeconds)) {
+        Skip(*spot);
+        over = true;
+    }
+    if (over) {
+        m_task.Reset();
+        m_post.Reset();
+        Steer(std::nullopt);
+        return false;
+    }
+    return true;
+}
+
+void AutoplayBot::ResetProgress() {
+    m_targetSince = GetTime().GetTime();
+    m_bestDistance = std::numeric_limits<float>::max();
+}
+
+bool AutoplayBot::Stuck(float distance) {
+    const double now = GetTime().GetTime();
+    if (distance < m_bestDistance - 0.05f) {
+        m_bestDistance = distance;
+        m_targetSince = now;
+        return false;
+    }
+    return m_steering.has_value() && now - m_targetSince > GiveUpSeconds;
+}
+
+float AutoplayBot::SteerTowards(Engine::Vector3 playerPosition, Engine::Vector3 point,
+                                float stopDistance) {
+    const Engine::Vector3 to = Flat(point - playerPosition);
+    const float distance = to.Magnitude();
+    if (distance <= stopDistance) {
+        Steer(std::nullopt);
+    } else {
+        const Engine::Vector3 n = to / distance;
+        Steer(Engine::Vector2{n.x, n.z});
+    }
+    return distance;
+}
+
 void AutoplayBot::Steer(std::optional<Engine::Vector2> direction) {
     m_steering = direction;
     Engine::InputSystem::Of(GetEngine()).FeedScriptedJoystick(direction);
@@ -95,27 +288,22 @@ void AutoplayBot::Update() {
         return;
     }
     const Engine::Vector3 position = player->GetTransform().GetPosition();
-    const auto steerTowards = [&](Engine::Vector3 point, float stopDistance) {
-        const Engine::Vector3 to = Flat(point - position);
-        const float distance = to.Magnitude();
-        if (distance <= stopDistance) {
-            Steer(std::nullopt);
-        } else {
-            const Engine::Vector3 n = to / distance;
-            Steer(Engine::Vector2{n.x, n.z});
-        }
-        return distance;
-    };
 
-    // Back to the zone when dry, and stay until full.
+    // Back to the zone when dry, and stay until full; errands go on with the reserve empty.
     if (source->WaterAmount() <= 0.0f) {
         m_refilling = true;
     } else if (source->WaterAmount() >= source->maxWaterAmount) {
         m_refilling = false;
     }
+    if (!m_task && !m_post && !m_refilling) {
+        ChooseErrand(position);
+    }
+    if ((m_task || m_post) && RunErrand(position)) {
+        return;
+    }
     if (m_refilling) {
         m_target.Reset();
-        steerTowards(source->refillCenter(), source->refilling() ? 10.0f : 0.2f);
+        SteerTowards(position, source->refillCenter(), source->refilling() ? 10.0f : 0.2f);
         return;
     }
 
@@ -127,22 +315,17 @@ void AutoplayBot::Update() {
     if (done) {
         target = ChooseTarget(position, reach * 2.0f + HandReach);
         m_target = target;
-        m_targetSince = GetTime().GetTime();
-        m_bestDistance = std::numeric_limits<float>::max();
+        ResetProgress();
     }
     if (target == nullptr) {
         Steer(std::nullopt);
         return;
     }
     // Stand so that the plant sits in the middle of the watering sphere ahead of the nozzle.
-    const float distance = steerTowards(target->GetTransform().GetPosition(), reach + HandReach);
-    const double now = GetTime().GetTime();
-    if (distance < m_bestDistance - 0.05f) {
-        m_bestDistance = distance;
-        m_targetSince = now;
-    } else if (m_steering && now - m_targetSince > GiveUpSeconds) {
-        m_skipped.push_back({m_target, now + SkipSeconds});
-        std::erase_if(m_skipped, [now](const Skipped& s) { return s.until <= now || !s.plant; });
+    const float distance =
+        SteerTowards(position, target->GetTransform().GetPosition(), reach + HandReach);
+    if (Stuck(distance)) {
+        Skip(*target);
         m_target.Reset();
     }
 }

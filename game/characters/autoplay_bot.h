@@ -10,34 +10,64 @@
 namespace Tovel {
 
 class Plant;
+class TaskBehaviour;
+class TradeBehaviour;
 
 // A player that plays by itself (--autoplay): it steers the on-screen joystick through the
-// input system, exactly as a script would. It walks to the nearest plant it can water within
-// the hose's reach, holds still while the jet waters it, and goes back to the refill zone when
-// the reserve runs dry, staying there until it is full again. Bloomed plants are watered again
-// for bonus blooms once their rest is over. A plant it cannot get to in a while is left alone
-// for some seconds.
+// input system, exactly as a script would. Between errands it walks to the nearest plant it can
+// water within the hose's reach, holds still while the jet waters it, and goes back to the
+// refill zone when the reserve runs dry, staying there until it is full again. Bloomed plants
+// are watered again for bonus blooms once their rest is over.
+//
+// Errands come first: a task spot that is ready is worked until it is done, and once the goods
+// carried are worth a trip (or nothing else is to be done at the spots) they are sold at the
+// post paying the currency the player has least of. A plant or spot it cannot get to in a
+// while is left alone for some seconds.
 class AutoplayBot : public Engine::Component {
 public:
+    // Goods carried before a trip to a trading post is worth it while tasks are ready.
+    static constexpr unsigned long long SellThreshold = 30;
+
     // The direction given to the joystick this frame; none while it is released.
     std::optional<Engine::Vector2> steering() const { return m_steering; }
     Plant* target() const;
+    TaskBehaviour* task() const;
+    TradeBehaviour* post() const;
 
     void Update() override;
     void OnDisable() override;
 
 private:
     struct Skipped {
-        Engine::Handle<Plant> plant;
+        Engine::Handle<Engine::Component> spot;
         double until = 0.0;
     };
 
     Plant* ChooseTarget(Engine::Vector3 playerPosition, float reach) const;
-    bool IsSkipped(const Plant& plant) const;
+    TaskBehaviour* ChooseTask(Engine::Vector3 playerPosition) const;
+    TradeBehaviour* ChoosePost(Engine::Vector3 playerPosition) const;
+    // Picks a task or a post to go to, if one is worth it now.
+    void ChooseErrand(Engine::Vector3 playerPosition);
+    // False once the errand is over (or given up).
+    bool RunErrand(Engine::Vector3 playerPosition);
+    // Within the hose's leash of the rope start, counting the zone's radius.
+    bool Reachable(const Engine::Component& zone) const;
+    bool IsSkipped(const Engine::Component& spot) const;
+    void Skip(Engine::Component& spot);
+    void ResetProgress();
+    // Records how close the player got; true when it has not got closer in a while.
+    bool Stuck(float distance);
+    // Walks towards the point, releasing the joystick within stopDistance; the distance left.
+    float SteerTowards(Engine::Vector3 playerPosition, Engine::Vector3 point, float stopDistance);
     void Steer(std::optional<Engine::Vector2> direction);
 
     Engine::Handle<Plant> m_target;
+    Engine::Handle<TaskBehaviour> m_task;
+    Engine::Handle<TradeBehaviour> m_post;
     bool m_refilling = false;
+    // The errand's start, to give up on one that never ends.
+    double m_errandSince = 0.0;
+    double m_nextErrandCheck = 0.0;
     double m_targetSince = 0.0;
     float m_bestDistance = 0.0f;
     std::vector<Skipped> m_skipped;

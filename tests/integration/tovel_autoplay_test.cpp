@@ -15,11 +15,11 @@ namespace fs = std::filesystem;
 
 class TovelAutoplay : public ::testing::Test {
 protected:
-    nlohmann::json Play(const char* summaryName) {
+    nlohmann::json Play(const char* summaryName, const char* seconds = "300") {
         const fs::path summary = m_folder.Path() / summaryName;
         const Testing::ProgramRun run =
             Testing::RunProgram(TOVEL_EXE,
-                                {"--headless", "--autoplay", "--seconds", "300", "--data-dir",
+                                {"--headless", "--autoplay", "--seconds", seconds, "--data-dir",
                                  Data(), "--summary", summary.string()},
                                 m_folder.Path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -59,6 +59,29 @@ TEST_F(TovelAutoplay, EarnsFromBloomsAndRestoresThemNextRun) {
 
     const nlohmann::json second = Play("second.json");
     EXPECT_GE(second["plantsBloomed"].get<int>(), bloomed) << "restored, then more";
+}
+
+// Ten minutes of autoplay work the task spots, sell the goods they pay and earn more than one
+// currency at the posts.
+TEST_F(TovelAutoplay, WorksTasksAndSellsTheGoods) {
+    const nlohmann::json summary = Play("ten_minutes.json", "600");
+    ASSERT_TRUE(summary.is_object());
+    const nlohmann::json& earned = summary["currenciesEarned"];
+    const nlohmann::json& spent = summary["currenciesSpent"];
+    for (const char* good : {"Corn", "Tomato"}) {
+        EXPECT_GT(earned.value(good, 0), 0) << good << " paid by a task";
+        EXPECT_GT(spent.value(good, 0), 0) << good << " sold";
+    }
+    int currencies = 0;
+    for (const char* paid : {"Soft", "Gem"}) {
+        currencies += earned.value(paid, 0) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(currencies, 2) << earned.dump();
+    for (const auto& [name, amount] : summary["currencies"].items()) {
+        EXPECT_EQ(amount.get<std::uint64_t>(),
+                  earned.value(name, std::uint64_t{0}) - spent.value(name, std::uint64_t{0}))
+            << name << ": a fresh folder holds what was earned minus what was spent";
+    }
 }
 
 } // namespace
