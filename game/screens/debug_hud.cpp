@@ -4,6 +4,7 @@
 #include "engine/render/render_system.h"
 #include "game/app/application_manager.h"
 #include "game/data/game_datas.h"
+#include "game/economy/money_top_canvas.h"
 
 #include <charconv>
 #include <cmath>
@@ -52,7 +53,9 @@ void DebugHud::OnDisable() {
 
 std::string DebugHud::Text() const {
     std::string text;
-    if (ApplicationManager::isInitialized() && GameDatas::IsInitialized()) {
+    // The currency bar shows the money once there is one.
+    if (ApplicationManager::isInitialized() && GameDatas::IsInitialized() &&
+        MoneyTopCanvas::Instance() == nullptr) {
         for (const auto& [name, amount] : ApplicationManager::datas().currencyDictionary()) {
             text += name;
             text += ": ";

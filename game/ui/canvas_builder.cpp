@@ -1,5 +1,8 @@
 #include "game/ui/canvas_builder.h"
 
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_factory.h"
+
 #include <utility>
 
 namespace Tovel::UI {
@@ -30,6 +33,13 @@ Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color)
     auto& image = element.AddComponent<Engine::UiImage>();
     image.SetColor(color);
     return image;
+}
+
+Engine::Sprite RegisterRoundSprite(Engine::Engine& engine) {
+    Engine::RenderAssets& assets = Engine::RenderSystem::Of(engine).Assets();
+    Engine::SpriteFactory::SpriteImage circle = Engine::SpriteFactory::Circle(64);
+    return Engine::Sprite::From(assets,
+                                assets.RegisterSprite(std::move(circle.image), circle.border));
 }
 
 } // namespace Tovel::UI
