@@ -7,6 +7,7 @@
 #include "game/data/currency_asset.h"
 #include "game/economy/currency_counter_gain.h"
 #include "game/ui/counter_text_format.h"
+#include "game/ui/move_and_fade_rect_transform.h"
 #include "game/ui/ui_tweens.h"
 
 #include <cmath>
@@ -19,6 +20,10 @@ void CurrencyCounter::Awake() {
     }
     if (const Engine::RectTransform* box = rectTransform.Get()) {
         m_startSize = box->GetSize();
+    }
+    // The bubble shows with the gains only.
+    if (CurrencyCounterGain* gain = m_gainDisplay.Get()) {
+        gain->GetGameObject().SetActive(false);
     }
 }
 
@@ -237,10 +242,7 @@ void CurrencyCounter::ShakeFx() {
 const std::array<Engine::Vector2, 2>& CurrencyCounter::AnchorPosArray() {
     if (!m_anchorPosesBuilt) {
         m_anchorPosesBuilt = true;
-        const Engine::RectTransform* box = rectTransform.Get();
-        const Engine::Vector2 shown =
-            box != nullptr ? box->GetAnchoredPosition() : Engine::Vector2{};
-        m_anchorPosesArray = {shown + m_hiddenOffset, shown};
+        m_anchorPosesArray = UI::HiddenAndShownPoses(rectTransform.Get(), m_hiddenOffset);
     }
     return m_anchorPosesArray;
 }

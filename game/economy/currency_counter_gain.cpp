@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/ui/move_and_fade_rect_transform.h"
 #include "game/ui/ui_tweens.h"
 #include "game/util/math_helper.h"
 
@@ -33,10 +34,7 @@ std::string Shortest(double value) {
 const std::array<Engine::Vector2, 2>& CurrencyCounterGain::PosesArray() {
     if (!m_posesBuilt) {
         m_posesBuilt = true;
-        const Engine::RectTransform* rect = m_rectTfm.Get();
-        const Engine::Vector2 shown =
-            rect != nullptr ? rect->GetAnchoredPosition() : Engine::Vector2{};
-        m_posesArray = {shown + m_hideOffset, shown};
+        m_posesArray = UI::HiddenAndShownPoses(m_rectTfm.Get(), m_hideOffset);
     }
     return m_posesArray;
 }

@@ -67,17 +67,21 @@ void FillCounter(CurrencyCounter& counter, GameObject& box, const Engine::Sprite
         Text(box, fontSize, Engine::TextAnchor::MiddleLeft, iconSize + 14.0f)};
 }
 
+// A counter's place in its list: its size, held by a layout element.
+CurrencyCounter& CounterRoot(GameObject& root, Vector2 size) {
+    Engine::EnsureRectTransform(root).SetSizeDelta(size);
+    Engine::LayoutElement& element = root.AddComponent<Engine::LayoutElement>();
+    element.SetMinWidth(size.x);
+    element.SetMinHeight(size.y);
+    return root.AddComponent<CurrencyCounter>();
+}
+
 // The main currencies' counter: slides down from above the screen and fades in, with a gain
 // bubble under it.
 Engine::Template MainCounterTemplate(Engine::Sprite round) {
     return Engine::Template("MainCurrencyCounter", [round](GameObject& root) {
         constexpr Vector2 size{240.0f, 72.0f};
-        Engine::RectTransform& rect = Engine::EnsureRectTransform(root);
-        rect.SetSizeDelta(size);
-        Engine::LayoutElement& element = root.AddComponent<Engine::LayoutElement>();
-        element.SetMinWidth(size.x);
-        element.SetMinHeight(size.y);
-        CurrencyCounter& counter = root.AddComponent<CurrencyCounter>();
+        CurrencyCounter& counter = CounterRoot(root, size);
         GameObject& box = UI::CreateStretchedElement(root, "Box");
         counter.rectTransform = box.GetComponent<Engine::RectTransform>();
         counter.m_canvasGroup = box.AddComponent<Engine::CanvasGroup>();
@@ -103,7 +107,6 @@ Engine::Template MainCounterTemplate(Engine::Sprite round) {
         gain.m_spikeHiddenPos = {0.0f, -10.0f};
         gain.m_spikeFinalPos = {0.0f, 0.0f};
         gain.m_gainText = Text(bubble.GetGameObject(), 26.0f, Engine::TextAnchor::MiddleCenter, 0);
-        bubble.GetGameObject().SetActive(false);
         counter.m_gainDisplay = gain;
     });
 }
@@ -112,14 +115,9 @@ Engine::Template MainCounterTemplate(Engine::Sprite round) {
 Engine::Template SecondaryCounterTemplate(Engine::Sprite round) {
     return Engine::Template("SecondaryCurrencyCounter", [round](GameObject& root) {
         constexpr Vector2 size{180.0f, 56.0f};
-        Engine::RectTransform& rect = Engine::EnsureRectTransform(root);
-        rect.SetSizeDelta(size);
-        Engine::LayoutElement& element = root.AddComponent<Engine::LayoutElement>();
-        element.SetMinWidth(size.x);
-        element.SetMinHeight(size.y);
-        CurrencyCounter& counter = root.AddComponent<CurrencyCounter>();
-        counter.rectTransform = rect;
-        counter.m_layoutElement = element;
+        CurrencyCounter& counter = CounterRoot(root, size);
+        counter.rectTransform = root.GetComponent<Engine::RectTransform>();
+        counter.m_layoutElement = root.GetComponent<Engine::LayoutElement>();
         counter.m_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
         counter.m_useLootApparition = true;
         GameObject& shake = UI::CreateStretchedElement(root, "Shake");
@@ -308,30 +306,30 @@ void MoneyTopCanvas::SetVisible(bool visible) {
     }
 }
 
-void MoneyTopCanvas::UpdateCurrencyDisplay(const std::string& currencyType,
-                                           std::uint64_t newCurrency) {
+void MoneyTopCanvas::ChangeCounter(const std::string& currencyType,
+                                   const std::function<void(CurrencyCounter&)>& change) {
     CurrencyCounter* counter = GetCounter(currencyType);
     if (counter == nullptr) {
         return;
     }
     SetCurrencyVisibleState(currencyType);
-    counter->UpdateDisplay(newCurrency);
+    change(*counter);
     if (Engine::RectTransform* rect = counter->GetComponent<Engine::RectTransform>()) {
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
     }
 }
 
+void MoneyTopCanvas::UpdateCurrencyDisplay(const std::string& currencyType,
+                                           std::uint64_t newCurrency) {
+    ChangeCounter(currencyType,
+                  [newCurrency](CurrencyCounter& counter) { counter.UpdateDisplay(newCurrency); });
+}
+
 void MoneyTopCanvas::SetCurrencyInstant(const std::string& currencyType,
                                         std::uint64_t newCurrency) {
-    CurrencyCounter* counter = GetCounter(currencyType);
-    if (counter == nullptr) {
-        return;
-    }
-    SetCurrencyVisibleState(currencyType);
-    counter->SetCurrencyInstant(static_cast<float>(newCurrency));
-    if (Engine::RectTransform* rect = counter->GetComponent<Engine::RectTransform>()) {
-        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-    }
+    ChangeCounter(currencyType, [newCurrency](CurrencyCounter& counter) {
+        counter.SetCurrencyInstant(static_cast<float>(newCurrency));
+    });
 }
 
 void MoneyTopCanvas::UpdateAllCurrencies() {

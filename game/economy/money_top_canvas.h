@@ -77,6 +77,9 @@ private:
     void SetUp();
     CurrencyCounter* AddCounter(const CurrencyAsset& asset, const Engine::Template& counterTemplate,
                                 Engine::RectTransform* parent);
+    // Re-evaluates the counter's visibility, changes it and lays it out again.
+    void ChangeCounter(const std::string& currencyType,
+                       const std::function<void(CurrencyCounter&)>& change);
     void UpdateSecondaryGroup();
     Engine::Routine RelayoutRoutine(Engine::Handle<Engine::VerticalLayoutGroup> layout);
 

@@ -39,11 +39,11 @@ void DebugHud::OnEnable() {
     m_connection =
         Engine::RenderSystem::Of(GetEngine()).onBuildFrame.Connect([this](Engine::RenderFrame& f) {
             const Engine::Vector2 screen = Engine::RenderSystem::Of(GetEngine()).ScreenSize();
-            f.AddOverlay(Engine::OverlayText{{margin, screen.y - margin - textSize},
-                                             textSize,
-                                             textColor,
-                                             Text(),
-                                             Engine::TextAlignment::Left});
+            // The currency bar holds the top-left corner once it is in.
+            const float y =
+                MoneyTopCanvas::Instance() != nullptr ? margin : screen.y - margin - textSize;
+            f.AddOverlay(Engine::OverlayText{
+                {margin, y}, textSize, textColor, Text(), Engine::TextAlignment::Left});
         });
 }
 

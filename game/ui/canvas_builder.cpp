@@ -19,6 +19,9 @@ Engine::GameObject& CreateStretchedElement(Engine::GameObject& parent, std::stri
     auto& rect = element.AddComponent<Engine::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
+    // A new element reads its place from its transform, which starts on the parent's pivot; the
+    // element must sit on its anchors whatever that pivot.
+    rect.SetAnchoredPosition({0.0f, 0.0f});
     return element;
 }
 

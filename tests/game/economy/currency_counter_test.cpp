@@ -9,6 +9,7 @@
 #include "game/ui/canvas_builder.h"
 #include "game/ui/counter_text_format.h"
 #include "tests/game/util/comma_decimal_locale.h"
+#include "tests/game/util/culture_by_name.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,7 @@ namespace {
 
 constexpr double Frame = 1.0 / 60.0;
 
-const Engine::CultureInfo& Culture(std::string_view identifier) {
-    for (const Engine::CultureInfo& culture : Engine::SpecificCultures()) {
-        if (culture.identifier == identifier) {
-            return culture;
-        }
-    }
-    ADD_FAILURE() << identifier;
-    return Engine::SpecificCultures().front();
-}
+using Testing::CultureByName;
 
 // ---- The number format of counters ----
 
@@ -51,9 +44,9 @@ TEST(CounterTextFormatTest, EngineeringNotationUnderPointAndCommaCultures) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);
-        ApplicationManager::s.currentCulture = Culture("en-US");
+        ApplicationManager::s.currentCulture = CultureByName("en-US");
         EXPECT_EQ(UI::FormatCounterNumber(row.value, true, "0"), row.point);
-        ApplicationManager::s.currentCulture = Culture("de-DE");
+        ApplicationManager::s.currentCulture = CultureByName("de-DE");
         EXPECT_EQ(UI::FormatCounterNumber(row.value, true, "0"), row.comma);
     }
     // Without it the format string rules, whatever the culture.
@@ -257,7 +250,7 @@ TEST_F(CurrencyCounterTest, PriceBubblesAndPlainCounters) {
     bubble.RefreshAmount(12345);
     EXPECT_EQ(text.GetText(), "12.3K");
 
-    ApplicationManager::s.currentCulture = Culture("de-DE");
+    ApplicationManager::s.currentCulture = CultureByName("de-DE");
     Engine::GameObject& plain = GetEngine().CreateGameObject("Plain");
     Engine::Label& field = plain.AddComponent<Engine::Label>();
     UICurrencyUpdater& updater = plain.AddComponent<UICurrencyUpdater>();
