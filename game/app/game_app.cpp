@@ -20,9 +20,11 @@
 #include "game/characters/joystick.h"
 #include "game/characters/joystick_settings.h"
 #include "game/data/game_assets_loader.h"
-#include "game/prefabs/currency_pools_prefab.h"
+#include "game/economy/currency_pools.h"
+#include "game/economy/money_top_canvas.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
+#include "game/prefabs/world_displays_prefab.h"
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
@@ -38,8 +40,22 @@ namespace Tovel {
 
 namespace {
 
-// Stands in for the game panel until the main scene's interface is built.
-class FirstPanelPlaceholder final : public UI::AUIPanel {};
+// Stands in for the game panel until the main scene's interface is built. Like the game panel,
+// it shows the currency bar when it opens, as the configuration asks.
+class FirstPanelPlaceholder final : public UI::AUIPanel {
+public:
+    void OnEnable() override {
+        UI::AUIManager* ui = UIManager();
+        if (ui == nullptr || !GameConfig::IsInitialized()) {
+            return;
+        }
+        if (ApplicationManager::config().ui.showCurrencyTopCanvas) {
+            ui->ShowTopCanvas<MoneyTopCanvas>();
+        } else {
+            ui->HideTopCanvas<MoneyTopCanvas>();
+        }
+    }
+};
 
 template <typename T>
 T* FindInScene(const Engine::Scene& scene) {
@@ -98,13 +114,16 @@ void BuildMainSceneUI(Engine::Scene& scene) {
     Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
     UI::MakeOverlayCanvas(canvas, 0);
     UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
-    // Under the panels: the indicators over the world and the currency flying from it.
-    Prefabs::BuildWorldPools(scene.CreateGameObject("Pools"), canvas);
+    // Under the panels: the indicators, panels and bubbles over the world's spots.
+    Prefabs::BuildWorldDisplayPools(canvas);
     FirstPanelPlaceholder& panel =
         UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
     // Panels are authored inactive; the UI manager opens them.
     panel.GetGameObject().SetActive(false);
     ui.AddPanel(panel);
+    ui.AddTopCanvas(MoneyTopCanvas::Create(canvas));
+    // Over the bar: the icons that fly to and from its counters.
+    BuildFlyingCurrencyPools(scene, canvas);
     Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
     UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
     ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());

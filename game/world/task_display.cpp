@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
+#include "game/economy/currency_bubble_display.h"
 #include "game/ui/ui_tweens.h"
 
 #include <cmath>
@@ -29,17 +30,36 @@ void TaskDisplay::Follow(Engine::GameObject* taskTransform) {
     }
 }
 
-void TaskDisplay::InitTaskDisplay(const Currency& currency, Engine::GameObject* taskTransform,
-                                  bool showRewards) {
-    Follow(taskTransform);
-    if (!showRewards || !m_currencyDisplayTemplate) {
+void TaskDisplay::AddCurrencyDisplay(const Currency& currency) {
+    if (!m_currencyDisplayTemplate) {
         return;
     }
     Engine::GameObject* layout = m_currencyDisplayLayout.Get();
     Engine::GameObject& bubble = GetEngine().Instantiate(
         m_currencyDisplayTemplate, layout != nullptr ? layout : &GetGameObject());
     m_currencyDisplayList.emplace_back(bubble);
-    static_cast<void>(currency);
+    if (CurrencyBubbleDisplay* display = bubble.GetComponent<CurrencyBubbleDisplay>()) {
+        display->Init(currency, true, "x");
+        display->Show();
+    }
+}
+
+void TaskDisplay::InitTaskDisplay(const Currency& currency, Engine::GameObject* taskTransform,
+                                  bool showRewards) {
+    Follow(taskTransform);
+    if (showRewards) {
+        AddCurrencyDisplay(currency);
+    }
+}
+
+void TaskDisplay::InitTaskDisplay(const std::vector<CurrencyReward>& taskRewardList,
+                                  Engine::GameObject* taskTransform, bool showRewards) {
+    Follow(taskTransform);
+    if (showRewards) {
+        for (const CurrencyReward& reward : taskRewardList) {
+            AddCurrencyDisplay(reward.ToMaxCurrency());
+        }
+    }
 }
 
 TaskDisplay& TaskDisplay::ShowProgressionDisplay(bool show) {

@@ -9,6 +9,7 @@
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
 #include "game/economy/currency.h"
+#include "game/economy/currency_reward.h"
 #include "game/economy/pool.h"
 #include "game/ui/ui_follower.h"
 
@@ -38,6 +39,9 @@ public:
     // Follows the work point and, with showRewards, shows one bubble "x" + amount.
     void InitTaskDisplay(const Currency& currency, Engine::GameObject* taskTransform,
                          bool showRewards);
+    // The same with one bubble per reward, each showing its largest amount.
+    void InitTaskDisplay(const std::vector<CurrencyReward>& taskRewardList,
+                         Engine::GameObject* taskTransform, bool showRewards);
     // Fades the progress bar in or out (nothing when already so).
     TaskDisplay& ShowProgressionDisplay(bool show);
     // displayAmount is the part of the work left: 1 shows the reward bubbles, anything else the
@@ -49,6 +53,7 @@ public:
     void OnDestroy() override { m_fadeTween.Kill(); }
 
 private:
+    void AddCurrencyDisplay(const Currency& currency);
     void DestroyCurrencyDisplays();
     void Follow(Engine::GameObject* taskTransform);
 

@@ -9,6 +9,7 @@
 #include "game/data/trade_asset.h"
 #include "game/economy/currency_transactions.h"
 #include "game/economy/inventory.h"
+#include "game/world/trade_display.h"
 
 #include <algorithm>
 
@@ -20,14 +21,24 @@ namespace {
 // millisecond of slack keeps the posts at ten ticks a second.
 constexpr double TickSlack = 0.001;
 
-std::uint64_t ValuePerItem(const TradeAsset& trade) {
-    const std::int32_t value = trade.GetValue(ApplicationManager::datas());
-    return value > 0 ? static_cast<std::uint64_t>(value) : 0;
-}
-
 } // namespace
 
 void TradeBehaviour::Awake() {
+    if (PlayerTrigger* trigger = m_displayPlayerTrigger.Get()) {
+        m_connections += trigger->onTriggerEnter.Connect([this] {
+            RefreshNotificationDisplay();
+            RefreshTradeDisplay();
+        });
+        m_connections += trigger->onTriggerExit.Connect([this] {
+            HideNotificationDisplay();
+            HideTradeDisplay();
+        });
+    }
+    m_connections += ApplicationManager::onCurrencyChange.Connect(
+        [this](const std::string& currency, std::uint64_t value) {
+            RefreshNotificationDisplay(currency, value);
+            RefreshTradeDisplay(currency, value);
+        });
     GameDatas::RegisterOnInitializedCallback([self = Engine::Handle<TradeBehaviour>(this)] {
         if (TradeBehaviour* post = self.Get()) {
             post->Init();
@@ -37,9 +48,38 @@ void TradeBehaviour::Awake() {
 
 void TradeBehaviour::OnDestroy() {
     m_connections.Clear();
+    // The displays go back to their pools with the post.
+    if (TradeConditionDisplayPool* pool = TradeConditionDisplayPool::Instance()) {
+        pool->HideElement(m_tradeConditionDisplay.Get());
+    }
+    if (CurrencyBubbleDisplayPool* pool = CurrencyBubbleDisplayPool::Instance()) {
+        pool->HideElement(m_notificationDisplay.Get());
+    }
 }
 
 void TradeBehaviour::Init() {
+    if (!m_tradeConditionDisplay) {
+        if (TradeConditionDisplayPool* pool = TradeConditionDisplayPool::Instance()) {
+            m_tradeConditionDisplay = pool->GetElement(nullptr);
+        }
+    }
+    if (TradeConditionDisplay* panel = m_tradeConditionDisplay.Get()) {
+        panel->Init(m_tradeList, m_conditionDisplayTransform.Get(), GetGameObject().GetName());
+    }
+    if (!m_notificationDisplay) {
+        if (CurrencyBubbleDisplayPool* pool = CurrencyBubbleDisplayPool::Instance()) {
+            m_notificationDisplay = pool->GetElement(nullptr);
+        }
+    }
+    const TradeAsset* first = m_tradeList.empty() ? nullptr : m_tradeList.front();
+    if (CurrencyBubbleDisplay* bubble = m_notificationDisplay.Get();
+        bubble != nullptr && first != nullptr && first->currencyGivenType != nullptr) {
+        bubble->Init(Currency(first->currencyGivenType->name, TradeValuePerItem(*first)),
+                     m_conditionDisplayTransform.Get(), m_notificationWorldOffset, false, "");
+    }
+    if (TradeConditionDisplay* panel = m_tradeConditionDisplay.Get()) {
+        panel->Hide(true);
+    }
     m_currenciesToConsume.assign(m_tradeList.size(), 0);
     for (const TradeAsset* trade : m_tradeList) {
         if (trade != nullptr && trade->upgradeAsset != nullptr &&
@@ -47,6 +87,54 @@ void TradeBehaviour::Init() {
                 upgradeList.end()) {
             upgradeList.push_back(trade->upgradeAsset);
         }
+    }
+    RefreshNotificationDisplay();
+}
+
+void TradeBehaviour::RefreshNotificationDisplay() {
+    if (CurrencyBubbleDisplay* bubble = m_notificationDisplay.Get()) {
+        if (PlayerHasGoods()) {
+            bubble->Show();
+        } else {
+            bubble->Hide(false);
+        }
+    }
+}
+
+void TradeBehaviour::RefreshTradeDisplay() {
+    if (TradeConditionDisplay* panel = m_tradeConditionDisplay.Get()) {
+        if (PlayerHasGoods()) {
+            panel->Hide(false);
+        } else {
+            panel->Show(false);
+        }
+    }
+}
+
+void TradeBehaviour::HideNotificationDisplay() {
+    if (CurrencyBubbleDisplay* bubble = m_notificationDisplay.Get()) {
+        bubble->Hide(false);
+    }
+}
+
+void TradeBehaviour::HideTradeDisplay() {
+    if (TradeConditionDisplay* panel = m_tradeConditionDisplay.Get()) {
+        panel->Hide(false);
+    }
+}
+
+void TradeBehaviour::RefreshNotificationDisplay(const std::string& /*currency*/,
+                                                std::uint64_t /*value*/) {
+    if (const PlayerTrigger* trigger = m_displayPlayerTrigger.Get();
+        trigger && trigger->isTriggered()) {
+        RefreshNotificationDisplay();
+    }
+}
+
+void TradeBehaviour::RefreshTradeDisplay(const std::string& /*currency*/, std::uint64_t /*value*/) {
+    if (const PlayerTrigger* trigger = m_displayPlayerTrigger.Get();
+        trigger && trigger->isTriggered()) {
+        RefreshTradeDisplay();
     }
 }
 
@@ -130,7 +218,7 @@ void TradeBehaviour::Trade() {
             parameters.currencySent = Currency(trade->baseCurrencyType->name, amount);
             parameters.currencyReceived =
                 Currency(trade->currencyGivenType->name,
-                         Engine::Mathf::SaturatingMul(amount, ValuePerItem(*trade)));
+                         Engine::Mathf::SaturatingMul(amount, TradeValuePerItem(*trade)));
             parameters.originTarget = FollowingUtility(&player->GetGameObject());
             parameters.stackOriginTarget = parameters.originTarget;
             parameters.destinationTarget = FollowingUtility(m_traderTransform.Get());

@@ -13,7 +13,9 @@
 
 namespace Tovel {
 
+class CurrencyBubbleDisplay;
 class TradeAsset;
+class TradeConditionDisplay;
 
 // A trading post. While the player stands in its zone with goods it accepts, it takes them in
 // growing portions at most ten times a second and pays for each portion at the trade's rate per
@@ -37,10 +39,13 @@ public:
     // Raised when a post leaves the trading state.
     static inline Engine::Event<> onPlayerStopTrade;
 
+    // Taken from their pools at init when not set.
+    Engine::Handle<TradeConditionDisplay> m_tradeConditionDisplay;
     Engine::Handle<PlayerTrigger> m_displayPlayerTrigger;
     Engine::Handle<Engine::GameObject> m_conditionDisplayTransform;
     Engine::Handle<Engine::GameObject> m_traderTransform;
     Engine::Vector3 m_notificationWorldOffset;
+    Engine::Handle<CurrencyBubbleDisplay> m_notificationDisplay;
     std::vector<const TradeAsset*> m_tradeList;
 
     Engine::GameObject* traderTransform() const { return m_traderTransform.Get(); }
@@ -56,6 +61,16 @@ public:
     // The player holds some of at least one accepted good.
     bool PlayerHasGoods() const;
     bool CanShowPopup() const override;
+
+    // The payment bubble shows while the player has goods, the accepted-goods panel while they
+    // have none; leaving the display zone hides both. The (currency, value) forms refresh only
+    // while the player is in the display zone.
+    void RefreshNotificationDisplay();
+    void RefreshTradeDisplay();
+    void HideNotificationDisplay();
+    void HideTradeDisplay();
+    void RefreshNotificationDisplay(const std::string& currency, std::uint64_t value);
+    void RefreshTradeDisplay(const std::string& currency, std::uint64_t value);
 
     void Awake() override;
     void OnDestroy() override;

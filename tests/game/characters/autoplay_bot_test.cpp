@@ -1,5 +1,6 @@
 #include "game/characters/autoplay_bot.h"
-#include "game/prefabs/currency_pools_prefab.h"
+#include "game/economy/currency_pools.h"
+#include "game/prefabs/world_displays_prefab.h"
 #include "game/ui/canvas_builder.h"
 #include "game/world/task_behaviour.h"
 #include "game/world/trade_behaviour.h"
@@ -39,7 +40,8 @@ TEST_F(AutoplayBotTest, WorksTasksAndSellsTheirGoods) {
     });
     Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
     UI::MakeOverlayCanvas(canvas, 0);
-    Prefabs::BuildWorldPools(GetEngine().CreateGameObject("Pools"), canvas);
+    BuildFlyingCurrencyPools(GetEngine().GetActiveScene(), canvas);
+    Prefabs::BuildWorldDisplayPools(canvas);
     LoadWorld(0);
     AutoplayBot& bot = GetEngine().CreateGameObject("Autoplay").AddComponent<AutoplayBot>();
     int tasksDone = 0;

@@ -1,10 +1,11 @@
 #include "game/characters/autoplay_bot.h"
 #include "game/data/trade_asset.h"
+#include "game/economy/currency_pools.h"
 #include "game/economy/currency_sender_pool.h"
 #include "game/economy/player_inventory.h"
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
-#include "game/prefabs/currency_pools_prefab.h"
+#include "game/prefabs/world_displays_prefab.h"
 #include "game/ui/canvas_builder.h"
 #include "game/world/task_behaviour.h"
 #include "game/world/trade_behaviour.h"
@@ -50,7 +51,8 @@ protected:
         });
         Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
         UI::MakeOverlayCanvas(canvas, 0);
-        Prefabs::BuildWorldPools(GetEngine().CreateGameObject("Pools"), canvas);
+        BuildFlyingCurrencyPools(GetEngine().GetActiveScene(), canvas);
+        Prefabs::BuildWorldDisplayPools(canvas);
         inventory = &Player().GetGameObject().AddComponent<CountingInventory>();
         Player().m_characterInventory = inventory;
         for (const auto& [name, amount] : ApplicationManager::datas().currencyDictionary()) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/canvas/canvas_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/economy/inventory.h"
 #include "game/prefabs/work_spot_prefab.h"
+#include "game/prefabs/world_displays_prefab.h"
+#include "game/ui/canvas_builder.h"
 #include "game/world/stack_manager.h"
 #include "game/world/task_behaviour.h"
 #include "game/world/trade_behaviour.h"
@@ -14,8 +17,15 @@ namespace Tovel::Testing {
 // World 0 without its own task spots and trading posts, so each test places the ones it needs.
 class WorkSpotFixture : public WorldFixture {
 protected:
-    void StartWorld(const std::function<void(GameConfig&)>& configure = {}) {
+    // With `displays`, the pools of the spots' indicators, panels and bubbles are in the scene.
+    void StartWorld(const std::function<void(GameConfig&)>& configure = {}, bool displays = false) {
         StartGame(configure);
+        if (displays) {
+            Engine::CanvasSystem::Of(GetEngine()).SetScreenSize({1280, 720});
+            Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
+            UI::MakeOverlayCanvas(canvas, 0);
+            Prefabs::BuildWorldDisplayPools(canvas);
+        }
         LoadWorld(0);
         for (const char* group : {"Tasks", "TradingPosts"}) {
             if (Engine::GameObject* spots = CurrentLevel().GetGameObject().FindChild(group)) {

@@ -1,0 +1,145 @@
+#include "game/prefabs/world_displays_prefab.h"
+
+#include "engine/canvas/label.h"
+#include "engine/canvas/layout_group.h"
+#include "engine/canvas/rect_transform.h"
+#include "game/economy/currency_bubble_display.h"
+#include "game/ui/canvas_builder.h"
+#include "game/ui/transform_tween_anim.h"
+#include "game/ui/ui_follower.h"
+#include "game/world/task_display.h"
+#include "game/world/trade_display.h"
+
+namespace Tovel::Prefabs {
+
+namespace {
+
+const Engine::Color kPlateColor{0.0f, 0.0f, 0.0f, 0.45f};
+const Engine::Color kTextColor = Engine::Color::White();
+
+Engine::Label& AddText(Engine::GameObject& element, float size) {
+    Engine::Label& text = element.AddComponent<Engine::Label>();
+    text.SetFontSize(size);
+    text.SetColor(kTextColor);
+    text.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+Engine::GameObject& Placed(Engine::GameObject& parent, std::string name, Engine::Vector2 size,
+                           Engine::Vector2 position) {
+    Engine::GameObject& element = UI::CreateCentredElement(parent, std::move(name), size);
+    element.GetComponent<Engine::RectTransform>()->SetAnchoredPosition(position);
+    return element;
+}
+
+// A bubble of a row or an indicator; `follower` when it hangs over a world point itself.
+void BuildBubble(Engine::GameObject& root, bool follower) {
+    Engine::EnsureRectTransform(root).SetSizeDelta({96.0f, 40.0f});
+    CurrencyBubbleDisplay& bubble = root.AddComponent<CurrencyBubbleDisplay>();
+    UI::AddColorImage(root, kPlateColor).SetRaycastTarget(false);
+    Engine::GameObject& outline = Placed(root, "Outline", {40.0f, 40.0f}, {-26.0f, 0.0f});
+    bubble.m_currencyOutlineIcon = UI::AddColorImage(outline, Engine::Color::Black());
+    Engine::GameObject& icon = Placed(root, "Icon", {32.0f, 32.0f}, {-26.0f, 0.0f});
+    bubble.m_currencyIcon = UI::AddColorImage(icon, Engine::Color::White());
+    bubble.m_currencyText = AddText(Placed(root, "Amount", {52.0f, 36.0f}, {20.0f, 0.0f}), 20.0f);
+    if (follower) {
+        UI::UIFollower& follow = root.AddComponent<UI::UIFollower>();
+        bubble.m_uiFollower = follow;
+        bubble.m_transformTweenAnim = root.AddComponent<UI::TransformTweenAnim>();
+        bubble.m_useTweenOnShow = true;
+    }
+}
+
+Engine::Template TradeRowTemplate() {
+    return Engine::Template("TradeDisplay", [](Engine::GameObject& root) {
+        Engine::EnsureRectTransform(root).SetSizeDelta({220.0f, 44.0f});
+        TradeDisplay& row = root.AddComponent<TradeDisplay>();
+        Engine::GameObject& taken = Placed(root, "Taken", {96.0f, 40.0f}, {-60.0f, 0.0f});
+        BuildBubble(taken, false);
+        row.m_baseCurrencyDisplay = taken.GetComponent<CurrencyBubbleDisplay>();
+        AddText(Placed(root, "Arrow", {24.0f, 36.0f}, {0.0f, 0.0f}), 22.0f).SetText(">");
+        Engine::GameObject& paid = Placed(root, "Paid", {96.0f, 40.0f}, {60.0f, 0.0f});
+        BuildBubble(paid, false);
+        row.m_givenCurrencyDisplay = paid.GetComponent<CurrencyBubbleDisplay>();
+    });
+}
+
+// Interface pieces hand themselves out under their pool, so each pool is a canvas element;
+// pools read their authored fields when they wake.
+template <typename TPool>
+void AddPool(Engine::GameObject& canvas, const char* name, Engine::Template element) {
+    Engine::GameObject& object = UI::CreateStretchedElement(canvas, name);
+    object.SetActive(false);
+    object.AddComponent<TPool>().m_poolTemplate = std::move(element);
+    object.SetActive(true);
+}
+
+} // namespace
+
+Engine::Template CurrencyBubbleTemplate() {
+    return Engine::Template("CurrencyBubbleDisplay",
+                            [](Engine::GameObject& root) { BuildBubble(root, true); });
+}
+
+Engine::Template TaskDisplayTemplate() {
+    return Engine::Template("TaskDisplay", [](Engine::GameObject& root) {
+        Engine::EnsureRectTransform(root).SetSizeDelta({120.0f, 60.0f});
+        TaskDisplay& display = root.AddComponent<TaskDisplay>();
+        display.m_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
+        UI::UIFollower& follower = root.AddComponent<UI::UIFollower>();
+        follower.m_worldOffset = {0.0f, 1.2f, 0.0f};
+        display.m_uiFollower = follower;
+        display.m_currencyDisplayTemplate = Engine::Template(
+            "RewardBubble", [](Engine::GameObject& bubble) { BuildBubble(bubble, false); });
+
+        Engine::GameObject& rewards = UI::CreateStretchedElement(root, "Rewards");
+        auto& row = rewards.AddComponent<Engine::HorizontalLayoutGroup>();
+        row.SetSpacing(4.0f);
+        row.SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+        row.SetChildForceExpandWidth(false);
+        display.m_notificationContainer = rewards;
+        display.m_currencyDisplayLayout = rewards;
+
+        Engine::GameObject& progress =
+            UI::CreateCentredElement(root, "Progression", {110.0f, 22.0f});
+        UI::AddColorImage(progress, kPlateColor);
+        Engine::UiImage& fill = UI::AddColorImage(UI::CreateStretchedElement(progress, "Fill"),
+                                                  Engine::Color{0.45f, 0.85f, 0.3f, 1.0f});
+        fill.SetType(Engine::ImageType::Filled);
+        fill.SetFillMethod(Engine::ImageFillMethod::Horizontal);
+        fill.SetFillAmount(0.0f);
+        display.m_progressionContainer = progress;
+        display.m_progressionFillImage = fill;
+        display.m_progressionText = AddText(UI::CreateStretchedElement(progress, "Text"), 16.0f);
+        progress.SetActive(false);
+    });
+}
+
+Engine::Template TradeConditionDisplayTemplate() {
+    return Engine::Template("TradeConditionDisplay", [](Engine::GameObject& root) {
+        Engine::EnsureRectTransform(root).SetSizeDelta({240.0f, 100.0f});
+        TradeConditionDisplay& panel = root.AddComponent<TradeConditionDisplay>();
+        UI::AddColorImage(root, kPlateColor).SetRaycastTarget(false);
+        UI::UIFollower& follower = root.AddComponent<UI::UIFollower>();
+        panel.m_uiFollower = follower;
+        panel.m_transformTweenAnim = root.AddComponent<UI::TransformTweenAnim>();
+        panel.m_tradeDisplayTemplate = TradeRowTemplate();
+        Engine::GameObject& rows = UI::CreateStretchedElement(root, "Trades");
+        auto& layout = rows.AddComponent<Engine::VerticalLayoutGroup>();
+        layout.SetSpacing(4.0f);
+        layout.SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+        layout.SetChildForceExpandHeight(false);
+        panel.m_tradeDisplaysRectTFM = rows;
+    });
+}
+
+void BuildWorldDisplayPools(Engine::GameObject& canvas) {
+    AddPool<TaskDisplayPool>(canvas, "TaskDisplayPool", TaskDisplayTemplate());
+    AddPool<TradeConditionDisplayPool>(canvas, "TradeConditionDisplayPool",
+                                       TradeConditionDisplayTemplate());
+    AddPool<CurrencyBubbleDisplayPool>(canvas, "CurrencyBubbleDisplayPool",
+                                       CurrencyBubbleTemplate());
+}
+
+} // namespace Tovel::Prefabs
