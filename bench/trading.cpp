@@ -1,6 +1,7 @@
 // One headless frame of heavy trading: the player stands in the zones of ten trading posts at
 // once, each ticking ten times a second with growing portions, while 500 currency pieces are in
-// the air (the posts' exchanges, topped up with pieces jumping across the world). The world has
+// the air (the posts' exchanges, topped up with pieces jumping across the world), with the
+// trade animation as configured and with 3D pieces only. The world has
 // no plants, so the frame is the posts, the transactions, the pieces and their pools, the
 // player, the water source and physics.
 #include "engine/canvas/canvas_system.h"
@@ -34,9 +35,12 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t PiecesInFlight = 500;
 constexpr int PostCount = 10;
-// Portions grow by a fifth every tick, so any stock is sold within two seconds: the goods are
-// topped up whenever they fall below half of this.
+// Portions start at a hundredth of the stock and grow by a fifth every tick, so any stock is
+// sold within about two seconds. The posts start over every second, as if the player stepped
+// out and in again (fresh portions, a quarter of the stock sold in between), and the goods are
+// topped up whenever they fall below half of this: the posts never run dry.
 constexpr std::uint64_t Stock = 1'000'000'000'000'000ull;
+constexpr std::uint64_t RestartFrames = 60;
 
 // Ground, water source and ten posts in a ring whose zones all hold the ring's centre.
 LevelLayout TradingLayout() {
@@ -64,8 +68,9 @@ struct TradingWorld {
     LevelAsset levelAsset;
     Engine::GameObject* from = nullptr;
     Engine::GameObject* to = nullptr;
+    std::uint64_t frame = 0;
 
-    TradingWorld() {
+    explicit TradingWorld(CurrencyAnimation animation) {
         folder = fs::temp_directory_path() / ("tovel_bench_trading_" + std::to_string(getpid()));
         fs::remove_all(folder);
         engine = std::make_unique<Engine::Engine>();
@@ -76,6 +81,7 @@ struct TradingWorld {
         Engine::CanvasSystem::Of(*engine).SetScreenSize({1280, 720});
         ApplicationManager::Setup setup;
         setup.gameConfig.game.maxPlayerSpeed = 5.0f;
+        setup.gameConfig.idleArcade.tradeCurrencyAnimation = animation;
         setup.gameAssets = GameAssetsLoader::Load(DefaultContentDirectory());
         engine->CreateGameObject("ApplicationManager")
             .AddComponent<ApplicationManager>(std::move(setup));
@@ -84,7 +90,7 @@ struct TradingWorld {
         Engine::GameObject& canvas = engine->CreateGameObject("Canvas");
         UI::MakeOverlayCanvas(canvas, 0);
         BuildFlyingCurrencyPools(engine->GetActiveScene(), canvas);
-        Prefabs::BuildWorldDisplayPools(canvas);
+        Prefabs::BuildWorldDisplayPools(engine->CreateGameObject("WorldDisplays"));
         const LevelAsset* authored = ApplicationManager::assets().GetLevel(0);
         levelAsset = *authored;
         GameManager& manager = engine->CreateGameObject("GameManager")
@@ -117,6 +123,11 @@ struct TradingWorld {
     }
 
     void Frame() {
+        if (++frame % RestartFrames == 0) {
+            for (TradeBehaviour* post : Posts()) {
+                post->SetTradeStatus(TradeBehaviour::TradeState::WaitingForTrade);
+            }
+        }
         for (const char* good : {"Corn", "Tomato", "Pumpkin"}) {
             if (ApplicationManager::datas().GetCurrencyValue(good) < Stock / 2) {
                 ApplicationManager::SetCurrency(good, Stock, FeedbackFlags::None);
@@ -129,18 +140,21 @@ struct TradingWorld {
         engine->Step(1);
     }
 
+    static std::vector<TradeBehaviour*> Posts() {
+        return Level::current()->GetGameObject().GetComponentsInChildren<TradeBehaviour>();
+    }
+
     int Trading() const {
         int trading = 0;
-        for (TradeBehaviour* post :
-             Level::current()->GetGameObject().GetComponentsInChildren<TradeBehaviour>()) {
+        for (TradeBehaviour* post : Posts()) {
             trading += post->TradeStatus() == TradeBehaviour::TradeState::Trading ? 1 : 0;
         }
         return trading;
     }
 };
 
-void BM_TradingFrame(benchmark::State& state) {
-    TradingWorld world;
+void Run(benchmark::State& state, CurrencyAnimation animation) {
+    TradingWorld world(animation);
     if (world.Trading() != PostCount) {
         state.SkipWithError("not every post is trading");
         return;
@@ -155,6 +169,20 @@ void BM_TradingFrame(benchmark::State& state) {
                                static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 
+// As configured: the goods fly from the top bar to the trader, the pay drops and flies back.
+void BM_TradingFrame(benchmark::State& state) {
+    Run(state, CurrencyAnimation::WorldAndUI);
+}
+// Every piece a 3D one between the player's piles and the trader: the same frame without the
+// interface's flying icons.
+void BM_TradingFrameWorldPieces(benchmark::State& state) {
+    Run(state, CurrencyAnimation::WorldAndCharacterStack);
+}
+
 BENCHMARK(BM_TradingFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_TradingFrameWorldPieces)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace

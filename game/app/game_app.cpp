@@ -111,11 +111,11 @@ void BuildJoysticks(Engine::Scene& scene) {
 
 // The main scene's interface root: its UI manager, the busy overlay and the first panel.
 void BuildMainSceneUI(Engine::Scene& scene) {
+    // Under the interface: the indicators, panels and bubbles over the world's spots.
+    Prefabs::BuildWorldDisplayPools(scene.CreateGameObject("WorldDisplaysCanvas"));
     Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
     UI::MakeOverlayCanvas(canvas, 0);
     UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
-    // Under the panels: the indicators, panels and bubbles over the world's spots.
-    Prefabs::BuildWorldDisplayPools(canvas);
     FirstPanelPlaceholder& panel =
         UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
     // Panels are authored inactive; the UI manager opens them.

@@ -66,12 +66,16 @@ Engine::Template TradeRowTemplate() {
 }
 
 // Interface pieces hand themselves out under their pool, so each pool is a canvas element;
-// pools read their authored fields when they wake.
+// pools read their authored fields when they wake. A world has a handful of spots, and every
+// element kept in reserve still costs the canvas's layout passes, so the reserves stay small.
 template <typename TPool>
 void AddPool(Engine::GameObject& canvas, const char* name, Engine::Template element) {
     Engine::GameObject& object = UI::CreateStretchedElement(canvas, name);
     object.SetActive(false);
-    object.AddComponent<TPool>().m_poolTemplate = std::move(element);
+    TPool& pool = object.AddComponent<TPool>();
+    pool.m_poolTemplate = std::move(element);
+    pool.m_poolStartSize = 4;
+    pool.m_autoResizeAmount = 2;
     object.SetActive(true);
 }
 
@@ -134,7 +138,10 @@ Engine::Template TradeConditionDisplayTemplate() {
     });
 }
 
-void BuildWorldDisplayPools(Engine::GameObject& canvas) {
+void BuildWorldDisplayPools(Engine::GameObject& root) {
+    // A canvas of their own: the layout of the main canvas is rebuilt whenever a flying icon
+    // comes or goes, and these displays need it only when they change themselves.
+    Engine::GameObject& canvas = UI::MakeOverlayCanvas(root, WorldDisplaysSortingOrder);
     AddPool<TaskDisplayPool>(canvas, "TaskDisplayPool", TaskDisplayTemplate());
     AddPool<TradeConditionDisplayPool>(canvas, "TradeConditionDisplayPool",
                                        TradeConditionDisplayTemplate());

@@ -5,9 +5,12 @@
 
 namespace Tovel::Prefabs {
 
-// The pooled displays that hang over world spots, under the interface `canvas`: the task
-// spots' indicators, the trading posts' accepted-goods panels and the price bubbles.
-void BuildWorldDisplayPools(Engine::GameObject& canvas);
+// Under the main interface canvas (sorting order 0): the displays over the world.
+inline constexpr int WorldDisplaysSortingOrder = -10;
+
+// Makes `root` a canvas of the pooled displays that hang over world spots: the task spots'
+// indicators, the trading posts' accepted-goods panels and the price bubbles.
+void BuildWorldDisplayPools(Engine::GameObject& root);
 
 // A price bubble: the currency's icon on a round plate with its amount beside it.
 Engine::Template CurrencyBubbleTemplate();

@@ -41,7 +41,7 @@ TEST_F(AutoplayBotTest, WorksTasksAndSellsTheirGoods) {
     Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
     UI::MakeOverlayCanvas(canvas, 0);
     BuildFlyingCurrencyPools(GetEngine().GetActiveScene(), canvas);
-    Prefabs::BuildWorldDisplayPools(canvas);
+    Prefabs::BuildWorldDisplayPools(GetEngine().CreateGameObject("WorldDisplays"));
     LoadWorld(0);
     AutoplayBot& bot = GetEngine().CreateGameObject("Autoplay").AddComponent<AutoplayBot>();
     int tasksDone = 0;

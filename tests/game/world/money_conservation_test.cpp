@@ -52,7 +52,7 @@ protected:
         Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
         UI::MakeOverlayCanvas(canvas, 0);
         BuildFlyingCurrencyPools(GetEngine().GetActiveScene(), canvas);
-        Prefabs::BuildWorldDisplayPools(canvas);
+        Prefabs::BuildWorldDisplayPools(GetEngine().CreateGameObject("WorldDisplays"));
         inventory = &Player().GetGameObject().AddComponent<CountingInventory>();
         Player().m_characterInventory = inventory;
         for (const auto& [name, amount] : ApplicationManager::datas().currencyDictionary()) {

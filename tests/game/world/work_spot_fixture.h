@@ -6,7 +6,6 @@
 #include "game/economy/inventory.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
-#include "game/ui/canvas_builder.h"
 #include "game/world/stack_manager.h"
 #include "game/world/task_behaviour.h"
 #include "game/world/trade_behaviour.h"
@@ -22,9 +21,7 @@ protected:
         StartGame(configure);
         if (displays) {
             Engine::CanvasSystem::Of(GetEngine()).SetScreenSize({1280, 720});
-            Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
-            UI::MakeOverlayCanvas(canvas, 0);
-            Prefabs::BuildWorldDisplayPools(canvas);
+            Prefabs::BuildWorldDisplayPools(GetEngine().CreateGameObject("WorldDisplays"));
         }
         LoadWorld(0);
         for (const char* group : {"Tasks", "TradingPosts"}) {
