@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace Tovel {
 
@@ -56,11 +59,24 @@ std::uint64_t GoodsHeld() {
     return total;
 }
 
-template <typename T>
-std::vector<T*> InLevel() {
+// The current level's T with the lowest score (any ordered value); those scored none are left
+// out.
+template <typename T, typename Score>
+T* Best(Score&& score) {
     const Level* level = Level::current();
-    return level != nullptr ? level->GetGameObject().GetComponentsInChildren<T>()
-                            : std::vector<T*>{};
+    if (level == nullptr) {
+        return nullptr;
+    }
+    T* best = nullptr;
+    std::invoke_result_t<Score, const T&> bestScore;
+    for (T* candidate : level->GetGameObject().GetComponentsInChildren<T>()) {
+        const auto value = score(*candidate);
+        if (value && (!bestScore || *value < *bestScore)) {
+            bestScore = value;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -107,80 +123,51 @@ Plant* AutoplayBot::ChooseTarget(Engine::Vector3 playerPosition, float reach) co
     }
     const bool canBonusBloom = ApplicationManager::config().game.canBonusBloom;
     const Engine::Vector3 ropeStart = source->ropeStartPosition();
-    Plant* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
-    for (Plant* plant : InLevel<Plant>()) {
-        if (!plant->isInit() || IsSkipped(*plant)) {
-            continue;
-        }
+    return Best<Plant>([&](const Plant& plant) -> std::optional<float> {
         const bool wantsWater =
-            !plant->bloomed() || (canBonusBloom && plant->bonusGrowthCooldown() <= 0.0f);
-        if (!wantsWater) {
-            continue;
-        }
-        const Engine::Vector3 position = plant->GetTransform().GetPosition();
-        if (Flat(position - ropeStart).Magnitude() > source->maxRopeDistance + reach) {
-            continue;
+            !plant.bloomed() || (canBonusBloom && plant.bonusGrowthCooldown() <= 0.0f);
+        const Engine::Vector3 position = plant.GetTransform().GetPosition();
+        if (!plant.isInit() || IsSkipped(plant) || !wantsWater ||
+            Flat(position - ropeStart).Magnitude() > source->maxRopeDistance + reach) {
+            return std::nullopt;
         }
         // Unbloomed plants first; among equals, the nearest.
-        const float score =
-            Flat(position - playerPosition).Magnitude() + (plant->bloomed() ? 1000.0f : 0.0f);
-        if (score < bestScore) {
-            bestScore = score;
-            best = plant;
-        }
-    }
-    return best;
+        return Flat(position - playerPosition).Magnitude() + (plant.bloomed() ? 1000.0f : 0.0f);
+    });
 }
 
 TaskBehaviour* AutoplayBot::ChooseTask(Engine::Vector3 playerPosition) const {
-    TaskBehaviour* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (TaskBehaviour* task : InLevel<TaskBehaviour>()) {
-        const Character* worker = task->activeCharacter();
+    return Best<TaskBehaviour>([&](const TaskBehaviour& task) -> std::optional<float> {
+        const Character* worker = task.activeCharacter();
         // A spot without a work time is never done: not worth the walk.
-        if (task->taskOnlyForAI || !(task->TaskFullTime() > 0.0f) ||
-            task->TaskStatus() != TaskBehaviour::TaskState::Ready ||
-            (worker != nullptr && worker != GameManager::player()) || !Reachable(*task) ||
-            IsSkipped(*task)) {
-            continue;
+        if (task.taskOnlyForAI || !(task.TaskFullTime() > 0.0f) ||
+            task.TaskStatus() != TaskBehaviour::TaskState::Ready ||
+            (worker != nullptr && worker != GameManager::player()) || !Reachable(task) ||
+            IsSkipped(task)) {
+            return std::nullopt;
         }
-        const float distance =
-            Flat(task->GetTransform().GetPosition() - playerPosition).Magnitude();
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = task;
-        }
-    }
-    return best;
+        return Flat(task.GetTransform().GetPosition() - playerPosition).Magnitude();
+    });
 }
 
 TradeBehaviour* AutoplayBot::ChoosePost(Engine::Vector3 playerPosition) const {
     // The post paying what the player has least of, so every currency gets earned; the nearer
     // one among equals.
-    TradeBehaviour* best = nullptr;
-    std::uint64_t bestHeld = std::numeric_limits<std::uint64_t>::max();
-    float bestDistance = std::numeric_limits<float>::max();
-    for (TradeBehaviour* post : InLevel<TradeBehaviour>()) {
-        if (!post->PlayerHasGoods() || !Reachable(*post) || IsSkipped(*post)) {
-            continue;
-        }
-        std::uint64_t paidHeld = std::numeric_limits<std::uint64_t>::max();
-        for (const TradeAsset* trade : post->m_tradeList) {
-            if (trade != nullptr && trade->currencyGivenType != nullptr &&
-                trade->baseCurrencyType != nullptr && Held(trade->baseCurrencyType->name) > 0) {
-                paidHeld = std::min(paidHeld, Held(trade->currencyGivenType->name));
+    return Best<TradeBehaviour>(
+        [&](const TradeBehaviour& post) -> std::optional<std::pair<std::uint64_t, float>> {
+            if (!post.PlayerHasGoods() || !Reachable(post) || IsSkipped(post)) {
+                return std::nullopt;
             }
-        }
-        const float distance =
-            Flat(post->GetTransform().GetPosition() - playerPosition).Magnitude();
-        if (paidHeld < bestHeld || (paidHeld == bestHeld && distance < bestDistance)) {
-            bestHeld = paidHeld;
-            bestDistance = distance;
-            best = post;
-        }
-    }
-    return best;
+            std::uint64_t paidHeld = std::numeric_limits<std::uint64_t>::max();
+            for (const TradeAsset* trade : post.m_tradeList) {
+                if (trade != nullptr && trade->currencyGivenType != nullptr &&
+                    trade->baseCurrencyType != nullptr && Held(trade->baseCurrencyType->name) > 0) {
+                    paidHeld = std::min(paidHeld, Held(trade->currencyGivenType->name));
+                }
+            }
+            return std::pair{paidHeld,
+                             Flat(post.GetTransform().GetPosition() - playerPosition).Magnitude()};
+        });
 }
 
 void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {

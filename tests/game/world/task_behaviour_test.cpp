@@ -1,6 +1,8 @@
+#include "game/economy/currency_pools.h"
 #include "game/economy/currency_sender_pool.h"
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
+#include "game/ui/canvas_builder.h"
 #include "tests/game/world/work_spot_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +14,8 @@ namespace {
 using State = TaskBehaviour::TaskState;
 using Engine::Vector3;
 
-const Vector3 kSpot{3.0f, 0.0f, -8.0f};
-const Vector3 kAway{-3.0f, 0.0f, -8.0f};
+constexpr Vector3 kSpot = Testing::kSpotPlace;
+constexpr Vector3 kAway = Testing::kAwayPlace;
 
 class TaskBehaviourTest : public Testing::WorkSpotFixture {
 protected:
@@ -204,18 +206,12 @@ TEST_F(TaskBehaviourTest, MovingResetsTheStandStillCountdown) {
 
 TEST_F(TaskBehaviourTest, AWorkersPayNeverFliesToTheScreen) {
     TaskBehaviour& task = Start(false, 10, CurrencyAnimation::WorldAndUI);
-    auto pool = [&]<typename TPool, typename TElement>() -> TPool& {
-        Engine::GameObject& object = GetEngine().CreateGameObject("Pool");
-        object.SetActive(false);
-        TPool& created = object.AddComponent<TPool>();
-        created.m_poolTemplate = Engine::Template(
-            "Piece", [](Engine::GameObject& root) { root.AddComponent<TElement>(); });
-        object.SetActive(true);
-        return created;
-    };
-    auto& drops = pool.template operator()<WorldCurrencyDropPool, WorldCurrencyDrop>();
-    auto& senders = pool.template operator()<CurrencySenderPool, CurrencySender>();
-    auto& flyers = pool.template operator()<WorldToUIFlyingCurrencyPool, WorldToUIFlyingCurrency>();
+    Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
+    UI::MakeOverlayCanvas(canvas, 0);
+    BuildFlyingCurrencyPools(GetEngine().GetActiveScene(), canvas);
+    auto& drops = *WorldCurrencyDropPool::Instance();
+    auto& senders = *CurrencySenderPool::Instance();
+    auto& flyers = *WorldToUIFlyingCurrencyPool::Instance();
 
     Character& worker = MakeWorker(kSpot);
     Advance(3.4);

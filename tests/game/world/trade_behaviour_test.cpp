@@ -11,8 +11,8 @@ namespace {
 using Status = TradeBehaviour::TradeState;
 using Engine::Vector3;
 
-const Vector3 kPost{3.0f, 0.0f, -8.0f};
-const Vector3 kAway{-3.0f, 0.0f, -8.0f};
+constexpr Vector3 kPost = Testing::kSpotPlace;
+constexpr Vector3 kAway = Testing::kAwayPlace;
 
 class TradeBehaviourTest : public Testing::WorkSpotFixture {
 protected:

@@ -13,6 +13,10 @@
 
 namespace Tovel::Testing {
 
+// A free place of world 0 within the hose's reach, and another a few steps away from it.
+inline constexpr Engine::Vector3 kSpotPlace{3.0f, 0.0f, -8.0f};
+inline constexpr Engine::Vector3 kAwayPlace{-3.0f, 0.0f, -8.0f};
+
 // World 0 without its own task spots and trading posts, so each test places the ones it needs.
 class WorkSpotFixture : public WorldFixture {
 protected:
