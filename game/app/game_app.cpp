@@ -24,6 +24,7 @@
 #include "game/economy/money_top_canvas.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
+#include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
@@ -244,6 +245,7 @@ void GameApp::RegisterScenes() {
                 if (MainSceneManager* manager = FindInScene<MainSceneManager>(scene)) {
                     manager->gameManager = &gameManager;
                 }
+                Prefabs::BuildFxSpawner(scene.CreateGameObject("FxSpawner"));
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());

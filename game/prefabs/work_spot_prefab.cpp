@@ -1,12 +1,14 @@
 #include "game/prefabs/work_spot_prefab.h"
 
 #include "engine/core/log.h"
+#include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/mesh_renderer_desc.h"
+#include "game/world/fx_spawner.h"
 #include "game/world/player_trigger.h"
 #include "game/world/task_animation.h"
 #include "game/world/task_behaviour.h"
@@ -132,6 +134,24 @@ bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post)
     behaviour.m_traderTransform = trader;
     behaviour.m_notificationWorldOffset = {0.0f, 0.4f, 0.0f};
     return true;
+}
+
+void BuildFxSpawner(Engine::GameObject& object) {
+    FxSpawner& spawner = object.AddComponent<FxSpawner>();
+    spawner.keys.push_back("TaskDone");
+    spawner.effects.push_back(Engine::Template("TaskDone", [](Engine::GameObject& root) {
+        auto& particles = root.AddComponent<Engine::ParticleSystemComponent>(false);
+        Engine::ParticleSystem& system = particles.GetParticleSystem();
+        system.main.duration = 0.5f;
+        system.main.loop = false;
+        system.main.startSpeed = 3.0f;
+        system.main.startLifetime = 0.6f;
+        system.main.startSize = 0.15f;
+        system.main.startColor = {1.0f, 0.9f, 0.35f, 1.0f};
+        system.main.gravityModifier = 0.6f;
+        system.emission.rateOverTime = 0.0f;
+        system.emission.bursts.push_back({0.0f, 16});
+    }));
 }
 
 } // namespace Tovel::Prefabs

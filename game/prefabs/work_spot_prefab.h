@@ -17,4 +17,7 @@ bool BuildTaskSpot(Engine::GameObject& object, const LayoutTaskSpot& spot);
 // left (nothing is built then). Needs the asset registry.
 bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post);
 
+// The scene's named effects on `object`: "TaskDone", the burst of a finished task.
+void BuildFxSpawner(Engine::GameObject& object);
+
 } // namespace Tovel::Prefabs

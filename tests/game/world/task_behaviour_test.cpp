@@ -1,3 +1,4 @@
+#include "game/audio/sound_player.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/currency_sender_pool.h"
 #include "game/economy/world_currency_drop_pool.h"
@@ -5,6 +6,7 @@
 #include "game/ui/canvas_builder.h"
 #include "tests/game/world/work_spot_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -232,6 +234,37 @@ TEST_F(TaskBehaviourTest, AWorkersPayNeverFliesToTheScreen) {
     EXPECT_GT(drops.ActiveCount() + flyers.ActiveCount(), 0u);
     Advance(6.0);
     EXPECT_GE(Held("Corn"), 9u);
+}
+
+TEST_F(TaskBehaviourTest, TheSpotBurstsWhenDoneAndPopsWhenReadyAgain) {
+    TaskBehaviour& task = Start(false);
+    Prefabs::BuildFxSpawner(GetEngine().CreateGameObject("FxSpawner"));
+    Engine::GameObject& spot = *task.GetGameObject().GetParent();
+    Engine::GameObject& crate = *spot.FindChild("Crate");
+    Engine::GameObject& workPoint = *spot.FindChild("WorkPoint");
+    const Vector3 scale = crate.GetTransform().GetLocalScale();
+    auto& sounds = dynamic_cast<SilentSoundPlayer&>(Sounds::Player());
+    const auto played = [&](const char* sound) {
+        return std::count(sounds.Played().begin(), sounds.Played().end(), sound);
+    };
+    PlacePlayer(kSpot);
+    Advance(3.3);
+    ASSERT_EQ(task.TaskStatus(), State::Done);
+    EXPECT_EQ(workPoint.GetChildCount(), 1u) << "the burst plays at the work point";
+    EXPECT_EQ(played("FinishTask"), 1);
+    Advance(1.0);
+    EXPECT_EQ(workPoint.GetChildCount(), 0u) << "and goes once it is over";
+
+    PlacePlayer(kAway);
+    for (int i = 0; i < 600 && task.TaskStatus() != State::Ready; ++i) {
+        Step(1);
+    }
+    Advance(0.25);
+    EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x * 1.2f, 0.05f);
+    EXPECT_EQ(played("Bop"), 0);
+    Advance(0.3);
+    EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x, 1e-3f);
+    EXPECT_EQ(played("Bop"), 1);
 }
 
 TEST_F(TaskBehaviourTest, ATaskWithoutWorkTimeIsReportedAndNeverFinishes) {
