@@ -8,6 +8,7 @@
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/information_popup.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <filesystem>
@@ -22,6 +23,13 @@ namespace {
 // system's pointers.
 class UiGalleryTest : public ::testing::Test {
 protected:
+    // The gallery runs an application manager: its class-wide state starts and ends clean.
+    UiGalleryTest() { ResetGameClassState(); }
+    ~UiGalleryTest() override {
+        m_app.reset();
+        ResetGameClassState();
+    }
+
     void Boot(std::optional<std::filesystem::path> content = std::nullopt) {
         CommandLineOptions options;
         options.headless = true;
