@@ -152,7 +152,7 @@ UI::PushButton& SkinnedButton(Kit& kit, GameObject& parent, const std::string& n
         skin.m_selectorObject =
             &Element(skinObject, "Selector", size + Vector2{12.0f, 12.0f}, {}, false)
                  .GetGameObject();
-        Image(*skin.m_selectorObject, &sprites.ring, kInk).SetRaycastTarget(false);
+        Image(*skin.m_selectorObject, &sprites.frame, kInk).SetRaycastTarget(false);
         skin.m_equippedTickGOArray.push_back(
             &CornerMark(kit, skinObject, "Equipped", {1.0f, 0.0f}, "ON", {0.2f, 0.7f, 0.3f, 1.0f}));
         skin.m_equippedTickGOArray.back()->SetActive(false);

@@ -94,6 +94,8 @@ protected:
 struct GallerySprites {
     Engine::Sprite rounded;
     Engine::Sprite outlined;
+    // The outline alone.
+    Engine::Sprite frame;
     Engine::Sprite ring;
     Engine::Sprite circle;
     Engine::Sprite coin;
