@@ -69,22 +69,15 @@ protected:
     }
 };
 
-// The gallery's ad network: a rewarded video is ready while the gallery says so, and plays at
-// once, rewarded.
-class GalleryAdAgent final : public AAdsAgent {
+// The gallery's ad network: no interstitials; a rewarded video is ready while the gallery says
+// so, and plays at once, rewarded.
+class GalleryAdAgent final : public NoFillAdAgent {
 public:
     bool rewardedReady = false;
 
-    bool IsInterstitialReady(std::string_view, int) override { return false; }
     bool IsRewardedAdReady(std::string_view) override { return rewardedReady; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
 
 protected:
-    void InitializeInternal() override { ReportInitialized(); }
-    void ShowInterstitialInternal(std::string_view) override {
-        ReportInterstitial(InterstitialEvent::Failed);
-    }
     void ShowRewardedVideoInternal(std::string_view) override {
         ReportRewardedVideo(RewardedVideoEvent::Rewarded);
     }
