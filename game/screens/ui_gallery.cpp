@@ -78,9 +78,11 @@ T& Dialog(Kit& kit, GameObject& canvas, const std::string& name, const std::stri
         popup.SetMessageLabel(&messageLabel);
     }
     if constexpr (std::is_base_of_v<UI::AClosablePopup, T>) {
-        popup.SetCloseButton(&kit.Button(box.GetGameObject(), "Close " + title,
-                                         {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f},
-                                         {56.0f, 56.0f}, {0.85f, 0.3f, 0.3f, 1.0f}));
+        UI::PushButton& close = kit.Button(box.GetGameObject(), "Close " + title,
+                                           {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f},
+                                           {56.0f, 56.0f}, {0.85f, 0.3f, 0.3f, 1.0f});
+        close.GetComponentInChildren<Engine::Label>(true)->SetText("X");
+        popup.SetCloseButton(&close);
     }
     kit.UI().AddPopup(popup);
     dialog = &box.GetGameObject();
