@@ -13,8 +13,8 @@ public:
     Engine::Handle<Engine::HorizontalLayoutGroup> m_layoutToCopy;
     Engine::Handle<Engine::HorizontalLayoutGroup> m_layoutTarget;
 
-    // Nothing without both ends.
     Pass CopierPass() const override { return Pass::HorizontalLayoutGroup; }
+    // Nothing without both ends.
     void CopyValues() override;
     void SetLayoutToCopy();
     void SetLayoutGroupWithName();
