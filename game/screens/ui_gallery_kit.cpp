@@ -20,8 +20,8 @@ GallerySprites GallerySprites::Register(Engine::Engine& engine) {
     sprites.rounded = add(Engine::SpriteFactory::RoundedRectangle(64, 64, 20));
     sprites.outlined = add(Engine::SpriteFactory::RoundedRectangle(64, 64, 20, {255, 255, 255, 255},
                                                                    4, {40, 40, 60, 255}));
-    sprites.frame = add(Engine::SpriteFactory::RoundedRectangle(
-        64, 64, 20, {255, 255, 255, 0}, 5, {255, 255, 255, 255}));
+    sprites.frame = add(Engine::SpriteFactory::RoundedRectangle(64, 64, 20, {255, 255, 255, 0}, 5,
+                                                                {255, 255, 255, 255}));
     sprites.ring = add(Engine::SpriteFactory::Ring(96, 14));
     sprites.circle = add(Engine::SpriteFactory::Circle(64));
     sprites.coin = add(Engine::SpriteFactory::Coin(64));
