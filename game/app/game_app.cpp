@@ -21,6 +21,8 @@
 #include "game/characters/joystick.h"
 #include "game/characters/joystick_settings.h"
 #include "game/data/game_assets_loader.h"
+#include "game/economy/currency_pools.h"
+#include "game/economy/money_top_canvas.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/screens/ui_gallery.h"
@@ -38,8 +40,22 @@ namespace Tovel {
 
 namespace {
 
-// Stands in for the game panel until the main scene's interface is built.
-class FirstPanelPlaceholder final : public UI::AUIPanel {};
+// Stands in for the game panel until the main scene's interface is built. Like the game panel,
+// it shows the currency bar when it opens, as the configuration asks.
+class FirstPanelPlaceholder final : public UI::AUIPanel {
+public:
+    void OnEnable() override {
+        UI::AUIManager* ui = UIManager();
+        if (ui == nullptr || !GameConfig::IsInitialized()) {
+            return;
+        }
+        if (ApplicationManager::config().ui.showCurrencyTopCanvas) {
+            ui->ShowTopCanvas<MoneyTopCanvas>();
+        } else {
+            ui->HideTopCanvas<MoneyTopCanvas>();
+        }
+    }
+};
 
 template <typename T>
 T* FindInScene(const Engine::Scene& scene) {
@@ -93,6 +109,9 @@ void BuildMainSceneUI(Engine::Scene& scene) {
     // Panels are authored inactive; the UI manager opens them.
     panel.GetGameObject().SetActive(false);
     ui.AddPanel(panel);
+    ui.AddTopCanvas(MoneyTopCanvas::Create(canvas));
+    // Over the bar: the icons that fly to and from its counters.
+    BuildFlyingCurrencyPools(scene, canvas);
     Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
     UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
     ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());

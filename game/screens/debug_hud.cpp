@@ -4,6 +4,7 @@
 #include "engine/render/render_system.h"
 #include "game/app/application_manager.h"
 #include "game/data/game_datas.h"
+#include "game/economy/money_top_canvas.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,11 +39,11 @@ void DebugHud::OnEnable() {
     m_connection =
         Engine::RenderSystem::Of(GetEngine()).onBuildFrame.Connect([this](Engine::RenderFrame& f) {
             const Engine::Vector2 screen = Engine::RenderSystem::Of(GetEngine()).ScreenSize();
-            f.AddOverlay(Engine::OverlayText{{margin, screen.y - margin - textSize},
-                                             textSize,
-                                             textColor,
-                                             Text(),
-                                             Engine::TextAlignment::Left});
+            // The currency bar holds the top-left corner once it is in.
+            const float y =
+                MoneyTopCanvas::Instance() != nullptr ? margin : screen.y - margin - textSize;
+            f.AddOverlay(Engine::OverlayText{
+                {margin, y}, textSize, textColor, Text(), Engine::TextAlignment::Left});
         });
 }
 
@@ -52,7 +53,9 @@ void DebugHud::OnDisable() {
 
 std::string DebugHud::Text() const {
     std::string text;
-    if (ApplicationManager::isInitialized() && GameDatas::IsInitialized()) {
+    // The currency bar shows the money once there is one.
+    if (ApplicationManager::isInitialized() && GameDatas::IsInitialized() &&
+        MoneyTopCanvas::Instance() == nullptr) {
         for (const auto& [name, amount] : ApplicationManager::datas().currencyDictionary()) {
             text += name;
             text += ": ";

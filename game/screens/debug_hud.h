@@ -10,7 +10,8 @@
 namespace Tovel {
 
 // A plain heads-up display drawn straight into the frame's overlay until the game panel exists:
-// the money of each currency and the frames per second, in the top-left corner.
+// the money of each currency and the frames per second in the top-left corner; once a currency
+// bar is in, it shows the money and the frames per second move to the bottom-left corner.
 class DebugHud final : public Engine::Component {
 public:
     // An object of its own that survives scene loads.
