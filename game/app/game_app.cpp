@@ -5,6 +5,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
@@ -182,6 +183,10 @@ bool GameApp::Prepare(std::string& error) {
     Engine::PlatformSettings platform;
     if (m_options.dataDir) {
         platform.dataDir = *m_options.dataDir;
+    } else if (m_options.scene == UiGallerySceneName) {
+        // The gallery runs an application manager of its own: keep it off the player's save.
+        platform.dataDir =
+            Engine::ResolveDataFolder(std::nullopt, Engine::SystemEnvironment()) / "ui-gallery";
     }
     platform.internetReachable = !m_options.offline;
     platform.headless = m_options.headless;
@@ -190,19 +195,12 @@ bool GameApp::Prepare(std::string& error) {
     RegisterScenes();
     const std::string firstScene = m_options.scene.value_or(std::string(InitSceneName));
     if (!m_engine->HasScene(firstScene)) {
-        error = "unknown scene \"" + firstScene + "\"";
-        return false;
-    }
-    if (m_options.scriptFile) {
-        Engine::InputScriptParseResult script = Engine::LoadInputScript(*m_options.scriptFile);
-        if (!script.ok()) {
-            error.clear();
-            for (const std::string& line : script.errors) {
-                error += (error.empty() ? "" : "\n") + line;
-            }
-            return false;
+        error = "unknown scene \"" + firstScene + "\" (the scenes are:";
+        for (const std::string& name : m_engine->SceneNames()) {
+            error += " " + name;
         }
-        Engine::InputSystem::Of(*m_engine).PlayScript(std::move(script.script));
+        error += ")";
+        return false;
     }
     m_tally.Start();
     m_engine->LoadScene(firstScene);

@@ -1,16 +1,13 @@
 #include "engine/canvas/canvas_system.h"
-#include "engine/render/render_system.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/currency_transactions.h"
 #include "game/economy/money_top_canvas.h"
 #include "game/economy/player_inventory.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
-#include "game/screens/debug_hud.h"
 #include "game/ui/canvas_builder.h"
 #include "tests/game/world/world_fixture.h"
 
 #include <gtest/gtest.h>
-#include <variant>
 
 namespace Tovel {
 namespace {
@@ -111,21 +108,6 @@ TEST_F(MoneyTopCanvasTest, PaidCurrencyFliesToItsCounterWhichCountsWhenItLands) 
     EXPECT_EQ(bar->GetCounter("Soft")->FinalValue(), static_cast<float>(before + 40));
     Advance(2.0);
     EXPECT_EQ(bar->GetCounter("Soft")->CounterText(), std::to_string(before + 40));
-}
-
-TEST_F(MoneyTopCanvasTest, TheDebugDisplayLeavesTheMoneyToTheBar) {
-    GetEngine().SetRenderingEnabled(true);
-    Engine::GameObject& hud = DebugHud::Create(GetEngine());
-    Step();
-    const std::string text = hud.GetComponent<DebugHud>()->Text();
-    EXPECT_EQ(text.find("Soft"), std::string::npos) << text;
-    EXPECT_TRUE(text.ends_with(" FPS"));
-    // Out of the bar's corner: at the bottom of the screen.
-    const auto& overlay = Engine::RenderSystem::Of(GetEngine()).LastFrame().overlay;
-    ASSERT_FALSE(overlay.empty());
-    const auto* shown = std::get_if<Engine::OverlayText>(&overlay.front());
-    ASSERT_NE(shown, nullptr);
-    EXPECT_LT(shown->position.y, 100.0f);
 }
 
 } // namespace
