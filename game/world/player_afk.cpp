@@ -3,6 +3,7 @@
 #include "engine/math/mathf.h"
 #include "game/app/application_manager.h"
 #include "game/characters/character_movement.h"
+#include "game/world/task_behaviour.h"
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ void PlayerAFK::Start() {
             m_connections += movement->onCharacterMove.Connect([this] { ResetAFKTimer(); });
         }
     }
+    // Working a task is not idling.
+    m_connections += TaskBehaviour::onPlayerTaskProgress.Connect([this] { ResetAFKTimer(); });
 }
 
 void PlayerAFK::OnDestroy() {

@@ -4,6 +4,7 @@
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
 #include "game/ui/canvas_builder.h"
+#include "game/world/player_afk.h"
 #include "tests/game/world/work_spot_fixture.h"
 
 #include <algorithm>
@@ -265,6 +266,22 @@ TEST_F(TaskBehaviourTest, TheSpotBurstsWhenDoneAndPopsWhenReadyAgain) {
     Advance(0.3);
     EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x, 1e-3f);
     EXPECT_EQ(played("Bop"), 1);
+}
+
+TEST_F(TaskBehaviourTest, WorkingIsNotIdling) {
+    StartWorld([](GameConfig& config) {
+        config.game.timeBeforeAfkInSeconds = 1.0f;
+        config.idleArcade.taskFullTimeArray = {3.0f};
+        config.idleArcade.taskCooldownTimeArray = {5.0f};
+        config.idleArcade.taskRewardAmountArray = {10};
+        config.idleArcade.taskCurrencyAnimation = CurrencyAnimation::None;
+    });
+    MakeTaskSpot({kSpot, "Corn"});
+    PlacePlayer(kSpot);
+    Advance(2.5);
+    EXPECT_FALSE(Player().m_characterAFK->IsAFK()) << "two and a half seconds of work";
+    Advance(2.0);
+    EXPECT_TRUE(Player().m_characterAFK->IsAFK()) << "standing by a cooling spot is";
 }
 
 TEST_F(TaskBehaviourTest, ATaskWithoutWorkTimeIsReportedAndNeverFinishes) {
