@@ -4,6 +4,7 @@
 #include "tests/game/world/work_spot_fixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace Tovel {
 namespace {
@@ -153,6 +154,19 @@ TEST_F(TradeBehaviourTest, TheRateFollowsItsUpgradeAndANegativeRatePaysNothing) 
     Advance(2.0);
     EXPECT_EQ(Held("Corn"), 0u);
     EXPECT_EQ(Held("Soft"), 40u) << "no wrap-around into a fortune";
+
+    // A rate curve gone to NaN pays nothing; one gone to infinity pays the most there is.
+    auto& curve = const_cast<UpgradeAsset&>(upgrade);
+    trade.SetValueMultiplier(2);
+    curve.upgradeBaseValue = std::numeric_limits<float>::quiet_NaN();
+    Give("Corn", 10);
+    Advance(2.0);
+    EXPECT_EQ(Held("Soft"), 40u);
+    curve.upgradeBaseValue = std::numeric_limits<float>::infinity();
+    Give("Corn", 10);
+    Advance(2.0);
+    EXPECT_EQ(Held("Corn"), 0u);
+    EXPECT_EQ(Held("Soft"), 40ull + 10ull * 2147483647ull) << "int32 rate, saturated";
 }
 
 TEST_F(TradeBehaviourTest, ThePopupWaitsWhileTrading) {
