@@ -6,9 +6,12 @@
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/light_component.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/rope/hose_rope.h"
 #include "game/app/application_manager.h"
-#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/primitive_mesh.h"
+#include "game/util/plane_generator.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
 #include "game/world/player_trigger.h"
@@ -43,6 +46,36 @@ void BuildSolid(Engine::GameObject& object, const LayoutBox& box, int layer, Eng
     object.SetLayer(layer);
     object.AddComponent<Engine::BoxCollider>(box.size);
     AddMesh(object, PrimitiveShape::Box, box.size, color);
+}
+
+// The walkable top of the ground box as a generated floor; a box that is not square stretches
+// the square plane along z.
+void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
+    ground.GetTransform().SetLocalPosition(box.center);
+    ground.SetLayer(GroundLayer);
+    ground.AddComponent<Engine::BoxCollider>(box.size);
+
+    Engine::GameObject& floor = ground.CreateChild("Floor");
+    const float side = box.size.x;
+    if (side > 0.0f) {
+        floor.GetTransform().SetLocalScale({1.0f, 1.0f, box.size.z / side});
+    }
+    floor.AddComponent<Engine::MeshFilter>();
+    // The ground receives shadows; it casts none of its own.
+    floor.AddComponent<Engine::MeshRenderer>(Engine::Material{}, false).SetColor(kGroundColor);
+    PlaneGenerator& plane = floor.AddComponent<PlaneGenerator>();
+    plane.Reset();
+    plane.m_size = side;
+    plane.m_subdivisions = 4;
+    plane.m_height = box.center.y + box.size.y * 0.5f;
+    plane.GenerateMesh();
+}
+
+// The one sun, high and from the front left, so shadows fall to the back right of the view.
+void BuildSun(Engine::GameObject& sun) {
+    sun.GetTransform().SetRotation(
+        Engine::Quaternion::LookRotation(Engine::DirectionalLight{}.direction));
+    sun.AddComponent<Engine::LightComponent>();
 }
 
 void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle) {
@@ -181,12 +214,14 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
             start.GetTransform().SetLocalPosition(layout.startPosition);
             level.m_startPositionTransform = start;
 
-            BuildSolid(root.CreateChild("Ground"), layout.ground, GroundLayer, kGroundColor);
+            BuildSun(root.CreateChild("Sun"));
+            BuildGround(root.CreateChild("Ground"), layout.ground);
             Engine::GameObject& water = root.CreateChild("Water");
             water.GetTransform().SetLocalPosition(
                 {layout.ground.center.x, -0.3f, layout.ground.center.z});
             AddMesh(water, PrimitiveShape::Plane,
-                    {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor);
+                    {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor,
+                    false);
 
             Engine::GameObject& walls = root.CreateChild("Walls");
             for (const LayoutBox& wall : layout.walls) {

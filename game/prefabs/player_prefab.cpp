@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/characters/character.h"
 #include "game/characters/character_movement.h"
-#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/primitive_mesh.h"
 #include "game/world/player_afk.h"
 
 #include <utility>
