@@ -516,8 +516,18 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& a
     glBindVertexArray(m_particleVao);
     const auto stride = static_cast<GLsizei>(ParticleFloats * sizeof(float));
     std::size_t first = 0;
-    for (const ParticleBatch& batch : frame.particles) {
-        if (batch.particles.empty()) {
+    const std::vector<ParticleBatch>& batches = frame.particles;
+    for (std::size_t i = 0; i < batches.size();) {
+        // Neighbouring systems with the same sprite and blending draw as one run (every water
+        // jet, every dust puff).
+        const ParticleBatch& batch = batches[i];
+        std::size_t count = 0;
+        for (; i < batches.size() && batches[i].sprite == batch.sprite &&
+               batches[i].additive == batch.additive;
+             ++i) {
+            count += batches[i].particles.size();
+        }
+        if (count == 0) {
             continue;
         }
         glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -527,11 +537,10 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& a
         const std::size_t base = first * ParticleFloats * sizeof(float);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(base));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 4 * sizeof(float)));
-        const auto count = static_cast<GLsizei>(batch.particles.size());
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
         ++m_current.drawCalls;
-        m_current.particles += count;
-        first += batch.particles.size();
+        m_current.particles += static_cast<int>(count);
+        first += count;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

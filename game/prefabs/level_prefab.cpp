@@ -30,6 +30,7 @@ const Engine::Color kWallColor{0.55f, 0.38f, 0.22f, 1.0f};
 const Engine::Color kStoneColor{0.55f, 0.55f, 0.58f, 1.0f};
 const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
 const Engine::Color kHoseColor{0.2f, 0.6f, 0.25f, 1.0f};
+const Engine::Color kSprayColor{0.62f, 0.82f, 1.0f, 0.85f};
 
 // A world that still loads when its layout cannot be read.
 LevelLayout FallbackLayout(const std::string& name) {
@@ -46,6 +47,10 @@ void BuildSolid(Engine::GameObject& object, const LayoutBox& box, int layer, Eng
     object.SetLayer(layer);
     object.AddComponent<Engine::BoxCollider>(box.size);
     AddMesh(object, PrimitiveShape::Box, box.size, color);
+}
+
+float TopOf(const LayoutBox& box) {
+    return box.center.y + box.size.y * 0.5f;
 }
 
 // The walkable top of the ground box as a generated floor; a box that is not square stretches
@@ -67,7 +72,7 @@ void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
     plane.Reset();
     plane.m_size = side;
     plane.m_subdivisions = 4;
-    plane.m_height = box.center.y + box.size.y * 0.5f;
+    plane.m_height = TopOf(box);
     plane.GenerateMesh();
 }
 
@@ -120,7 +125,8 @@ void BuildPlants(Engine::GameObject& field, const std::vector<LayoutPlantSpot>& 
     }
 }
 
-void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layout) {
+void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layout,
+                      float groundHeight) {
     WaterSource& source = object.AddComponent<WaterSource>();
 
     Engine::GameObject& tap = object.CreateChild("Tap");
@@ -143,15 +149,28 @@ void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layou
     source.m_wateringCollider = watering;
     source.m_rightHandIKTarget = nozzle;
 
+    // The jet's speed is negative (the water source tunes it so), so its emitter faces back and
+    // up: the water arcs forward and down onto the plants in front of the player.
     Engine::GameObject& jet = nozzle.CreateChild("Jet");
+    jet.GetTransform().SetLocalRotation(Engine::Quaternion::LookRotation({0.0f, 0.35f, -1.0f}));
     auto& jetParticles = jet.AddComponent<Engine::ParticleSystemComponent>(false);
-    jetParticles.GetParticleSystem().main.gravityModifier = 1.0f;
+    Engine::ParticleMainModule& jetMain = jetParticles.GetParticleSystem().main;
+    jetMain.gravityModifier = 1.0f;
+    jetMain.startLifetime = 0.5f;
+    jetMain.startSize = 0.18f;
+    jetMain.startColor = kSprayColor;
     source.m_waterPS = jetParticles;
     Engine::GameObject& drip = nozzle.CreateChild("Drip");
-    source.m_waterDripPS = drip.AddComponent<Engine::ParticleSystemComponent>(false);
+    auto& dripParticles = drip.AddComponent<Engine::ParticleSystemComponent>(false);
+    dripParticles.GetParticleSystem().main.startColor = kSprayColor;
+    source.m_waterDripPS = dripParticles;
 
+    // The hose lies on the ground when slack instead of hanging through it.
+    Engine::RopeSettings hoseSettings;
+    hoseSettings.groundCollision = true;
+    hoseSettings.groundHeight = groundHeight;
     Engine::GameObject& hose = object.CreateChild("Hose");
-    auto& rope = hose.AddComponent<Engine::HoseRope>();
+    auto& rope = hose.AddComponent<Engine::HoseRope>(hoseSettings);
     rope.color = kHoseColor;
     source.m_hose = rope;
 
@@ -200,44 +219,44 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset,
 }
 
 Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout) {
-    return Engine::Template(
-        levelAsset.name, [&levelAsset, layout = std::move(layout)](Engine::GameObject& root) {
-            Level& level = root.AddComponent<Level>();
-            level.currencyKeys = levelAsset.currencyKeys;
-            level.m_upgradeAssets = levelAsset.upgradeAssets;
-            level.completionRatioToNextWorld = levelAsset.completionRatioToNextWorld;
-            level.globalTimeToGrowthMultiplier = levelAsset.globalTimeToGrowthMultiplier;
-            level.bloomCurrencyGain = levelAsset.bloomCurrencyGain;
-            level.bonusBloomCurrencyGain = levelAsset.bonusBloomCurrencyGain;
+    return Engine::Template(levelAsset.name, [&levelAsset, layout = std::move(layout)](
+                                                 Engine::GameObject& root) {
+        Level& level = root.AddComponent<Level>();
+        level.currencyKeys = levelAsset.currencyKeys;
+        level.m_upgradeAssets = levelAsset.upgradeAssets;
+        level.completionRatioToNextWorld = levelAsset.completionRatioToNextWorld;
+        level.globalTimeToGrowthMultiplier = levelAsset.globalTimeToGrowthMultiplier;
+        level.bloomCurrencyGain = levelAsset.bloomCurrencyGain;
+        level.bonusBloomCurrencyGain = levelAsset.bonusBloomCurrencyGain;
 
-            Engine::GameObject& start = root.CreateChild("StartPosition");
-            start.GetTransform().SetLocalPosition(layout.startPosition);
-            level.m_startPositionTransform = start;
+        Engine::GameObject& start = root.CreateChild("StartPosition");
+        start.GetTransform().SetLocalPosition(layout.startPosition);
+        level.m_startPositionTransform = start;
 
-            BuildSun(root.CreateChild("Sun"));
-            BuildGround(root.CreateChild("Ground"), layout.ground);
-            Engine::GameObject& water = root.CreateChild("Water");
-            water.GetTransform().SetLocalPosition(
-                {layout.ground.center.x, -0.3f, layout.ground.center.z});
-            AddMesh(water, PrimitiveShape::Plane,
-                    {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor,
-                    false);
+        BuildSun(root.CreateChild("Sun"));
+        BuildGround(root.CreateChild("Ground"), layout.ground);
+        Engine::GameObject& water = root.CreateChild("Water");
+        water.GetTransform().SetLocalPosition(
+            {layout.ground.center.x, -0.3f, layout.ground.center.z});
+        AddMesh(water, PrimitiveShape::Plane,
+                {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor,
+                false);
 
-            Engine::GameObject& walls = root.CreateChild("Walls");
-            for (const LayoutBox& wall : layout.walls) {
-                BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
-            }
-            for (const LayoutObstacle& obstacle : layout.obstacles) {
-                BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
-            }
-            Engine::GameObject& decor = root.CreateChild("Decor");
-            for (const LayoutDecor& item : layout.decor) {
-                BuildDecor(decor.CreateChild(item.model), item);
-            }
-            BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
-            BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource);
-            BuildFeedbacks(root.CreateChild("Feedbacks"));
-        });
+        Engine::GameObject& walls = root.CreateChild("Walls");
+        for (const LayoutBox& wall : layout.walls) {
+            BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
+        }
+        for (const LayoutObstacle& obstacle : layout.obstacles) {
+            BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
+        }
+        Engine::GameObject& decor = root.CreateChild("Decor");
+        for (const LayoutDecor& item : layout.decor) {
+            BuildDecor(decor.CreateChild(item.model), item);
+        }
+        BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
+        BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource, TopOf(layout.ground));
+        BuildFeedbacks(root.CreateChild("Feedbacks"));
+    });
 }
 
 } // namespace Tovel::Prefabs

@@ -41,8 +41,9 @@ Engine::AnimatorController SkinController() {
 
 Engine::Template SkinTemplate() {
     return Engine::Template("Skin", [](Engine::GameObject& root) {
+        // The model carries its own colours (overalls, skin, hat).
         AddMesh(root, PrimitiveShape::Character, {0.0f, PlayerHeight, 0.0f},
-                {0.95f, 0.6f, 0.2f, 1.0f});
+                Engine::Color::White());
         root.AddComponent<Engine::AnimatorComponent>(SkinController());
     });
 }
