@@ -103,7 +103,10 @@ void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor) {
     } else if (decor.model == "tree") {
         AddMesh(object, PrimitiveShape::Plant, {0.0f, 3.0f, 0.0f}, {0.2f, 0.5f, 0.2f, 1.0f});
     } else {
-        AddMesh(object, PrimitiveShape::Plane, {2.0f, 0.0f, 1.0f}, {0.5f, 0.35f, 0.2f, 1.0f});
+        // A bed of soil just above the ground, so the two never fight over the same depth.
+        object.GetTransform().SetLocalPosition(decor.position + Engine::Vector3{0.0f, 0.02f, 0.0f});
+        AddMesh(object, PrimitiveShape::Plane, {2.0f, 0.0f, 1.0f}, {0.5f, 0.35f, 0.2f, 1.0f},
+                false);
     }
 }
 
