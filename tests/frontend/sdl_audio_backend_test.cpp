@@ -1,6 +1,5 @@
-#include "frontend/sdl_audio_backend.h"
-
 #include "engine/audio/audio_clip.h"
+#include "frontend/sdl_audio_backend.h"
 #include "tests/frontend/smoke_support.h"
 
 #include <chrono>
