@@ -88,8 +88,8 @@ void main() {
 #endif
     vec3 direct = vDirect;
 #ifdef SHADOWS
-    // One filtered tap: the sampler compares the four nearest texels and blends the results,
-    // which softens the edges enough. Points beyond the map's far side are lit.
+    // One unfiltered tap: a filtered one (four compares) costs a software rasteriser a tenth
+    // of its frame for barely softer edges. Points beyond the map's far side are lit.
     direct *= texture(uShadowMap, vec3(vShadowPos.xy, min(vShadowPos.z, 1.0) - 0.002));
 #endif
     fragColor = vec4(albedo.rgb * (uAmbient + direct), albedo.a);
