@@ -30,6 +30,10 @@ const char* ShapeName(PrimitiveShape shape) {
     return "?";
 }
 
+// Round shapes are low-poly: a world holds hundreds of blossoms and pieces a few pixels wide.
+constexpr int Around = 12;
+constexpr int Rings = 8;
+
 Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
     namespace P = Engine::Primitives;
     switch (shape) {
@@ -38,13 +42,13 @@ Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
     case PrimitiveShape::Plane:
         return P::Plane(size.x, size.z);
     case PrimitiveShape::Cylinder:
-        return P::Cylinder(size.x * 0.5f, size.y);
+        return P::Cylinder(size.x * 0.5f, size.y, Around * 2);
     case PrimitiveShape::Sphere:
-        return P::Sphere(size.x * 0.5f);
+        return P::Sphere(size.x * 0.5f, Around, Rings);
     case PrimitiveShape::Capsule:
-        return P::Capsule(size.x * 0.5f, size.y);
+        return P::Capsule(size.x * 0.5f, size.y, Around, Rings / 2);
     case PrimitiveShape::Cone:
-        return P::Cone(size.x * 0.5f, size.y);
+        return P::Cone(size.x * 0.5f, size.y, Around);
     case PrimitiveShape::Plant:
         return P::Plant(size.y);
     case PrimitiveShape::Character:
