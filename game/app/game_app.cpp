@@ -160,17 +160,6 @@ bool GameApp::Prepare(std::string& error) {
         error = "unknown scene \"" + firstScene + "\"";
         return false;
     }
-    if (m_options.scriptFile) {
-        Engine::InputScriptParseResult script = Engine::LoadInputScript(*m_options.scriptFile);
-        if (!script.ok()) {
-            error.clear();
-            for (const std::string& line : script.errors) {
-                error += (error.empty() ? "" : "\n") + line;
-            }
-            return false;
-        }
-        Engine::InputSystem::Of(*m_engine).PlayScript(std::move(script.script));
-    }
     m_engine->LoadScene(firstScene);
     if (m_options.autoplay) {
         // Lives across scene loads; it plays whenever a player and a level are there.
