@@ -24,6 +24,12 @@ struct Rect {
     Vector2 Max() const { return {x + width, y + height}; }
     Vector2 Size() const { return {width, height}; }
     Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    // The same area with a width and height of 0 or more (a rectangle whose anchors crossed
+    // has them negative).
+    Rect Abs() const {
+        return {width < 0.0f ? x + width : x, height < 0.0f ? y + height : y,
+                width < 0.0f ? -width : width, height < 0.0f ? -height : height};
+    }
     // Edges included.
     bool Contains(Vector2 p) const {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;

@@ -75,7 +75,8 @@ float UiImage::GetPreferredHeight() const {
 
 void UiImage::OnPopulateMesh(OverlayMesh& mesh) {
     const RectTransform& rt = GetRectTransform();
-    const Rect rect = rt.GetRect();
+    // Crossed anchors (the span of a range on an inverted gauge) still cover their area.
+    const Rect rect = rt.GetRect().Abs();
     if (!(rect.width > 0.0f) || !(rect.height > 0.0f)) {
         return;
     }

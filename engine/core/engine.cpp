@@ -490,6 +490,15 @@ bool Engine::HasScene(std::string_view name) const {
     return m_sceneRegistry.find(name) != m_sceneRegistry.end();
 }
 
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_sceneRegistry.size());
+    for (const auto& entry : m_sceneRegistry) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 void Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
         Log::Error("Scene '" + std::string(name) + "' is not registered; the current scene stays");

@@ -134,6 +134,8 @@ public:
     void RegisterScene(std::string name, SceneBuilder builder);
     void RegisterScene(std::string name, std::vector<SceneBuilder> steps);
     bool HasScene(std::string_view name) const;
+    // The registered scenes' names, sorted.
+    std::vector<std::string> SceneNames() const;
     // Replaces the active scene: every object of the old one is destroyed except those in the
     // persistent scene, the new one is built and woken, then onSceneLoaded is raised. Done at
     // once when called from outside any frame and any engine callback; otherwise at the end of

@@ -37,9 +37,24 @@ void AnimationCurve::AddKey(const Keyframe& key) {
     m_keys.insert(std::upper_bound(m_keys.begin(), m_keys.end(), key, EarlierKey), key);
 }
 
+float AnimationCurve::Wrapped(float time) const {
+    const float first = m_keys.front().time;
+    const float length = m_keys.back().time - first;
+    if (m_postWrapMode == WrapMode::Clamp || !(length > 0.0f) || !std::isfinite(time)) {
+        return time;
+    }
+    const float cycles = std::floor((time - first) / length);
+    const float into = (time - first) - cycles * length;
+    const bool backwards = m_postWrapMode == WrapMode::PingPong && std::fmod(cycles, 2.0f) != 0.0f;
+    return backwards ? first + length - into : first + into;
+}
+
 float AnimationCurve::Evaluate(float time) const {
     if (m_keys.empty()) {
         return 0.0f;
+    }
+    if (time > m_keys.back().time) {
+        time = Wrapped(time);
     }
     if (!(time > m_keys.front().time)) {
         return m_keys.front().value;

@@ -12,11 +12,15 @@ struct Keyframe {
     float outTangent = 0.0f; // slope leaving the key
 };
 
-// An authored curve: cubic Hermite segments between keys. Before the first key and after the
-// last the curve holds the end values; one key gives a constant, no key gives 0. A segment whose
-// tangent is infinite holds its first value until the next key (a step).
+// An authored curve: cubic Hermite segments between keys. Before the first key the curve holds
+// the first value; after the last it holds the last value, or with the post-wrap mode Loop starts
+// again from the first key, and with PingPong runs back and forth. One key gives a constant, no
+// key gives 0. A segment whose tangent is infinite holds its first value until the next key (a
+// step).
 class AnimationCurve {
 public:
+    enum class WrapMode { Clamp, Loop, PingPong };
+
     AnimationCurve() = default;
     // The keys are sorted by time (keys sharing a time keep their order).
     explicit AnimationCurve(std::vector<Keyframe> keys);
@@ -31,8 +35,15 @@ public:
     const std::vector<Keyframe>& Keys() const { return m_keys; }
     void AddKey(const Keyframe& key);
 
+    WrapMode GetPostWrapMode() const { return m_postWrapMode; }
+    void SetPostWrapMode(WrapMode mode) { m_postWrapMode = mode; }
+
 private:
+    // The time inside the keys' span that a time past the last key stands for.
+    float Wrapped(float time) const;
+
     std::vector<Keyframe> m_keys;
+    WrapMode m_postWrapMode = WrapMode::Clamp;
 };
 
 } // namespace Tovel::Engine

@@ -52,7 +52,7 @@ protected:
 
 // An agent without any ad network: it initialises at once and never has an ad ready, so the game
 // runs whole with ads switched on and nothing to show. A requested ad fails at once.
-class NoFillAdAgent final : public AAdsAgent {
+class NoFillAdAgent : public AAdsAgent {
 public:
     bool IsInterstitialReady(std::string_view, int) override { return false; }
     bool IsRewardedAdReady(std::string_view) override { return false; }

@@ -133,7 +133,9 @@ std::string CommandLineHelp(std::string_view program) {
   --script FILE       play timed input from FILE (joystick, taps, keys, pause/resume)
   --autoplay          let a bot play
   --offline           behave as if the device had no internet connection
-  --scene NAME        open the named scene instead of the game
+  --scene NAME        open the named scene instead of the game (ui-gallery: every
+                      widget of the interface; its saved files go to a ui-gallery
+                      folder inside the default data folder unless --data-dir is given)
   --screenshot FILE   write a PNG of the last frame (window only)
   --stats             print frame time and draw-call figures at exit
   -h, --help          print this help and exit

@@ -5,6 +5,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
@@ -20,6 +21,8 @@
 #include "game/characters/joystick.h"
 #include "game/characters/joystick_settings.h"
 #include "game/data/game_assets_loader.h"
+#include "game/economy/currency_pools.h"
+#include "game/economy/money_top_canvas.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/screens/ui_gallery.h"
@@ -37,8 +40,22 @@ namespace Tovel {
 
 namespace {
 
-// Stands in for the game panel until the main scene's interface is built.
-class FirstPanelPlaceholder final : public UI::AUIPanel {};
+// Stands in for the game panel until the main scene's interface is built. Like the game panel,
+// it shows the currency bar when it opens, as the configuration asks.
+class FirstPanelPlaceholder final : public UI::AUIPanel {
+public:
+    void OnEnable() override {
+        UI::AUIManager* ui = UIManager();
+        if (ui == nullptr || !GameConfig::IsInitialized()) {
+            return;
+        }
+        if (ApplicationManager::config().ui.showCurrencyTopCanvas) {
+            ui->ShowTopCanvas<MoneyTopCanvas>();
+        } else {
+            ui->HideTopCanvas<MoneyTopCanvas>();
+        }
+    }
+};
 
 template <typename T>
 T* FindInScene(const Engine::Scene& scene) {
@@ -92,6 +109,9 @@ void BuildMainSceneUI(Engine::Scene& scene) {
     // Panels are authored inactive; the UI manager opens them.
     panel.GetGameObject().SetActive(false);
     ui.AddPanel(panel);
+    ui.AddTopCanvas(MoneyTopCanvas::Create(canvas));
+    // Over the bar: the icons that fly to and from its counters.
+    BuildFlyingCurrencyPools(scene, canvas);
     Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
     UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
     ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());
@@ -149,6 +169,10 @@ bool GameApp::Prepare(std::string& error) {
     Engine::PlatformSettings platform;
     if (m_options.dataDir) {
         platform.dataDir = *m_options.dataDir;
+    } else if (m_options.scene == UiGallerySceneName) {
+        // The gallery runs an application manager of its own: keep it off the player's save.
+        platform.dataDir =
+            Engine::ResolveDataFolder(std::nullopt, Engine::SystemEnvironment()) / "ui-gallery";
     }
     platform.internetReachable = !m_options.offline;
     platform.headless = m_options.headless;
@@ -157,7 +181,11 @@ bool GameApp::Prepare(std::string& error) {
     RegisterScenes();
     const std::string firstScene = m_options.scene.value_or(std::string(InitSceneName));
     if (!m_engine->HasScene(firstScene)) {
-        error = "unknown scene \"" + firstScene + "\"";
+        error = "unknown scene \"" + firstScene + "\" (the scenes are:";
+        for (const std::string& name : m_engine->SceneNames()) {
+            error += " " + name;
+        }
+        error += ")";
         return false;
     }
     m_engine->LoadScene(firstScene);

@@ -34,6 +34,7 @@ Engine::Routine CurrencySender::SendRoutine() {
         Place(m_transition);
         co_await Engine::NextFrame{};
     }
+    m_onUndelivered = nullptr;
     if (m_onSpawnDone) {
         m_onSpawnDone(m_currency, GetTransform().GetPosition());
     }

@@ -28,10 +28,19 @@ public:
               FollowingUtility targetPosition, SpawnDone onSpawnDone);
 
     void OnElementWasTakenFromPool() override {}
-    void OnElementWasPutInPool() override { m_onSpawnDone = nullptr; }
+    // Sent home before it arrived, it settles through its undelivered call.
+    void OnElementWasPutInPool() override {
+        m_onSpawnDone = nullptr;
+        SettleUndelivered(m_onUndelivered, m_currency);
+    }
+    // What the piece owes if it does not arrive (cleared when it does).
+    void SetOnUndelivered(Undelivered onUndelivered) { m_onUndelivered = std::move(onUndelivered); }
 
     const Currency& currency() const { return m_currency; }
     const CurrencyAsset* lookAsset() const { return m_lookAsset; }
+    // Where the jump started and where it is heading now.
+    Engine::Vector3 startPosition() const { return m_startPos; }
+    Engine::Vector3 targetPosition() { return m_targetPosition.GetPosition(); }
 
 private:
     Engine::Routine SendRoutine();
@@ -43,6 +52,7 @@ private:
     FollowingUtility m_targetPosition;
     float m_transition = 0.0f;
     SpawnDone m_onSpawnDone;
+    Undelivered m_onUndelivered;
     const CurrencyAsset* m_lookAsset = nullptr;
 };
 

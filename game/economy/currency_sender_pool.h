@@ -10,6 +10,7 @@
 namespace Tovel {
 
 // The pool of jumping 3D pieces, and the routine that sends an amount as several of them.
+// `_onUndelivered` hears each piece that will not arrive (see Undelivered).
 class CurrencySenderPool : public Pool<CurrencySender, CurrencySenderPool> {
 public:
     using SpawnDone = CurrencySender::SpawnDone;
@@ -21,20 +22,22 @@ public:
 
     CurrencySender* Spawn(const std::string& _type, std::uint64_t _amount,
                           FollowingUtility _position, FollowingUtility _targetPosition,
-                          SpawnDone _onSpawnDone);
+                          SpawnDone _onSpawnDone, Undelivered _onUndelivered = {});
     CurrencySender* SpawnCurrencyOnce(const std::string& _type, std::uint64_t _amount,
                                       FollowingUtility _position, FollowingUtility _targetPosition,
-                                      SpawnDone _onSpawnDone) {
-        return Spawn(_type, _amount, _position, _targetPosition, std::move(_onSpawnDone));
+                                      SpawnDone _onSpawnDone, Undelivered _onUndelivered = {}) {
+        return Spawn(_type, _amount, _position, _targetPosition, std::move(_onSpawnDone),
+                     std::move(_onUndelivered));
     }
     Engine::RoutineHandle SpawnCurrency(const std::string& _type, std::uint64_t _amount,
                                         FollowingUtility _position,
                                         FollowingUtility _targetPosition, SpawnDone onSpawnDone,
-                                        UniqueSpawn _onUniqueSpawn = {});
+                                        UniqueSpawn _onUniqueSpawn = {},
+                                        Undelivered _onUndelivered = {});
     Engine::Routine SpawnCurrencyRoutine(const std::string& _type, std::uint64_t _amount,
                                          FollowingUtility _position,
                                          FollowingUtility _targetPosition, SpawnDone onSpawnDone,
-                                         UniqueSpawn _onUniqueSpawn);
+                                         UniqueSpawn _onUniqueSpawn, Undelivered _onUndelivered);
 };
 
 } // namespace Tovel

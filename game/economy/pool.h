@@ -5,9 +5,11 @@
 #include "engine/core/template.h"
 #include "game/app/game_manager.h"
 #include "game/data/singleton.h"
+#include "game/economy/currency.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,31 @@ public:
     virtual void OnElementWasTakenFromPool() = 0;
     virtual void OnElementWasPutInPool() = 0;
 };
+
+// Called with a piece's currency when the piece will not finish its flight: sent home before it
+// arrived (travel to another world hides every piece at once) or never spawned because its pool
+// ran dry. Whoever already took the goods for it pays what it carried here instead.
+using Undelivered = std::function<void(const Currency&)>;
+
+// Runs a piece's undelivered call at most once (it is cleared first).
+inline void SettleUndelivered(Undelivered& onUndelivered, const Currency& currency) {
+    if (onUndelivered) {
+        const Undelivered settle = std::move(onUndelivered);
+        onUndelivered = nullptr;
+        settle(currency);
+    }
+}
+
+// Gives a freshly spawned piece its undelivered call, or runs it at once when the pool gave no
+// piece.
+template <typename TElement>
+void ArmOrSettle(TElement* piece, const Currency& currency, Undelivered onUndelivered) {
+    if (piece != nullptr) {
+        piece->SetOnUndelivered(std::move(onUndelivered));
+    } else {
+        SettleUndelivered(onUndelivered, currency);
+    }
+}
 
 // A reserve of deactivated copies of a template element, children of the pool, handed out and
 // taken back. Each concrete pool is a scene singleton (TPool derives from Pool<TElement, TPool>).
@@ -41,7 +68,7 @@ public:
             return;
         }
         IncreasePool(m_poolStartSize - static_cast<std::int32_t>(m_availableElements.size()));
-        // Travel to another world sends every piece home at once, without its callback.
+        // Travel to another world sends every piece home at once, without its arrival callback.
         m_hideAll = GameManager::hideAllPooledElements.Connect([this] { HideAllElements(); });
     }
 
@@ -70,8 +97,9 @@ public:
     }
 
     // Back into the reserve: deactivated, which stops its routines, so an element hidden in
-    // flight never calls back. An element that is not handed out is left alone, so a second
-    // hide cannot put it in the reserve twice (false then).
+    // flight never calls back (a currency piece settles through its undelivered call instead). An
+    // element that is not handed out is left alone, so a second hide cannot put it in the reserve
+    // twice (false then).
     bool HideElement(TElement* element) {
         if (element == nullptr) {
             return false;

@@ -50,6 +50,7 @@ Engine::Routine WorldCurrencyDrop::SpawnRoutine() {
         co_await Engine::NextFrame{};
         m_transition += GetTime().GetDeltaTime();
     }
+    m_onUndelivered = nullptr;
     if (m_onSpawnDone) {
         m_onSpawnDone(m_currency, GetTransform().GetPosition());
     }

@@ -34,7 +34,13 @@ public:
     void Init(const Currency& currency, FollowingUtility spawnPoint, SpawnDone onSpawnDone);
 
     void OnElementWasTakenFromPool() override {}
-    void OnElementWasPutInPool() override { m_onSpawnDone = nullptr; }
+    // Sent home before it arrived, it settles through its undelivered call.
+    void OnElementWasPutInPool() override {
+        m_onSpawnDone = nullptr;
+        SettleUndelivered(m_onUndelivered, m_currency);
+    }
+    // What the piece owes if it does not arrive (cleared when it does).
+    void SetOnUndelivered(Undelivered onUndelivered) { m_onUndelivered = std::move(onUndelivered); }
 
     // Where the piece is t seconds into its flight.
     Engine::Vector3 PositionAt(float t) const;
@@ -53,6 +59,7 @@ private:
     float m_distance = 0.0f;
     Engine::Vector3 m_startPos;
     SpawnDone m_onSpawnDone;
+    Undelivered m_onUndelivered;
     const CurrencyAsset* m_lookAsset = nullptr;
 };
 

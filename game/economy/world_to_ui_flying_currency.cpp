@@ -79,6 +79,7 @@ Engine::Routine WorldToUIFlyingCurrency::FlyRoutine() {
         Place();
         co_await Engine::NextFrame{};
     }
+    m_onUndelivered = nullptr;
     if (m_onCurrencyArrived) {
         m_onCurrencyArrived(m_currency);
     }

@@ -40,11 +40,19 @@ public:
     Engine::Vector2 GetCurrencyUIPosition(std::string_view currencyType);
 
     void OnElementWasTakenFromPool() override {}
-    void OnElementWasPutInPool() override { m_onCurrencyArrived = nullptr; }
+    // Sent home before it arrived, it settles through its undelivered call.
+    void OnElementWasPutInPool() override {
+        m_onCurrencyArrived = nullptr;
+        SettleUndelivered(m_onUndelivered, m_currency);
+    }
+    // What the piece owes if it does not arrive (cleared when it does).
+    void SetOnUndelivered(Undelivered onUndelivered) { m_onUndelivered = std::move(onUndelivered); }
 
     // The unswung point of the path (screen pixels) as last placed.
     Engine::Vector2 position() const { return m_position; }
     const Currency& currency() const { return m_currency; }
+    // Spending: from the counter to the world point.
+    bool isUIToWorld() const { return m_isUIToWorld; }
 
 private:
     Engine::Routine FlyRoutine();
@@ -58,6 +66,7 @@ private:
     Engine::RoutineHandle m_routine;
     Engine::Vector2 m_randomOffset;
     CurrencyArrived m_onCurrencyArrived;
+    Undelivered m_onUndelivered;
 };
 
 } // namespace Tovel

@@ -11,7 +11,8 @@ namespace Tovel {
 
 // The pool of icons flying between the world and the counters, and the routine that shows an
 // amount as several of them. Spending flies from the counter to the world point; earning from
-// the world point to the counter.
+// the world point to the counter. `_onUndelivered` hears each icon that will not arrive (see
+// Undelivered).
 class WorldToUIFlyingCurrencyPool
     : public Pool<WorldToUIFlyingCurrency, WorldToUIFlyingCurrencyPool> {
 public:
@@ -23,19 +24,22 @@ public:
 
     WorldToUIFlyingCurrency* Spawn(const std::string& _type, std::uint64_t _amount,
                                    FollowingUtility _position, bool _isSpending,
-                                   CurrencyArrived _onSpawnDone);
+                                   CurrencyArrived _onSpawnDone, Undelivered _onUndelivered = {});
     WorldToUIFlyingCurrency* SpawnCurrencyOnce(const std::string& _type, std::uint64_t _amount,
                                                FollowingUtility _position, bool _isSpending,
-                                               CurrencyArrived _onArrived) {
-        return Spawn(_type, _amount, _position, _isSpending, std::move(_onArrived));
+                                               CurrencyArrived _onArrived,
+                                               Undelivered _onUndelivered = {}) {
+        return Spawn(_type, _amount, _position, _isSpending, std::move(_onArrived),
+                     std::move(_onUndelivered));
     }
     Engine::RoutineHandle SpawnCurrency(const std::string& _type, std::uint64_t _amount,
                                         FollowingUtility _position, bool _isSpending,
-                                        CurrencyArrived _onOneArrived,
-                                        UniqueSpawn _onOneSpawn = {});
+                                        CurrencyArrived _onOneArrived, UniqueSpawn _onOneSpawn = {},
+                                        Undelivered _onUndelivered = {});
     Engine::Routine SpawnCurrencyRoutine(const std::string& _type, std::uint64_t _amount,
                                          FollowingUtility _position, bool _isSpending,
-                                         CurrencyArrived _onOneArrived, UniqueSpawn _onOneSpawn);
+                                         CurrencyArrived _onOneArrived, UniqueSpawn _onOneSpawn,
+                                         Undelivered _onUndelivered);
 };
 
 } // namespace Tovel

@@ -2,8 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
-#include "game/app/application_manager.h"
-#include "game/data/game_datas.h"
 
 #include <charconv>
 #include <cmath>
@@ -37,12 +35,9 @@ void DebugHud::Update() {
 void DebugHud::OnEnable() {
     m_connection =
         Engine::RenderSystem::Of(GetEngine()).onBuildFrame.Connect([this](Engine::RenderFrame& f) {
-            const Engine::Vector2 screen = Engine::RenderSystem::Of(GetEngine()).ScreenSize();
-            f.AddOverlay(Engine::OverlayText{{margin, screen.y - margin - textSize},
-                                             textSize,
-                                             textColor,
-                                             Text(),
-                                             Engine::TextAlignment::Left});
+            // Bottom-left: the top of the screen belongs to the currency bar.
+            f.AddOverlay(Engine::OverlayText{
+                {margin, margin}, textSize, textColor, Text(), Engine::TextAlignment::Left});
         });
 }
 
@@ -52,14 +47,6 @@ void DebugHud::OnDisable() {
 
 std::string DebugHud::Text() const {
     std::string text;
-    if (ApplicationManager::isInitialized() && GameDatas::IsInitialized()) {
-        for (const auto& [name, amount] : ApplicationManager::datas().currencyDictionary()) {
-            text += name;
-            text += ": ";
-            AppendNumber(text, amount);
-            text += '\n';
-        }
-    }
     AppendNumber(text, static_cast<std::uint64_t>(std::lround(m_fps)));
     text += " FPS";
     return text;

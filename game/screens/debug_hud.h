@@ -9,8 +9,8 @@
 
 namespace Tovel {
 
-// A plain heads-up display drawn straight into the frame's overlay until the game panel exists:
-// the money of each currency and the frames per second, in the top-left corner.
+// A plain heads-up display drawn straight into the frame's overlay: the frames per second in
+// the bottom-left corner (the money is on the currency bar).
 class DebugHud final : public Engine::Component {
 public:
     // An object of its own that survives scene loads.

@@ -4,7 +4,7 @@ namespace Tovel::UI {
 
 void AClosablePopup::Awake() {
     AUIPopup::Awake();
-    if (Engine::Button* button = m_closeButton.Get()) {
+    if (PushButton* button = m_closeButton.Get()) {
         m_closeClick = button->onClick.Connect([this] { OnCloseButtonPressed(); });
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/canvas/button.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "game/ui/a_ui_popup.h"
+#include "game/ui/push_button.h"
 
 namespace Tovel::UI {
 
@@ -11,8 +11,8 @@ namespace Tovel::UI {
 class AClosablePopup : public AUIPopup {
 public:
     // Authored: may be empty.
-    void SetCloseButton(Engine::Button* button) { m_closeButton = button; }
-    Engine::Button* closeButton() const { return m_closeButton.Get(); }
+    void SetCloseButton(PushButton* button) { m_closeButton = button; }
+    PushButton* closeButton() const { return m_closeButton.Get(); }
 
     bool IsClosable() const override { return true; }
 
@@ -22,7 +22,7 @@ protected:
     virtual void OnCloseButtonPressed() { Close(0.0f, false); }
 
 private:
-    Engine::Handle<Engine::Button> m_closeButton;
+    Engine::Handle<PushButton> m_closeButton;
     Engine::Connection m_closeClick;
 };
 

@@ -6,10 +6,10 @@ namespace Tovel::UI {
 
 void AConfirmPopup::Awake() {
     AClosablePopup::Awake();
-    if (Engine::Button* accept = m_acceptButton.Get()) {
+    if (PushButton* accept = m_acceptButton.Get()) {
         m_clicks += accept->onClick.Connect([this] { OnAcceptButtonPressed(); });
     }
-    if (Engine::Button* decline = m_declineButton.Get()) {
+    if (PushButton* decline = m_declineButton.Get()) {
         m_clicks += decline->onClick.Connect([this] { OnDeclineButtonPressed(); });
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/canvas/button.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "game/ui/a_closable_popup.h"
@@ -19,10 +18,10 @@ public:
     // Run once, then dropped.
     std::function<void()> onDecline;
 
-    void SetAcceptButton(Engine::Button* button) { m_acceptButton = button; }
-    void SetDeclineButton(Engine::Button* button) { m_declineButton = button; }
-    Engine::Button* confirmButton() const { return m_acceptButton.Get(); }
-    Engine::Button* declineButton() const { return m_declineButton.Get(); }
+    void SetAcceptButton(PushButton* button) { m_acceptButton = button; }
+    void SetDeclineButton(PushButton* button) { m_declineButton = button; }
+    PushButton* confirmButton() const { return m_acceptButton.Get(); }
+    PushButton* declineButton() const { return m_declineButton.Get(); }
 
     void Awake() override;
     void OnDisable() override;
@@ -33,8 +32,8 @@ protected:
     void OnHideFinished() override;
 
 private:
-    Engine::Handle<Engine::Button> m_acceptButton;
-    Engine::Handle<Engine::Button> m_declineButton;
+    Engine::Handle<PushButton> m_acceptButton;
+    Engine::Handle<PushButton> m_declineButton;
     Engine::ConnectionList m_clicks;
 };
 

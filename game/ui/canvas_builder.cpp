@@ -1,5 +1,8 @@
 #include "game/ui/canvas_builder.h"
 
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_factory.h"
+
 #include <utility>
 
 namespace Tovel::UI {
@@ -16,6 +19,9 @@ Engine::GameObject& CreateStretchedElement(Engine::GameObject& parent, std::stri
     auto& rect = element.AddComponent<Engine::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
+    // A new element reads its place from its transform, which starts on the parent's pivot; the
+    // element must sit on its anchors whatever that pivot.
+    rect.SetAnchoredPosition({0.0f, 0.0f});
     return element;
 }
 
@@ -30,6 +36,13 @@ Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color)
     auto& image = element.AddComponent<Engine::UiImage>();
     image.SetColor(color);
     return image;
+}
+
+Engine::Sprite RegisterRoundSprite(Engine::Engine& engine) {
+    Engine::RenderAssets& assets = Engine::RenderSystem::Of(engine).Assets();
+    Engine::SpriteFactory::SpriteImage circle = Engine::SpriteFactory::Circle(64);
+    return Engine::Sprite::From(assets,
+                                assets.RegisterSprite(std::move(circle.image), circle.border));
 }
 
 } // namespace Tovel::UI

@@ -21,5 +21,8 @@ Engine::GameObject& CreateCentredElement(Engine::GameObject& parent, std::string
                                          Engine::Vector2 size);
 // An image of a plain colour on the element.
 Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color);
+// A white disc registered with the engine's render assets, for round icons and plates (it
+// slices into a pill).
+Engine::Sprite RegisterRoundSprite(Engine::Engine& engine);
 
 } // namespace Tovel::UI

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "game/util/math_helper.h"
 
 #include <charconv>
 #include <cmath>
@@ -47,7 +48,8 @@ std::string Fixed(double value, int decimals) {
 std::string FormatCounterNumber(float value, bool useEngineeringNotation,
                                 std::string_view stringFormat) {
     if (useEngineeringNotation) {
-        return std::to_string(Engine::Mathf::SaturatingToI64(value));
+        return MathHelper::ConvertToEngineeringNotation(
+            Engine::Mathf::SaturatingToI64(std::trunc(value)), 3, 3);
     }
     if (!std::isfinite(value)) {
         return "0";

@@ -5,6 +5,12 @@
 
 namespace Tovel::UI {
 
+std::array<Engine::Vector2, 2> HiddenAndShownPoses(const Engine::RectTransform* rect,
+                                                   Engine::Vector2 hideOffset) {
+    const Engine::Vector2 shown = rect != nullptr ? rect->GetAnchoredPosition() : Engine::Vector2{};
+    return {shown + hideOffset, shown};
+}
+
 Engine::RectTransform* MoveAndFadeRectTransform::Rect() {
     // Its own rectangle unless another is authored; looked up at first use, which can come
     // before this component has woken (a page hides its containers in its own creation step).
@@ -17,10 +23,7 @@ Engine::RectTransform* MoveAndFadeRectTransform::Rect() {
 const std::array<Engine::Vector2, 2>& MoveAndFadeRectTransform::PosesArray() {
     if (!m_posesBuilt) {
         m_posesBuilt = true;
-        const Engine::RectTransform* rect = Rect();
-        const Engine::Vector2 shown =
-            rect != nullptr ? rect->GetAnchoredPosition() : Engine::Vector2{};
-        m_posesArray = {shown + m_HideOffset, shown};
+        m_posesArray = HiddenAndShownPoses(Rect(), m_HideOffset);
     }
     return m_posesArray;
 }

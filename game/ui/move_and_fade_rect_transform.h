@@ -13,6 +13,11 @@
 
 namespace Tovel::UI {
 
+// [0] hidden = the rectangle's anchored position + hideOffset, [1] shown = its anchored position
+// (from zero without a rectangle): the two places of an element that slides in and out.
+std::array<Engine::Vector2, 2> HiddenAndShownPoses(const Engine::RectTransform* rect,
+                                                   Engine::Vector2 hideOffset);
+
 // Two-state (shown / hidden) slide and fade of a rectangle: the animated containers of every
 // page and the top currency bar. The two positions are fixed at the first use, from wherever the
 // rectangle is then, so it must first be used while at its shown position. Tweens run on

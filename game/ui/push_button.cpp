@@ -604,62 +604,34 @@ Engine::Routine PushButton::FloatCounterCR(std::string prefix, bool useEngineeri
     }
 }
 
-void PushButton::BurstFx(bool withPS) {
-    ResetAllCurrencyAnimations();
+UI::CounterPulse::Parts PushButton::CounterParts() const {
+    UI::CounterPulse::Parts parts;
     PushButtonSkin* skin = Skin();
     if (skin == nullptr) {
-        return;
+        return parts;
     }
     if (Engine::RectTransform* icon = skin->CounterIconRect()) {
-        m_burstIconTween =
-            Engine::DOPunchScale(icon->GetTransform(), m_burstPunchScale, m_burstDuration, 10, 1.0f)
-                .SetUpdate(true)
-                .SetLink(*this);
+        parts.icon = &icon->GetTransform();
     }
     if (!skin->m_counterLabelArray.empty()) {
         if (Engine::Label* label = skin->m_counterLabelArray.front().Get()) {
-            m_burstTextTween = Engine::DOPunchScale(label->GetTransform(), m_burstPunchScale,
-                                                    m_burstDuration, 10, 1.0f)
-                                   .SetUpdate(true)
-                                   .SetLink(*this);
+            parts.text = &label->GetTransform();
         }
     }
-    if (Engine::ParticleSystemComponent* burst = skin->currencyBurstParticleSystem()) {
-        burst->Stop();
-        if (m_useParticleOnUpdateValue && withPS) {
-            burst->Play();
-        }
-    }
+    parts.burstParticles = skin->currencyBurstParticleSystem();
+    parts.loopParticles = skin->currencyLoopParticleSystem();
+    return parts;
+}
+
+void PushButton::BurstFx(bool withPS) {
+    ResetAllCurrencyAnimations();
+    m_counterPulse.Burst(CounterParts(), m_burstPunchScale, m_burstDuration,
+                         m_useParticleOnUpdateValue && withPS, *this);
 }
 
 void PushButton::StartLoopTweenAndPS(bool withPS) {
-    PushButtonSkin* skin = Skin();
-    if (skin == nullptr) {
-        return;
-    }
-    if (Engine::ParticleSystemComponent* loop = skin->currencyLoopParticleSystem()) {
-        loop->Stop();
-        if (m_useParticleOnUpdateValue && withPS) {
-            loop->Play();
-        }
-    }
-    m_textLoopTween.Kill();
-    m_iconLoopTween.Kill();
-    if (!skin->m_counterLabelArray.empty()) {
-        if (Engine::Label* label = skin->m_counterLabelArray.front().Get()) {
-            m_textLoopTween =
-                Engine::DOScale(label->GetTransform(), m_loopTweenScale, m_loopDuration)
-                    .SetLoops(-1, Engine::LoopType::Yoyo)
-                    .SetUpdate(true)
-                    .SetLink(*this);
-        }
-    }
-    if (Engine::RectTransform* icon = skin->CounterIconRect()) {
-        m_iconLoopTween = Engine::DOScale(icon->GetTransform(), m_loopTweenScale, m_loopDuration)
-                              .SetLoops(-1, Engine::LoopType::Yoyo)
-                              .SetUpdate(true)
-                              .SetLink(*this);
-    }
+    m_counterPulse.Loop(CounterParts(), m_loopTweenScale, m_loopDuration,
+                        m_useParticleOnUpdateValue && withPS, *this);
 }
 
 void PushButton::ResetAllCurrencyAnimations() {
@@ -669,25 +641,7 @@ void PushButton::ResetAllCurrencyAnimations() {
     }
     m_currencyUpdateT = NoCount;
     m_counterValue = m_currencyFinal;
-    m_burstTextTween.Kill();
-    m_burstIconTween.Kill();
-    m_textLoopTween.Kill();
-    m_iconLoopTween.Kill();
-    PushButtonSkin* skin = Skin();
-    if (skin == nullptr) {
-        return;
-    }
-    if (Engine::ParticleSystemComponent* loop = skin->currencyLoopParticleSystem()) {
-        loop->Stop();
-    }
-    if (Engine::RectTransform* icon = skin->CounterIconRect()) {
-        icon->GetTransform().SetLocalScale(Engine::Vector3::One());
-    }
-    if (!skin->m_counterLabelArray.empty()) {
-        if (Engine::Label* label = skin->m_counterLabelArray.front().Get()) {
-            label->GetTransform().SetLocalScale(Engine::Vector3::One());
-        }
-    }
+    m_counterPulse.Reset(CounterParts());
 }
 
 // ---- Money ----

@@ -10,6 +10,7 @@
 #include "engine/math/vector.h"
 #include "engine/tween/tween.h"
 #include "game/ui/btn_color_changer.h"
+#include "game/ui/counter_pulse.h"
 #include "game/ui/push_button_skin.h"
 
 #include <cstdint>
@@ -211,6 +212,7 @@ private:
     Engine::Routine HoldRoutine();
     Engine::Routine FloatCounterCR(std::string prefix, bool useEngineeringNotation,
                                    std::string stringFormat);
+    CounterPulse::Parts CounterParts() const;
     void WriteCounterText(float value, const std::string& prefix, bool useEngineeringNotation,
                           const std::string& stringFormat);
     void StartHoldRoutine();
@@ -227,10 +229,7 @@ private:
     Engine::Sequence m_bounceOnlySequenceOnPointer;
     Engine::Sequence m_bounceOnlySequenceOnClick;
     Engine::Tween m_bounceOnlyPressTween;
-    Engine::Tween m_textLoopTween;
-    Engine::Tween m_iconLoopTween;
-    Engine::Tween m_burstTextTween;
-    Engine::Tween m_burstIconTween;
+    CounterPulse m_counterPulse;
     float m_currencyStart = 0.0f;
     float m_currencyInc = 0.0f;
     float m_currencyFinal = 0.0f;

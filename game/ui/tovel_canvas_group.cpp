@@ -12,6 +12,13 @@ void TovelCanvasGroup::FindAllChildImages() {
     }
 }
 
+void TovelCanvasGroup::SetHsvg(Engine::Vector4 hsvg) {
+    hueShift = hsvg.x;
+    saturation = hsvg.y;
+    value = hsvg.z;
+    grayscale = hsvg.w;
+}
+
 void TovelCanvasGroup::UpdateAspect() {
     if (m_tovelImages.empty()) {
         return;

@@ -3,14 +3,16 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/color.h"
+#include "game/ui/push_button_skin_parts.h"
 #include "game/ui/tovel_image.h"
 
 #include <vector>
 
 namespace Tovel::UI {
 
-// Gives every listed TovelImage one set of effect values (the black veil of buttons).
-class TovelCanvasGroup : public Engine::Component {
+// Gives every listed TovelImage one set of effect values: the colour filter that draws the
+// black veil of buttons whose skin is in the colour-filter mode.
+class TovelCanvasGroup : public Engine::Component, public IBlackVeilFilter {
 public:
     std::vector<Engine::Handle<TovelImage>> m_tovelImages;
     Engine::Color outlineColor = Engine::Color::Black();
@@ -23,7 +25,11 @@ public:
     void FindAllChildImages();
     // Copies the group's values to every listed image and rebuilds its mesh; nothing without a
     // list. Run it after changing the values.
-    void UpdateAspect();
+    void UpdateAspect() override;
+
+    // The veil filter's values (applied by UpdateAspect).
+    void SetGrayscale(float amount) override { grayscale = amount; }
+    void SetHsvg(Engine::Vector4 hsvg) override;
 };
 
 } // namespace Tovel::UI

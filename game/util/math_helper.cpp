@@ -56,6 +56,16 @@ std::string WithCultureDecimal(std::string_view text, const Engine::CultureInfo&
     return out;
 }
 
+// Digits grouped by three with the culture's separator.
+void AppendGrouped(std::string& out, std::string_view digits, const Engine::CultureInfo& culture) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            out += culture.groupSeparator;
+        }
+        out += digits[i];
+    }
+}
+
 // The culture's "N" number format: digits grouped by three, two decimals.
 std::string FormatGroupedTwoDecimals(float value, const Engine::CultureInfo& culture) {
     if (std::isinf(value)) {
@@ -74,13 +84,7 @@ std::string FormatGroupedTwoDecimals(float value, const Engine::CultureInfo& cul
         text.remove_prefix(1);
     }
     const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) {
-            out += culture.groupSeparator;
-        }
-        out += whole[i];
-    }
+    AppendGrouped(out, text.substr(0, point), culture);
     out += DecimalSeparator(culture);
     out += text.substr(point + 1);
     return out;
@@ -126,6 +130,24 @@ std::string ConvertToEngineeringNotation(float value, int significantNumbers, in
     }
     return ConvertToEngineeringNotation(Engine::Mathf::SaturatingToI64(std::trunc(value)),
                                         significantNumbers, decimalCount, culture);
+}
+
+std::string FormatGroupedInteger(std::int64_t value, const Engine::CultureInfo& culture) {
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    std::string_view digits(buffer,
+                            error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0);
+    std::string out;
+    if (!digits.empty() && digits.front() == '-') {
+        out += '-';
+        digits.remove_prefix(1);
+    }
+    AppendGrouped(out, digits, culture);
+    return out;
+}
+
+std::string FormatGroupedInteger(std::int64_t value) {
+    return FormatGroupedInteger(value, ApplicationManager::currentCulture());
 }
 
 std::string ConvertToEngineeringNotation(std::int64_t value, int significantNumbers,

@@ -35,6 +35,11 @@ std::string ConvertToEngineeringNotation(std::int64_t value, int significantNumb
 std::string ConvertToEngineeringNotation(float value, int significantNumbers, int decimalCount,
                                          const Engine::CultureInfo& culture);
 
+// A whole number grouped by three with the culture's separator and no decimals ("12,345"); the
+// second form under the application's current culture.
+std::string FormatGroupedInteger(std::int64_t value, const Engine::CultureInfo& culture);
+std::string FormatGroupedInteger(std::int64_t value);
+
 // The same under the application's current culture.
 std::string ConvertToEngineeringNotation(std::int64_t value, int significantNumbers,
                                          int decimalCount);

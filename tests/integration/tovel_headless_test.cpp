@@ -3,6 +3,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,7 +56,8 @@ TEST_F(TovelProgram, HelpListsTheOptionsAndBadCommandLinesExitWithTwo) {
         {{"--headless"}, "--headless needs --seconds"},
         {{"--headless", "--seconds", "1", "--content", "/nonexistent/content"},
          "content folder not found"},
-        {{"--headless", "--seconds", "1", "--scene", "NoSuchScene"}, "unknown scene"},
+        {{"--headless", "--seconds", "1", "--scene", "NoSuchScene"},
+         "unknown scene \"NoSuchScene\" (the scenes are: InitScene MainScene ui-gallery)"},
         {{"--headless", "--seconds", "1", "--script", BadScript()}, "bad.txt:2: "},
     };
     for (const auto& c : bad) {
@@ -63,6 +65,22 @@ TEST_F(TovelProgram, HelpListsTheOptionsAndBadCommandLinesExitWithTwo) {
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+TEST_F(TovelProgram, TheGalleryKeepsItsFilesApartFromThePlayersSave) {
+    const fs::path dataHome = m_folder.Path() / "xdg";
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const Testing::ProgramRun run = Run({"--headless", "--seconds", "1", "--scene", "ui-gallery"});
+    if (old != nullptr) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dataHome / "tovel" / "ui-gallery" / "product.sav"));
+    EXPECT_FALSE(fs::exists(dataHome / "tovel" / "product.sav"));
 }
 
 TEST_F(TovelProgram, HeadlessRunsSaveAndASecondRunWritesTheBackup) {

@@ -147,6 +147,23 @@ TEST_F(CanvasDrawingTest, FilledAndSlicedImagesFollowTheirSettings) {
     EXPECT_EQ(Mesh(f, 0).vertices.size(), 36u);
 }
 
+TEST_F(CanvasDrawingTest, CrossedAnchorsStillCoverTheirSpan) {
+    // A bar from 80 % back to 20 % of its parent, as a range on an inverted gauge.
+    RectTransform& parent = ImageAt("track", {0, 0}, {200, 20});
+    RectTransform& span = Element("span", &parent.GetGameObject(), {0.8f, 0.0f}, {0.2f, 1.0f}, {});
+    span.GetGameObject().AddComponent<UiImage>();
+    const RenderFrame f = Draw();
+    const OverlayVertices& m = Mesh(f, 0);
+    ASSERT_EQ(m.vertices.size(), 8u) << "the track and the span";
+    float minX = 1e9f, maxX = -1e9f;
+    for (std::size_t i = 4; i < 8; ++i) {
+        minX = std::min(minX, m.vertices[i].position.x);
+        maxX = std::max(maxX, m.vertices[i].position.x);
+    }
+    EXPECT_FLOAT_EQ(minX, 40);
+    EXPECT_FLOAT_EQ(maxX, 160);
+}
+
 TEST_F(CanvasDrawingTest, CustomMeshHookReachesTheFrame) {
     RectTransform& r = Element("tinted", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
     r.GetGameObject().AddComponent<Tinted>();

@@ -65,5 +65,18 @@ TEST(AnimationCurve, InfiniteTangentStepsInsteadOfGivingNaN) {
     EXPECT_EQ(step.Evaluate(std::numeric_limits<float>::quiet_NaN()), 1.0f);
 }
 
+TEST(AnimationCurve, PostWrapModesRepeatTheKeysSpan) {
+    AnimationCurve curve = AnimationCurve::Linear(1.0f, 0.0f, 3.0f, 10.0f);
+    EXPECT_NEAR(curve.Evaluate(4.0f), 10.0f, 1e-5f) << "clamped by default";
+    curve.SetPostWrapMode(AnimationCurve::WrapMode::Loop);
+    EXPECT_NEAR(curve.Evaluate(4.0f), 5.0f, 1e-5f);
+    EXPECT_NEAR(curve.Evaluate(102.0f), 5.0f, 1e-4f) << "51 spans later";
+    EXPECT_NEAR(curve.Evaluate(0.0f), 0.0f, 1e-5f) << "before the first key it still holds";
+    curve.SetPostWrapMode(AnimationCurve::WrapMode::PingPong);
+    EXPECT_NEAR(curve.Evaluate(3.5f), 7.5f, 1e-5f) << "on the way back";
+    EXPECT_NEAR(curve.Evaluate(5.5f), 2.5f, 1e-5f) << "and forth again";
+    EXPECT_EQ(curve.Evaluate(std::numeric_limits<float>::infinity()), 10.0f);
+}
+
 } // namespace
 } // namespace Tovel::Engine

@@ -1,6 +1,7 @@
 #include "engine/platform/culture.h"
 #include "game/util/math_helper.h"
 #include "tests/game/util/comma_decimal_locale.h"
+#include "tests/game/util/culture_by_name.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,7 @@
 namespace Tovel {
 namespace {
 
-const Engine::CultureInfo& Culture(std::string_view identifier) {
-    for (const Engine::CultureInfo& culture : Engine::SpecificCultures()) {
-        if (culture.identifier == identifier) {
-            return culture;
-        }
-    }
-    ADD_FAILURE() << identifier;
-    return Engine::SpecificCultures().front();
-}
+using Testing::CultureByName;
 
 struct Row {
     std::int64_t value;
@@ -43,17 +36,17 @@ constexpr Row Table[] = {
 TEST(EngineeringNotationTest, TableUnderPointAndCommaCultures) {
     for (const Row& row : Table) {
         SCOPED_TRACE(row.value);
-        EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(row.value, 3, 3, Culture("en-US")),
+        EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(row.value, 3, 3, CultureByName("en-US")),
                   row.point);
-        EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(row.value, 3, 3, Culture("fr-FR")),
+        EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(row.value, 3, 3, CultureByName("fr-FR")),
                   row.comma);
-        EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(row.value, 3, 2, Culture("en-US")),
+        EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(row.value, 3, 2, CultureByName("en-US")),
                   row.point);
     }
 }
 
 TEST(EngineeringNotationTest, DigitsAreCutNeverRounded) {
-    const auto& en = Culture("en-US");
+    const auto& en = CultureByName("en-US");
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(1999, 3, 3, en), "1.99K");
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(999999, 3, 3, en), "999K");
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(1999, 3, 1, en), "1.9K");
@@ -62,13 +55,13 @@ TEST(EngineeringNotationTest, DigitsAreCutNeverRounded) {
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(12345, 1, 3, en), "12K");
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(1234567, 5, 5, en), "1.2345M");
     // Short numbers are whole and never grouped.
-    EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(1234567, 10, 3, Culture("de-DE")),
+    EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(1234567, 10, 3, CultureByName("de-DE")),
               "1234567");
 }
 
 TEST(EngineeringNotationTest, FloatForm) {
-    const auto& en = Culture("en-US");
-    const auto& fr = Culture("fr-FR");
+    const auto& en = CultureByName("en-US");
+    const auto& fr = CultureByName("fr-FR");
     // Below (significant - decimals) x 10: grouped with two decimals.
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(5.5f, 3, 2, en), "5.50");
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(-1234.5f, 3, 3, en), "-1,234.50");
@@ -89,9 +82,9 @@ TEST_F(EngineeringNotationCultureTest, FollowsThePlayersCultureWhateverTheProces
     Testing::CommaDecimalLocale processLocale;
     // Before a culture is chosen, numbers are written as the invariant culture does.
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(std::int64_t{1500}, 3, 3), "1.5K");
-    ApplicationManager::s.currentCulture = Culture("de-DE");
+    ApplicationManager::s.currentCulture = CultureByName("de-DE");
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(std::int64_t{1500}, 3, 3), "1,5K");
-    ApplicationManager::s.currentCulture = Culture("en-GB");
+    ApplicationManager::s.currentCulture = CultureByName("en-GB");
     EXPECT_EQ(MathHelper::ConvertToEngineeringNotation(std::uint64_t{1234567}, 3, 3), "1.23M");
     // Money beyond the signed range is written as the signed maximum, never as a negative.
     EXPECT_EQ(

@@ -16,24 +16,22 @@ protected:
     }
 };
 
-TEST_F(DebugHudTest, ShowsTheMoneyOfEachCurrencyOnceTheDataAreReadyAndTheFrameRate) {
+TEST_F(DebugHudTest, ShowsTheFrameRateInTheBottomLeftCornerAndNoMoney) {
     GetEngine().SetRenderingEnabled(true);
     Engine::GameObject& hud = DebugHud::Create(GetEngine());
     Step(10);
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->text, "60 FPS");
 
+    // The money belongs to the currency bar, also in scenes that have none.
     CreateApplicationManager();
     Boot();
-    ApplicationManager::AddCurrency("Soft", 18'446'744'073'709'551'615ull);
+    ApplicationManager::AddCurrency("Soft", 250);
     Step();
     ASSERT_NE(Shown(), nullptr);
-    EXPECT_NE(Shown()->text.find("Soft: 18446744073709551615\n"), std::string::npos)
-        << Shown()->text;
-    EXPECT_TRUE(Shown()->text.ends_with("\n60 FPS"));
-    // Top-left corner of the screen, below the margin.
+    EXPECT_EQ(Shown()->text, "60 FPS");
     EXPECT_FLOAT_EQ(Shown()->position.x, 16.0f);
-    EXPECT_GT(Shown()->position.y, 600.0f);
+    EXPECT_FLOAT_EQ(Shown()->position.y, 16.0f);
 
     hud.SetActive(false);
     Step();

@@ -1,8 +1,13 @@
+#include "engine/canvas/layout_element.h"
 #include "engine/core/log.h"
 #include "game/ui/all_custom_color_changer.h"
 #include "game/ui/btn_color_changer.h"
 #include "game/ui/btn_graphic_color_changer.h"
 #include "game/ui/custom_graphic_color_changer.h"
+#include "game/ui/layout_element_copier.h"
+#include "game/ui/rect_transform_copier.h"
+#include "game/ui/tovel_canvas_group.h"
+#include "game/ui/tovel_image.h"
 #include "tests/game/ui/button_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +18,6 @@ namespace {
 
 using ColorPreset = ButtonTypeAsset::ColorPreset;
 using ImageType = ButtonColorPreset::ImageType;
-
-// A colour filter that records what the skin asks of it.
-class RecordingFilter final : public Engine::Component, public IBlackVeilFilter {
-public:
-    Engine::Vector4 hsvg{0.0f, 1.0f, 1.0f, 0.0f};
-    int updates = 0;
-    void SetGrayscale(float grayscale) override { hsvg.w = grayscale; }
-    void SetHsvg(Engine::Vector4 values) override { hsvg = values; }
-    void UpdateAspect() override { ++updates; }
-};
 
 class ButtonSkinTest : public Testing::ButtonFixture {
 protected:
@@ -153,7 +148,11 @@ TEST_F(ButtonSkinTest, VeilObjectsShowExactlyWhileNotInteractable) {
 TEST_F(ButtonSkinTest, ColourFilterVeilOnlyResetsGreyScaleWhenInteractable) {
     PushButton& button = MakeButton();
     PushButtonSkin& skin = AddSkin(button);
-    auto& filter = skin.GetGameObject().AddComponent<RecordingFilter>();
+    auto& filter = skin.GetGameObject().AddComponent<TovelCanvasGroup>();
+    auto& face = Element(skin.m_graphicTfm->GetGameObject(), "Face")
+                     .GetGameObject()
+                     .AddComponent<TovelImage>();
+    filter.FindAllChildImages();
     skin.m_blackVeilUseTovelCanvas = true;
     skin.m_blackVeilCanvas = &filter;
     skin.m_blackVeilHue = 0.1f;
@@ -161,11 +160,13 @@ TEST_F(ButtonSkinTest, ColourFilterVeilOnlyResetsGreyScaleWhenInteractable) {
     skin.m_blackVeilLuminosityValue = 0.3f;
     skin.m_blackVeilGreyScale = 0.8f;
     skin.SetupHSVGVector();
+    const auto effect = [&face] {
+        return Engine::Vector4{face.hueShift, face.saturation, face.value, face.grayscale};
+    };
     button.SetInteractable(false);
-    EXPECT_EQ(filter.hsvg, (Engine::Vector4{0.1f, 0.2f, 0.3f, 0.8f}));
+    EXPECT_EQ(effect(), (Engine::Vector4{0.1f, 0.2f, 0.3f, 0.8f})) << "the images are veiled";
     button.SetInteractable(true);
-    EXPECT_EQ(filter.hsvg, (Engine::Vector4{0.1f, 0.2f, 0.3f, 0.0f}));
-    EXPECT_EQ(filter.updates, 2);
+    EXPECT_EQ(effect(), (Engine::Vector4{0.1f, 0.2f, 0.3f, 0.0f}));
     EXPECT_FALSE(skin.m_blackVeilGOArray.front()->IsActiveSelf()) << "veil objects unused";
 }
 
@@ -308,6 +309,31 @@ TEST_F(ButtonSkinTest, AspectShowsWhatTheButtonUses) {
     EXPECT_EQ(skin.m_titleTextArray.front()->GetFontSize(), 80.0f);
     button.SetAdButton(true);
     EXPECT_TRUE(ad.GetGameObject().IsActiveSelf());
+}
+
+TEST_F(ButtonSkinTest, VeilRectsFollowTheirGraphicsThroughEveryCopierBelowTheSkin) {
+    PushButton& button = MakeButton();
+    PushButtonSkin& skin = AddSkin(button);
+    Engine::GameObject& graphic = skin.m_graphicTfm->GetGameObject();
+    Engine::RectTransform& face = Element(graphic, "Face");
+    Engine::RectTransform& twin = Element(graphic, "BV_Face");
+    twin.GetGameObject().SetActive(false);
+    auto& faceLayout = face.GetGameObject().AddComponent<Engine::LayoutElement>();
+    const auto& twinLayout = twin.GetGameObject().AddComponent<Engine::LayoutElement>();
+    auto& rectCopier = face.GetGameObject().AddComponent<RectTransformCopier>();
+    rectCopier.SetRectToCopy();
+    rectCopier.SetRectTargetWithName();
+    auto& layoutCopier = face.GetGameObject().AddComponent<LayoutElementCopier>();
+    layoutCopier.SetLayoutToCopy();
+    layoutCopier.SetLayoutWithName();
+
+    face.SetSizeDelta({80.0f, 30.0f});
+    face.SetAnchoredPosition({0.0f, 6.0f});
+    faceLayout.SetMinWidth(44.0f);
+    button.UpdateBlackVeilRects();
+    EXPECT_EQ(twin.GetSizeDelta(), (Engine::Vector2{80.0f, 30.0f}));
+    EXPECT_EQ(twin.GetAnchoredPosition(), (Engine::Vector2{0.0f, 6.0f}));
+    EXPECT_FLOAT_EQ(twinLayout.GetMinWidth(), 44.0f);
 }
 
 TEST_F(ButtonSkinTest, HitboxFillsTheButtonAndTakesTouchesOverTheSkin) {

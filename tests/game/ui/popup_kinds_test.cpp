@@ -1,7 +1,7 @@
-#include "engine/canvas/button.h"
 #include "engine/canvas/ui_image.h"
 #include "game/ui/a_confirm_popup.h"
 #include "game/ui/a_info_popup.h"
+#include "game/ui/push_button.h"
 #include "tests/game/ui/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -43,21 +43,19 @@ protected:
         Wake();
         ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
     }
-    Engine::Button& Button(UI::AUIPopup& owner, const std::string& name) {
+    UI::PushButton& Button(UI::AUIPopup& owner, const std::string& name) {
         Engine::GameObject& object = owner.GetGameObject().CreateChild(name);
         Engine::EnsureRectTransform(object);
-        return object.AddComponent<Engine::Button>();
+        return object.AddComponent<UI::PushButton>();
     }
-    static void Click(Engine::Button& button) {
-        Engine::PointerEventData data;
-        button.OnPointerClick(data);
-    }
+    // What the popups hear of a click: the button's own event.
+    static void Click(UI::PushButton& button) { button.InvokeOnClick(); }
 
     static constexpr Engine::Color kDim{0.1f, 0.0f, 0.2f, 0.6f};
     QuitPopup* confirm = nullptr;
-    Engine::Button* accept = nullptr;
-    Engine::Button* decline = nullptr;
-    Engine::Button* close = nullptr;
+    UI::PushButton* accept = nullptr;
+    UI::PushButton* decline = nullptr;
+    UI::PushButton* close = nullptr;
     RewardPopup* info = nullptr;
     Engine::UiImage* modalImage = nullptr;
     Engine::RectTransform* dialogRect = nullptr;

@@ -90,6 +90,44 @@ TEST_F(PopupQueueTest, QueueWaitsWhileAnotherPopupIsActive) {
     EXPECT_EQ(ui->activePopup(), b);
 }
 
+TEST_F(PopupQueueTest, ShowAndHideTakeFourTenthsAndTheLastRequestWins) {
+    ui->OpenPopup<PopupA>(0.0f, false);
+    Advance(0.35);
+    EXPECT_FALSE(a->CanClick()) << "still showing";
+    Advance(0.1);
+    EXPECT_TRUE(a->CanClick());
+
+    // The base hide takes its time even when asked to be instant.
+    a->Close(0.0f, true);
+    EXPECT_FALSE(a->CanClick()) << "a hiding popup ignores touches";
+    Advance(0.35);
+    EXPECT_TRUE(Active(*a));
+    Advance(0.1);
+    EXPECT_FALSE(Active(*a));
+
+    // A close asked for during the show replaces it and runs its own 0.4 s from there.
+    ui->OpenPopup<PopupA>(0.0f, false);
+    Advance(0.2);
+    a->Close(0.0f, false);
+    EXPECT_FALSE(a->IsShowing());
+    Advance(0.35);
+    EXPECT_TRUE(Active(*a));
+    Advance(0.1);
+    EXPECT_FALSE(Active(*a));
+
+    // And a show asked for during the hide cancels it.
+    ui->OpenPopup<PopupA>(0.0f, false);
+    PastAnimation();
+    a->Close(0.0f, false);
+    Advance(0.2);
+    a->ShowPopup(0.0f, false);
+    EXPECT_FALSE(a->IsHiding());
+    Advance(0.5);
+    EXPECT_TRUE(Active(*a));
+    EXPECT_TRUE(a->CanClick());
+    EXPECT_EQ(ui->activePopup(), a);
+}
+
 TEST_F(PopupQueueTest, OnlyForcedCloseRemovesANonClosablePopup) {
     ui->OpenPopup<LockedPopup>(0.0f, false);
     ui->CloseActivePopup(false);

@@ -1,0 +1,47 @@
+#include "game/economy/currency_pools.h"
+
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_image.h"
+#include "game/economy/currency_sender_pool.h"
+#include "game/economy/world_currency_drop_pool.h"
+#include "game/economy/world_to_ui_flying_currency_pool.h"
+#include "game/ui/canvas_builder.h"
+
+namespace Tovel {
+
+namespace {
+
+// Pools read their authored values when they wake.
+template <typename TPool>
+void MakePool(Engine::GameObject& object, Engine::Template pieceTemplate) {
+    object.SetActive(false);
+    object.AddComponent<TPool>().m_poolTemplate = std::move(pieceTemplate);
+    object.SetActive(true);
+}
+
+template <typename TPiece>
+Engine::Template PieceTemplate(std::string name) {
+    return Engine::Template(std::move(name),
+                            [](Engine::GameObject& root) { root.AddComponent<TPiece>(); });
+}
+
+} // namespace
+
+void BuildFlyingCurrencyPools(Engine::Scene& scene, Engine::GameObject& canvas) {
+    MakePool<WorldCurrencyDropPool>(scene.CreateGameObject("WorldCurrencyDropPool"),
+                                    PieceTemplate<WorldCurrencyDrop>("WorldCurrencyDrop"));
+    MakePool<CurrencySenderPool>(scene.CreateGameObject("CurrencySenderPool"),
+                                 PieceTemplate<CurrencySender>("CurrencySender"));
+    const Engine::Sprite round = UI::RegisterRoundSprite(canvas.GetEngine());
+    MakePool<WorldToUIFlyingCurrencyPool>(
+        UI::CreateStretchedElement(canvas, "WorldToUIFlyingCurrencyPool"),
+        Engine::Template("WorldToUIFlyingCurrency", [round](Engine::GameObject& root) {
+            Engine::EnsureRectTransform(root).SetSizeDelta({48.0f, 48.0f});
+            Engine::UiImage& image = UI::AddColorImage(root, Engine::Color::White());
+            image.SetSprite(round);
+            image.SetRaycastTarget(false);
+            root.AddComponent<WorldToUIFlyingCurrency>().m_image = image;
+        }));
+}
+
+} // namespace Tovel

@@ -1,0 +1,114 @@
+#include "engine/canvas/canvas_system.h"
+#include "game/economy/currency_pools.h"
+#include "game/economy/currency_transactions.h"
+#include "game/economy/money_top_canvas.h"
+#include "game/economy/player_inventory.h"
+#include "game/economy/world_to_ui_flying_currency_pool.h"
+#include "game/ui/canvas_builder.h"
+#include "tests/game/world/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovel {
+namespace {
+
+class MoneyTopCanvasTest : public Testing::WorldFixture {
+protected:
+    MoneyTopCanvasTest() {
+        StartGame();
+        Engine::CanvasSystem::Of(GetEngine()).SetScreenSize({1280, 720});
+        Engine::GameObject& canvas = GetEngine().CreateGameObject("UICanvas");
+        UI::MakeOverlayCanvas(canvas, 0);
+        bar = &MoneyTopCanvas::Create(canvas);
+        BuildFlyingCurrencyPools(GetEngine().GetActiveScene(), canvas);
+        bar->SetVisible(true);
+        LoadWorld(0); // lists Soft and Corn
+        Advance(1.0);
+    }
+
+    bool Shown(const char* currency) {
+        const CurrencyCounter* counter = bar->GetCounter(currency);
+        return counter != nullptr && counter->isVisible &&
+               counter->GetGameObject().IsActiveInHierarchy();
+    }
+    bool GoodsShown() { return bar->m_secondaryParentMoveAndFade->IsVisible(); }
+
+    MoneyTopCanvas* bar = nullptr;
+};
+
+TEST_F(MoneyTopCanvasTest, OneCounterPerCurrencyTheGoodsWhenTheWorldHasThemAndThePlayerToo) {
+    for (const char* name : {"Soft", "Corn", "Tomato", "Pumpkin"}) {
+        ASSERT_NE(bar->GetCounter(name), nullptr) << name;
+        EXPECT_EQ(bar->GetCounter(name)->GetGameObject().GetName(),
+                  std::string(name) + "_Currency_Counter");
+    }
+    EXPECT_TRUE(bar->GetCounter("Soft")->UseGainDisplay());
+    EXPECT_FALSE(bar->GetCounter("Corn")->UseGainDisplay());
+    EXPECT_TRUE(Shown("Soft"));
+    EXPECT_FALSE(Shown("Corn"));
+    EXPECT_FALSE(GoodsShown());
+
+    ApplicationManager::AddCurrency("Corn", 5, FeedbackFlags::None);
+    ApplicationManager::AddCurrency("Tomato", 5, FeedbackFlags::None); // not in this world
+    Advance(1.6);
+    EXPECT_TRUE(Shown("Corn"));
+    EXPECT_FALSE(Shown("Tomato"));
+    EXPECT_TRUE(GoodsShown());
+    EXPECT_EQ(bar->GetCounter("Corn")->CounterText(), "5");
+
+    // A full-screen panel keeps the goods away, whatever changes meanwhile.
+    bar->SetAllowLootVisible(false);
+    ApplicationManager::AddCurrency("Corn", 1, FeedbackFlags::None);
+    EXPECT_FALSE(GoodsShown());
+    bar->SetAllowLootVisible(true);
+    EXPECT_TRUE(GoodsShown());
+
+    ApplicationManager::RemoveCurrency("Corn", 6, FeedbackFlags::None);
+    Advance(1.0);
+    EXPECT_FALSE(Shown("Corn"));
+    EXPECT_FALSE(GoodsShown());
+
+    bar->SetVisible(false);
+    Advance(1.0);
+    EXPECT_FALSE(bar->GetCounter("Soft")->isVisible);
+}
+
+TEST_F(MoneyTopCanvasTest, PaidCurrencyFliesToItsCounterWhichCountsWhenItLands) {
+    PlayerInventory& inventory =
+        GetEngine().CreateGameObject("Wallet").AddComponent<PlayerInventory>();
+    const std::uint64_t before = Soft();
+    bar->SetCurrencyInstant("Soft", before);
+    CurrencyExchangeParameters p;
+    p.currencyReceived = {"Soft", 40};
+    p.currencySent = {"Soft", 0};
+    p.originTarget = &Player().GetGameObject();
+    p.receiverInventory = &inventory;
+    CurrencyTransactions::SendCurrency(CurrencyAnimation::WorldAndUI, p, FeedbackFlags::None,
+                                       FeedbackFlags::None);
+    // Each drop rests 2.25 s, then an icon flies a second to the counter.
+    Advance(2.4);
+    WorldToUIFlyingCurrencyPool& icons = *WorldToUIFlyingCurrencyPool::Instance();
+    ASSERT_GT(icons.ActiveCount(), 0u);
+    Engine::Vector2 target;
+    ASSERT_TRUE(bar->GetCurrencyIconPosition("Soft", target));
+    WorldToUIFlyingCurrency* icon = nullptr;
+    Engine::GameObject& pool = icons.GetGameObject();
+    for (std::size_t i = 0; i < pool.GetChildCount() && icon == nullptr; ++i) {
+        if (pool.GetChild(i).IsActiveSelf()) {
+            icon = pool.GetChild(i).GetComponent<WorldToUIFlyingCurrency>();
+        }
+    }
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(Engine::Vector2::Distance(icon->position(), target), 20.0f);
+    Advance(0.95);
+    EXPECT_LT(Engine::Vector2::Distance(icon->position(), target), 1.0f) << "it reached the icon";
+    EXPECT_GT(Soft(), before);
+    Advance(4.0);
+    EXPECT_EQ(Soft(), before + 40);
+    EXPECT_EQ(bar->GetCounter("Soft")->FinalValue(), static_cast<float>(before + 40));
+    Advance(2.0);
+    EXPECT_EQ(bar->GetCounter("Soft")->CounterText(), std::to_string(before + 40));
+}
+
+} // namespace
+} // namespace Tovel
