@@ -25,7 +25,7 @@ namespace Tovel::Prefabs {
 
 namespace {
 
-const Engine::Color kGroundColor{0.42f, 0.66f, 0.31f, 1.0f};
+const Engine::Color kGroundColor{0.38f, 0.6f, 0.28f, 1.0f};
 const Engine::Color kWallColor{0.55f, 0.38f, 0.22f, 1.0f};
 const Engine::Color kStoneColor{0.55f, 0.55f, 0.58f, 1.0f};
 const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
