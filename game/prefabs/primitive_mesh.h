@@ -20,8 +20,8 @@ Engine::MeshId SharedPrimitiveMesh(Engine::Engine& engine, PrimitiveShape shape,
 
 // Gives the object its look and returns the renderer: a MeshFilter with the shared mesh and a
 // MeshRenderer with the one shared lit material, coloured through its per-renderer tint (so
-// differently coloured objects of one shape still batch). Disabling the renderer hides the
-// object.
+// differently coloured objects of one shape still batch). Flat things on the ground (floors,
+// pads, water) pass castShadows false. Disabling the renderer hides the object.
 Engine::MeshRenderer& AddMesh(Engine::GameObject& object, PrimitiveShape shape,
                               Engine::Vector3 size, Engine::Color color, bool castShadows = true);
 
