@@ -187,7 +187,7 @@ void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layou
     Engine::GameObject& pad = zone.CreateChild("Pad");
     pad.GetTransform().SetLocalPosition({0.0f, -layout.refillCenter.y + 0.01f, 0.0f});
     AddMesh(pad, PrimitiveShape::Cylinder,
-            {layout.refillRadius * 2.0f, 0.02f, layout.refillRadius * 2.0f}, kWaterColor);
+            {layout.refillRadius * 2.0f, 0.02f, layout.refillRadius * 2.0f}, kWaterColor, false);
 
     Engine::GameObject& tank = object.CreateChild("WaterTank");
     tank.GetTransform().SetLocalPosition(layout.ropeStart + Engine::Vector3{0.6f, -0.4f, 0.0f});
