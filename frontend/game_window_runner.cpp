@@ -94,9 +94,11 @@ void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats
     std::printf("frames: %zu\n", app.FrameCount());
     std::printf("frame ms: median %.2f p99 %.2f\n", app.FrameCpuPercentile(0.5),
                 app.FrameCpuPercentile(0.99));
-    std::printf("draw calls: %d (max %d), batches %d, instances %d, triangles %zu\n",
+    std::printf("draw calls: %d (max %d), batches %d, instances %d, triangles %zu, particles %d, "
+                "overlay quads %d, overlay texts %d\n",
                 stats.last.drawCalls, stats.maxDrawCalls, stats.last.meshBatches,
-                stats.last.meshInstances, stats.last.triangles);
+                stats.last.meshInstances, stats.last.triangles, stats.last.particles,
+                stats.last.overlayQuads, stats.last.overlayTexts);
     std::printf("first frame: %.0f ms after start\n", stats.firstFrameMs.value_or(-1.0));
     if (stats.firstWorldFrameMs) {
         std::printf("first world frame: %.0f ms after start\n", *stats.firstWorldFrameMs);

@@ -26,6 +26,10 @@ struct MeshVertex {
 // Floats per instance: model matrix, tint, hue shift.
 constexpr std::size_t InstanceFloats = 16 + 4 + 1;
 constexpr GLsizei InstanceStride = static_cast<GLsizei>(InstanceFloats * sizeof(float));
+// Bits of a mesh program variant's index.
+constexpr std::size_t ShadowsBit = 1;
+constexpr std::size_t TexturedBit = 2;
+
 // Floats per particle: position and size, colour.
 constexpr std::size_t ParticleFloats = 8;
 // Floats per rope vertex: position, colour.
@@ -119,9 +123,18 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
         const char* vertex;
         const char* fragment;
     };
+    for (std::size_t v = 0; v < m_meshPrograms.size(); ++v) {
+        const std::string defines = std::string("#version 300 es\n") +
+                                    ((v & ShadowsBit) != 0 ? "#define SHADOWS\n" : "") +
+                                    ((v & TexturedBit) != 0 ? "#define TEXTURED\n" : "");
+        m_meshPrograms[v].id = Link((defines + Shaders::MeshVertexBody).c_str(),
+                                    (defines + Shaders::MeshFragmentBody).c_str(), error);
+        if (m_meshPrograms[v].id == 0) {
+            return false;
+        }
+    }
     for (const Build& b :
-         {Build{m_meshProgram, Shaders::MeshVertex, Shaders::MeshFragment},
-          Build{m_depthProgram, Shaders::DepthVertex, Shaders::DepthFragment},
+         {Build{m_depthProgram, Shaders::DepthVertex, Shaders::DepthFragment},
           Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
           Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
           Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment}}) {
@@ -198,8 +211,8 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -241,8 +254,11 @@ GlesRenderer::~GlesRenderer() {
     const GLuint arrays[] = {m_particleVao, m_ropeVao, m_overlayVao};
     glDeleteVertexArrays(3, arrays);
     glDeleteFramebuffers(1, &m_shadowFbo);
+    for (const Program& p : m_meshPrograms) {
+        glDeleteProgram(p.id);
+    }
     for (const Program* p :
-         {&m_meshProgram, &m_depthProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram}) {
+         {&m_depthProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram}) {
         glDeleteProgram(p->id);
     }
 }
@@ -390,8 +406,7 @@ void GlesRenderer::BindInstances(std::size_t firstInstance) {
 
 void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_t& instanceCursor,
                                bool shadowPass, const RenderAssets& assets) {
-    const GLint baseColor = m_meshProgram.Uniform("uBaseColor");
-    const GLint lit = m_meshProgram.Uniform("uLit");
+    const Program* bound = nullptr;
     for (const MeshBatch& b : batches) {
         const std::size_t first = instanceCursor;
         instanceCursor += b.instances.size();
@@ -403,11 +418,23 @@ void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_
             continue;
         }
         if (!shadowPass) {
+            const Program& program = MeshProgram(b.material);
+            if (bound != &program) {
+                bound = &program;
+                glUseProgram(program.id);
+            }
             const Color c = b.material.baseColor;
-            glUniform4f(baseColor, c.r, c.g, c.b, c.a);
-            glUniform1i(lit, b.material.lit ? 1 : 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, Texture(b.material.texture, assets));
+            glUniform4f(program.Uniform("uBaseColor"), c.r, c.g, c.b, c.a);
+            // Unlit surfaces: white ambient, no sun.
+            const bool lit = b.material.lit;
+            const Vector3 sun = lit ? m_sunColor : Vector3::Zero();
+            glUniform3f(program.Uniform("uLightColor"), sun.x, sun.y, sun.z);
+            const Color ambient = lit ? m_ambient : Color::White();
+            glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+            if (b.material.texture.Valid()) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, Texture(b.material.texture, assets));
+            }
         }
         glBindVertexArray(mesh->vao);
         BindInstances(first);
@@ -454,24 +481,27 @@ void GlesRenderer::DrawShadowMap(const RenderFrame& frame, const RenderAssets& a
     m_shadowsDrawn = true;
 }
 
+const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material) const {
+    return m_meshPrograms[(m_shadowsDrawn ? ShadowsBit : 0) |
+                          (material.texture.Valid() ? TexturedBit : 0)];
+}
+
 void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& assets) {
     const Matrix4 viewProj = frame.camera.ViewProjection(m_screen);
-    glUseProgram(m_meshProgram.id);
-    glUniformMatrix4fv(m_meshProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
-    glUniformMatrix4fv(m_meshProgram.Uniform("uLightViewProj"), 1, GL_FALSE,
-                       m_lightViewProj.Data());
     const DirectionalLight& light = frame.light;
     const Vector3 dir = light.direction.Normalized();
-    glUniform3f(m_meshProgram.Uniform("uLightDir"), dir.x, dir.y, dir.z);
-    const Color lc = light.color;
     const float k = light.intensity;
-    glUniform3f(m_meshProgram.Uniform("uLightColor"), lc.r * k, lc.g * k, lc.b * k);
-    glUniform3f(m_meshProgram.Uniform("uAmbient"), light.ambient.r, light.ambient.g,
-                light.ambient.b);
-    glUniform1i(m_meshProgram.Uniform("uShadows"), m_shadowsDrawn ? 1 : 0);
-    glUniform1f(m_meshProgram.Uniform("uShadowTexel"), 1.0f / static_cast<float>(m_shadowSize));
-    glUniform1i(m_meshProgram.Uniform("uTexture"), 0);
-    glUniform1i(m_meshProgram.Uniform("uShadowMap"), 1);
+    m_sunColor = {light.color.r * k, light.color.g * k, light.color.b * k};
+    m_ambient = light.ambient;
+    // The frame's values go to every variant a batch may pick.
+    for (const Program& program : m_meshPrograms) {
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+        glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, m_lightViewProj.Data());
+        glUniform3f(program.Uniform("uLightDir"), dir.x, dir.y, dir.z);
+        glUniform1i(program.Uniform("uTexture"), 0);
+        glUniform1i(program.Uniform("uShadowMap"), 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
 
@@ -516,8 +546,18 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& a
     glBindVertexArray(m_particleVao);
     const auto stride = static_cast<GLsizei>(ParticleFloats * sizeof(float));
     std::size_t first = 0;
-    for (const ParticleBatch& batch : frame.particles) {
-        if (batch.particles.empty()) {
+    const std::vector<ParticleBatch>& batches = frame.particles;
+    for (std::size_t i = 0; i < batches.size();) {
+        // Neighbouring systems with the same sprite and blending draw as one run (every water
+        // jet, every dust puff).
+        const ParticleBatch& batch = batches[i];
+        std::size_t count = 0;
+        for (; i < batches.size() && batches[i].sprite == batch.sprite &&
+               batches[i].additive == batch.additive;
+             ++i) {
+            count += batches[i].particles.size();
+        }
+        if (count == 0) {
             continue;
         }
         glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -527,11 +567,10 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& a
         const std::size_t base = first * ParticleFloats * sizeof(float);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(base));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 4 * sizeof(float)));
-        const auto count = static_cast<GLsizei>(batch.particles.size());
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
         ++m_current.drawCalls;
-        m_current.particles += count;
-        first += batch.particles.size();
+        m_current.particles += static_cast<int>(count);
+        first += count;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -5,6 +5,7 @@
 #include "engine/render/render_backend.h"
 #include "frontend/font_atlas.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ private:
                      bool shadowPass, const Engine::RenderAssets& assets);
     void DrawShadowMap(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawMeshes(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    // The mesh program for the material (texture or not) in this frame (shadows or not).
+    const Program& MeshProgram(const Engine::Material& material) const;
     void DrawParticles(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawRopes(const Engine::RenderFrame& frame);
     void DrawOverlay(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
@@ -86,7 +89,9 @@ private:
 
     Window& m_window;
     std::unique_ptr<FontAtlas> m_font;
-    Program m_meshProgram, m_depthProgram, m_particleProgram, m_ropeProgram, m_overlayProgram;
+    // Mesh program variants, by MeshVariant(shadows, textured).
+    std::array<Program, 4> m_meshPrograms;
+    Program m_depthProgram, m_particleProgram, m_ropeProgram, m_overlayProgram;
     std::vector<GpuMesh> m_meshes;     // by mesh id - 1
     std::vector<GpuTexture> m_sprites; // by sprite id - 1
     unsigned m_white = 0, m_softDot = 0, m_fontTexture = 0;
@@ -97,6 +102,9 @@ private:
     unsigned m_shadowFbo = 0, m_shadowTexture = 0;
     int m_shadowSize = 1024;
     Engine::Matrix4 m_lightViewProj = Engine::Matrix4::Identity();
+    // The frame's sun (colour times intensity) and ambient light.
+    Engine::Vector3 m_sunColor;
+    Engine::Color m_ambient;
     bool m_shadowsDrawn = false;
 
     Engine::Vector2 m_screen;

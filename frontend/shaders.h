@@ -4,9 +4,16 @@
 // matched by the vertex layouts in gles_renderer.cpp.
 namespace Tovel::Frontend::Shaders {
 
+// The mesh programs come in variants: their sources follow a "#version 300 es" line and the
+// defines SHADOWS (sample the shadow map) and TEXTURED (sample the material's texture), so a
+// frame pays only for what it uses. A software rasteriser spends most of a frame in the
+// fragment program, so everything that can be is worked out per vertex: the hue shift (a
+// rotation about the grey axis, linear in the colour, applied to the surface colour before
+// lighting) and the diffuse light (exact on the flat faces the world is made of).
+//
 // Per-instance attributes shared by the mesh and depth programs: model matrix columns at 4..7,
 // tint at 8, hue shift at 9.
-inline constexpr const char* MeshVertex = R"(#version 300 es
+inline constexpr const char* MeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,44 +25,22 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in float iHue;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadowPos;
-out float vHue;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = mat3(model) * aNormal;
-    vUv = aUv;
-    vColor = aColor * iTint;
-    vHue = iHue;
-    vShadowPos = uLightViewProj * world;
-    gl_Position = uViewProj * world;
-}
-)";
-
-inline constexpr const char* MeshFragment = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadowPos;
-in float vHue;
 uniform vec4 uBaseColor;
-uniform sampler2D uTexture;
-uniform bool uLit;
 uniform vec3 uLightDir;
+// Zero for unlit materials (their ambient is white).
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform bool uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-out vec4 fragColor;
+out vec4 vColor;
+out vec3 vDirect;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+// Shadow map coordinates and depth, 0..1 (the light's projection is orthographic, so they
+// interpolate exactly).
+out vec3 vShadowPos;
+#endif
 
-// Rotation about the grey axis: a cheap hue turn that keeps brightness.
 vec3 HueShift(vec3 c, float turns) {
     float a = turns * 6.28318530718;
     vec3 k = vec3(0.57735);
@@ -63,34 +48,51 @@ vec3 HueShift(vec3 c, float turns) {
     return c * ca + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - ca);
 }
 
-float Lightness() {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
-        return 1.0;
-    }
-    // Four filtered taps: soft enough edges at a quarter of the cost of a wide kernel.
-    float d = p.z - 0.002;
-    float t = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), d));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, t), d));
-    return s * 0.25;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(model) * aNormal);
+    vDirect = uLightColor * max(dot(n, -uLightDir), 0.0);
+    vec4 c = uBaseColor * aColor * iTint;
+    vColor = vec4(iHue != 0.0 ? HueShift(c.rgb, iHue) : c.rgb, c.a);
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+#ifdef SHADOWS
+    vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
+    gl_Position = uViewProj * world;
 }
+)";
+
+inline constexpr const char* MeshFragmentBody = R"(
+precision highp float;
+in vec4 vColor;
+in vec3 vDirect;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef SHADOWS
+precision highp sampler2DShadow;
+in vec3 vShadowPos;
+uniform sampler2DShadow uShadowMap;
+#endif
 
 void main() {
-    vec4 albedo = uBaseColor * vColor * texture(uTexture, vUv);
-    vec3 rgb = albedo.rgb;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        float light = uShadows ? Lightness() : 1.0;
-        rgb *= uAmbient + uLightColor * ndl * light;
-    }
-    if (vHue != 0.0) {
-        rgb = HueShift(rgb, vHue);
-    }
-    fragColor = vec4(rgb, albedo.a);
+    vec4 albedo = vColor;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
+    vec3 direct = vDirect;
+#ifdef SHADOWS
+    // One unfiltered tap: a filtered one (four compares) costs a software rasteriser a tenth
+    // of its frame for barely softer edges. Points beyond the map's far side are lit.
+    direct *= texture(uShadowMap, vec3(vShadowPos.xy, min(vShadowPos.z, 1.0) - 0.002));
+#endif
+    fragColor = vec4(albedo.rgb * (uAmbient + direct), albedo.a);
 }
 )";
 

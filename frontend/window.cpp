@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
@@ -264,12 +265,13 @@ void Window::HandleEvent(const SDL_Event& e, Feed& input) {
 }
 
 Engine::Vector2 Window::MouseToPixels(int x, int y) const {
+    // Window points to pixels by SDL's own ratio (high-DPI screens), flipped on the surface.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(m_window, &ww, &wh);
-    const Engine::Vector2 size = DrawableSize();
-    const float sx = size.x / static_cast<float>(std::max(ww, 1));
-    const float sy = size.y / static_cast<float>(std::max(wh, 1));
-    return {static_cast<float>(x) * sx, size.y - static_cast<float>(y) * sy};
+    const Engine::Vector2 sdl = SdlDrawableSize();
+    const float sx = sdl.x / static_cast<float>(std::max(ww, 1));
+    const float sy = sdl.y / static_cast<float>(std::max(wh, 1));
+    return {static_cast<float>(x) * sx, DrawableSize().y - static_cast<float>(y) * sy};
 }
 
 int Window::FingerToId(long long fingerId, bool create) {
@@ -341,6 +343,20 @@ bool Window::SetVSync(bool vsync) {
 }
 
 Engine::Vector2 Window::DrawableSize() const {
+    // The surface the context draws into is the truth: without a window manager a fullscreen
+    // switch changes SDL's idea of the window's size, but not the window.
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint w = 0, h = 0;
+    if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+        eglQuerySurface(display, surface, EGL_WIDTH, &w) == EGL_TRUE &&
+        eglQuerySurface(display, surface, EGL_HEIGHT, &h) == EGL_TRUE && w > 0 && h > 0) {
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return SdlDrawableSize();
+}
+
+Engine::Vector2 Window::SdlDrawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};

@@ -78,6 +78,8 @@ private:
     template <typename Feed>
     void HandleEvent(const SDL_Event& e, Feed& input);
     Engine::Vector2 MouseToPixels(int x, int y) const;
+    // The drawable size as SDL reports it (from the window's size).
+    Engine::Vector2 SdlDrawableSize() const;
     int FingerToId(long long fingerId, bool create);
     void OpenGamepad(int deviceIndex);
     void CloseGamepad(int instanceId);

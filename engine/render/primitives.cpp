@@ -239,17 +239,19 @@ Mesh Plant(float height) {
     const Color stem{0.30f, 0.58f, 0.22f, 1.0f};
     const Color leaf{0.36f, 0.74f, 0.28f, 1.0f};
     const Color head{0.98f, 0.62f, 0.76f, 1.0f};
+    // Low-poly on purpose: a field holds dozens of plants, and each one is only a few pixels
+    // tall from the game's camera.
     Mesh m;
-    Append(m, Cylinder(0.18f * s, 0.22f * s, 12), Matrix4::Translate({0, 0.11f * s, 0}), pot);
-    Append(m, Cylinder(0.03f * s, 0.55f * s, 6), Matrix4::Translate({0, 0.48f * s, 0}), stem);
+    Append(m, Cylinder(0.18f * s, 0.22f * s, 8), Matrix4::Translate({0, 0.11f * s, 0}), pot);
+    Append(m, Cylinder(0.03f * s, 0.55f * s, 4), Matrix4::Translate({0, 0.48f * s, 0}), stem);
     for (int i = 0; i < 3; ++i) {
         const Quaternion turn = Quaternion::Euler(0.0f, 120.0f * static_cast<float>(i), 50.0f);
-        Append(m, Sphere(0.5f, 8, 6),
+        Append(m, Sphere(0.5f, 5, 3),
                Matrix4::TRS(turn * Vector3{0.1f * s, 0, 0} + Vector3{0, 0.45f * s, 0}, turn,
                             Vector3{0.28f * s, 0.06f * s, 0.14f * s}),
                leaf);
     }
-    Append(m, Sphere(0.16f * s, 12, 8), Matrix4::Translate({0, 0.82f * s, 0}), head);
+    Append(m, Sphere(0.16f * s, 8, 5), Matrix4::Translate({0, 0.82f * s, 0}), head);
     return m;
 }
 

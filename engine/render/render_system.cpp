@@ -7,8 +7,10 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
+#include <charconv>
 
 namespace Tovel::Engine {
 namespace {
@@ -66,6 +68,18 @@ MeshId RenderSystem::SharedMesh(const std::string& key, const std::function<Mesh
     const MeshId id = m_assets.RegisterMesh(build());
     m_sharedMeshes.emplace(key, id);
     return id;
+}
+
+std::string RenderSystem::SharedMeshKey(std::string_view shape,
+                                        std::initializer_list<float> numbers) {
+    std::string key(shape);
+    for (const float v : numbers) {
+        std::array<char, 32> buffer{};
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v).ptr;
+        key += ' ';
+        key.append(buffer.data(), end);
+    }
+    return key;
 }
 
 void RenderSystem::SetBackend(IRenderBackend* backend) {

@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
     // One mesh per key ("box 1 2 1"), built and registered on first use, so objects of the
     // same shape share a mesh and batch together.
     MeshId SharedMesh(const std::string& key, const std::function<Mesh()>& build);
+    // The key of a shape and its numbers ("box 1 2 0.5"), the same text in every locale.
+    static std::string SharedMeshKey(std::string_view shape, std::initializer_list<float> numbers);
 
     // Not owned: the caller keeps it alive while it is installed, and puts back the null
     // backend (nullptr) before destroying it.

@@ -5,6 +5,8 @@
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
 
+#include <cmath>
+
 namespace Tovel::Engine {
 
 HoseRope::HoseRope(RopeSettings settings, RopeStepMode mode) : m_rope(settings), m_mode(mode) {}
@@ -46,6 +48,12 @@ void HoseRope::FillDraw(RopeDraw& draw) const {
     draw.points.assign(points.begin(), points.end());
     draw.width = width;
     draw.color = color;
+    if (hueShift != 0.0f && std::isfinite(hueShift)) {
+        float h = 0.0f, sat = 0.0f, value = 0.0f;
+        Color::RGBToHSV(color, h, sat, value);
+        const float turned = h + hueShift;
+        draw.color = Color::HSVToRGB(turned - std::floor(turned), sat, value).WithAlpha(color.a);
+    }
 }
 
 void HoseRope::Advance(float deltaTime) {

@@ -42,6 +42,8 @@ public:
     // How the renderer draws it.
     float width = 0.1f;
     Color color = Color::White();
+    // Turns round the colour wheel added to the colour's hue (1 is a full turn: no change).
+    float hueShift = 0.0f;
     // Fills the draw with the points and the look; leaves it empty before the rope is laid.
     void FillDraw(RopeDraw& draw) const;
 

@@ -51,7 +51,10 @@ void SceneLoading::Awake() {
 }
 
 Engine::Routine SceneLoading::LoadRoutine() {
-    SetFillAmount(0.0f);
+    // Empty at once (no tween), so the bar grows from nothing as the scene loads.
+    if (Engine::UiImage* image = m_loadingFillImage.Get()) {
+        image->SetFillAmount(0.0f);
+    }
     co_await Engine::NextFrame{};
     const Engine::SceneLoadOperation load =
         GetEngine().LoadSceneAsync(ASceneManager::SceneName(ASceneManager::Scene::MainScene));

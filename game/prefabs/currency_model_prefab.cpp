@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "game/data/currency_asset.h"
 #include "game/economy/currency_model.h"
-#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/primitive_mesh.h"
 
 #include <string_view>
 

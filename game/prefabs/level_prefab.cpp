@@ -7,10 +7,13 @@
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/light_component.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/rope/hose_rope.h"
 #include "game/app/application_manager.h"
-#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/primitive_mesh.h"
 #include "game/prefabs/work_spot_prefab.h"
+#include "game/util/plane_generator.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
 #include "game/world/player_trigger.h"
@@ -24,11 +27,12 @@ namespace Tovel::Prefabs {
 
 namespace {
 
-const Engine::Color kGroundColor{0.42f, 0.66f, 0.31f, 1.0f};
+const Engine::Color kGroundColor{0.38f, 0.6f, 0.28f, 1.0f};
 const Engine::Color kWallColor{0.55f, 0.38f, 0.22f, 1.0f};
 const Engine::Color kStoneColor{0.55f, 0.55f, 0.58f, 1.0f};
 const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
 const Engine::Color kHoseColor{0.2f, 0.6f, 0.25f, 1.0f};
+const Engine::Color kSprayColor{0.62f, 0.82f, 1.0f, 0.85f};
 
 // A world that still loads when its layout cannot be read.
 LevelLayout FallbackLayout(const std::string& name) {
@@ -45,6 +49,40 @@ void BuildSolid(Engine::GameObject& object, const LayoutBox& box, int layer, Eng
     object.SetLayer(layer);
     object.AddComponent<Engine::BoxCollider>(box.size);
     AddMesh(object, PrimitiveShape::Box, box.size, color);
+}
+
+float TopOf(const LayoutBox& box) {
+    return box.center.y + box.size.y * 0.5f;
+}
+
+// The walkable top of the ground box as a generated floor; a box that is not square stretches
+// the square plane along z.
+void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
+    ground.GetTransform().SetLocalPosition(box.center);
+    ground.SetLayer(GroundLayer);
+    ground.AddComponent<Engine::BoxCollider>(box.size);
+
+    Engine::GameObject& floor = ground.CreateChild("Floor");
+    const float side = box.size.x;
+    if (side > 0.0f) {
+        floor.GetTransform().SetLocalScale({1.0f, 1.0f, box.size.z / side});
+    }
+    floor.AddComponent<Engine::MeshFilter>();
+    // The ground receives shadows; it casts none of its own.
+    floor.AddComponent<Engine::MeshRenderer>(Engine::Material{}, false).SetColor(kGroundColor);
+    PlaneGenerator& plane = floor.AddComponent<PlaneGenerator>();
+    plane.Reset();
+    plane.m_size = side;
+    plane.m_subdivisions = 4;
+    plane.m_height = TopOf(box);
+    plane.GenerateMesh();
+}
+
+// The one sun, high and from the front left, so shadows fall to the back right of the view.
+void BuildSun(Engine::GameObject& sun) {
+    sun.GetTransform().SetRotation(
+        Engine::Quaternion::LookRotation(Engine::DirectionalLight{}.direction));
+    sun.AddComponent<Engine::LightComponent>();
 }
 
 void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle) {
@@ -67,7 +105,10 @@ void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor) {
     } else if (decor.model == "tree") {
         AddMesh(object, PrimitiveShape::Plant, {0.0f, 3.0f, 0.0f}, {0.2f, 0.5f, 0.2f, 1.0f});
     } else {
-        AddMesh(object, PrimitiveShape::Plane, {2.0f, 0.0f, 1.0f}, {0.5f, 0.35f, 0.2f, 1.0f});
+        // A bed of soil just above the ground, so the two never fight over the same depth.
+        object.GetTransform().SetLocalPosition(decor.position + Engine::Vector3{0.0f, 0.02f, 0.0f});
+        AddMesh(object, PrimitiveShape::Plane, {2.0f, 0.0f, 1.0f}, {0.5f, 0.35f, 0.2f, 1.0f},
+                false);
     }
 }
 
@@ -89,7 +130,8 @@ void BuildPlants(Engine::GameObject& field, const std::vector<LayoutPlantSpot>& 
     }
 }
 
-void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layout) {
+void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layout,
+                      float groundHeight) {
     WaterSource& source = object.AddComponent<WaterSource>();
 
     Engine::GameObject& tap = object.CreateChild("Tap");
@@ -112,15 +154,28 @@ void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layou
     source.m_wateringCollider = watering;
     source.m_rightHandIKTarget = nozzle;
 
+    // The jet's speed is negative (the water source tunes it so), so its emitter faces back and
+    // up: the water arcs forward and down onto the plants in front of the player.
     Engine::GameObject& jet = nozzle.CreateChild("Jet");
+    jet.GetTransform().SetLocalRotation(Engine::Quaternion::LookRotation({0.0f, 0.35f, -1.0f}));
     auto& jetParticles = jet.AddComponent<Engine::ParticleSystemComponent>(false);
-    jetParticles.GetParticleSystem().main.gravityModifier = 1.0f;
+    Engine::ParticleMainModule& jetMain = jetParticles.GetParticleSystem().main;
+    jetMain.gravityModifier = 1.0f;
+    jetMain.startLifetime = 0.5f;
+    jetMain.startSize = 0.18f;
+    jetMain.startColor = kSprayColor;
     source.m_waterPS = jetParticles;
     Engine::GameObject& drip = nozzle.CreateChild("Drip");
-    source.m_waterDripPS = drip.AddComponent<Engine::ParticleSystemComponent>(false);
+    auto& dripParticles = drip.AddComponent<Engine::ParticleSystemComponent>(false);
+    dripParticles.GetParticleSystem().main.startColor = kSprayColor;
+    source.m_waterDripPS = dripParticles;
 
+    // The hose lies on the ground when slack instead of hanging through it.
+    Engine::RopeSettings hoseSettings;
+    hoseSettings.groundCollision = true;
+    hoseSettings.groundHeight = groundHeight;
     Engine::GameObject& hose = object.CreateChild("Hose");
-    auto& rope = hose.AddComponent<Engine::HoseRope>();
+    auto& rope = hose.AddComponent<Engine::HoseRope>(hoseSettings);
     rope.color = kHoseColor;
     source.m_hose = rope;
 
@@ -134,7 +189,7 @@ void BuildWaterSource(Engine::GameObject& object, const LayoutWaterSource& layou
     Engine::GameObject& pad = zone.CreateChild("Pad");
     pad.GetTransform().SetLocalPosition({0.0f, -layout.refillCenter.y + 0.01f, 0.0f});
     AddMesh(pad, PrimitiveShape::Cylinder,
-            {layout.refillRadius * 2.0f, 0.02f, layout.refillRadius * 2.0f}, kWaterColor);
+            {layout.refillRadius * 2.0f, 0.02f, layout.refillRadius * 2.0f}, kWaterColor, false);
 
     Engine::GameObject& tank = object.CreateChild("WaterTank");
     tank.GetTransform().SetLocalPosition(layout.ropeStart + Engine::Vector3{0.6f, -0.4f, 0.0f});
@@ -181,45 +236,47 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset,
 }
 
 Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout) {
-    return Engine::Template(
-        levelAsset.name, [&levelAsset, layout = std::move(layout)](Engine::GameObject& root) {
-            Level& level = root.AddComponent<Level>();
-            level.currencyKeys = levelAsset.currencyKeys;
-            level.m_upgradeAssets = levelAsset.upgradeAssets;
-            level.completionRatioToNextWorld = levelAsset.completionRatioToNextWorld;
-            level.globalTimeToGrowthMultiplier = levelAsset.globalTimeToGrowthMultiplier;
-            level.bloomCurrencyGain = levelAsset.bloomCurrencyGain;
-            level.bonusBloomCurrencyGain = levelAsset.bonusBloomCurrencyGain;
+    return Engine::Template(levelAsset.name, [&levelAsset, layout = std::move(layout)](
+                                                 Engine::GameObject& root) {
+        Level& level = root.AddComponent<Level>();
+        level.currencyKeys = levelAsset.currencyKeys;
+        level.m_upgradeAssets = levelAsset.upgradeAssets;
+        level.completionRatioToNextWorld = levelAsset.completionRatioToNextWorld;
+        level.globalTimeToGrowthMultiplier = levelAsset.globalTimeToGrowthMultiplier;
+        level.bloomCurrencyGain = levelAsset.bloomCurrencyGain;
+        level.bonusBloomCurrencyGain = levelAsset.bonusBloomCurrencyGain;
 
-            Engine::GameObject& start = root.CreateChild("StartPosition");
-            start.GetTransform().SetLocalPosition(layout.startPosition);
-            level.m_startPositionTransform = start;
+        Engine::GameObject& start = root.CreateChild("StartPosition");
+        start.GetTransform().SetLocalPosition(layout.startPosition);
+        level.m_startPositionTransform = start;
 
-            BuildSolid(root.CreateChild("Ground"), layout.ground, GroundLayer, kGroundColor);
-            Engine::GameObject& water = root.CreateChild("Water");
-            water.GetTransform().SetLocalPosition(
-                {layout.ground.center.x, -0.3f, layout.ground.center.z});
-            AddMesh(water, PrimitiveShape::Plane,
-                    {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor);
+        BuildSun(root.CreateChild("Sun"));
+        BuildGround(root.CreateChild("Ground"), layout.ground);
+        Engine::GameObject& water = root.CreateChild("Water");
+        water.GetTransform().SetLocalPosition(
+            {layout.ground.center.x, -0.3f, layout.ground.center.z});
+        AddMesh(water, PrimitiveShape::Plane,
+                {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor,
+                false);
 
-            Engine::GameObject& walls = root.CreateChild("Walls");
-            for (const LayoutBox& wall : layout.walls) {
-                BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
-            }
-            for (const LayoutObstacle& obstacle : layout.obstacles) {
-                BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
-            }
-            Engine::GameObject& decor = root.CreateChild("Decor");
-            for (const LayoutDecor& item : layout.decor) {
-                BuildDecor(decor.CreateChild(item.model), item);
-            }
-            BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
-            BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource);
-            BuildSpots(root.CreateChild("Tasks"), "TaskSpot", layout.taskSpots, BuildTaskSpot);
-            BuildSpots(root.CreateChild("TradingPosts"), "TradingPost", layout.tradingPosts,
-                       BuildTradingPost);
-            BuildFeedbacks(root.CreateChild("Feedbacks"));
-        });
+        Engine::GameObject& walls = root.CreateChild("Walls");
+        for (const LayoutBox& wall : layout.walls) {
+            BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
+        }
+        for (const LayoutObstacle& obstacle : layout.obstacles) {
+            BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
+        }
+        Engine::GameObject& decor = root.CreateChild("Decor");
+        for (const LayoutDecor& item : layout.decor) {
+            BuildDecor(decor.CreateChild(item.model), item);
+        }
+        BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
+        BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource, TopOf(layout.ground));
+        BuildSpots(root.CreateChild("Tasks"), "TaskSpot", layout.taskSpots, BuildTaskSpot);
+        BuildSpots(root.CreateChild("TradingPosts"), "TradingPost", layout.tradingPosts,
+                   BuildTradingPost);
+        BuildFeedbacks(root.CreateChild("Feedbacks"));
+    });
 }
 
 } // namespace Tovel::Prefabs

@@ -1,7 +1,7 @@
 #include "game/prefabs/plant_visual_prefab.h"
 
 #include "engine/core/game_object.h"
-#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/primitive_mesh.h"
 #include "game/world/plant.h"
 
 #include <array>

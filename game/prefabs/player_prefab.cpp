@@ -7,7 +7,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_movement.h"
 #include "game/economy/player_inventory.h"
-#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/primitive_mesh.h"
 #include "game/world/player_afk.h"
 #include "game/world/stack_manager.h"
 
@@ -43,8 +43,9 @@ Engine::AnimatorController SkinController() {
 
 Engine::Template SkinTemplate() {
     return Engine::Template("Skin", [](Engine::GameObject& root) {
+        // The model carries its own colours (overalls, skin, hat).
         AddMesh(root, PrimitiveShape::Character, {0.0f, PlayerHeight, 0.0f},
-                {0.95f, 0.6f, 0.2f, 1.0f});
+                Engine::Color::White());
         root.AddComponent<Engine::AnimatorComponent>(SkinController());
     });
 }

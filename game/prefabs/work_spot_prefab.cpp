@@ -7,7 +7,7 @@
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
 #include "game/prefabs/level_prefab.h"
-#include "game/prefabs/mesh_renderer_desc.h"
+#include "game/prefabs/primitive_mesh.h"
 #include "game/world/fx_spawner.h"
 #include "game/world/player_trigger.h"
 #include "game/world/task_animation.h"
@@ -31,7 +31,7 @@ void Place(Engine::GameObject& object, Engine::Vector3 position, float rotation)
 void AddPad(Engine::GameObject& parent, float radius, Engine::Color color) {
     Engine::GameObject& pad = parent.CreateChild("Pad");
     pad.GetTransform().SetLocalPosition({0.0f, 0.01f, 0.0f});
-    AddMesh(pad, PrimitiveShape::Cylinder, {radius * 2.0f, 0.02f, radius * 2.0f}, color);
+    AddMesh(pad, PrimitiveShape::Cylinder, {radius * 2.0f, 0.02f, radius * 2.0f}, color, false);
 }
 
 Engine::SphereCollider& AddZone(Engine::GameObject& zone, float radius) {

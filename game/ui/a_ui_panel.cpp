@@ -1,8 +1,6 @@
 #include "game/ui/a_ui_panel.h"
 
 #include "engine/core/game_object.h"
-#include "game/app/application_manager.h"
-#include "game/ui/a_ui_manager.h"
 #include "game/ui/move_and_fade_rect_transform.h"
 
 #include <algorithm>
@@ -37,36 +35,12 @@ void AUIPanel::SetContainerVisible(bool visible, bool instant) {
     }
 }
 
-bool AUIPanel::CanClick() const {
-    const Engine::GameObject* blocker = m_blockClickGO.Get();
-    return blocker == nullptr || !blocker->IsActiveSelf();
-}
-
-void AUIPanel::SetCanClick(bool canClick) {
-    if (Engine::GameObject* blocker = m_blockClickGO.Get()) {
-        blocker->SetActive(!canClick);
-    }
-}
-
-void AUIPanel::StopShowAndHide() {
-    StopCoroutine(m_showRoutine);
-    StopCoroutine(m_hideRoutine);
-    m_showRoutine = {};
-    m_hideRoutine = {};
-}
-
 void AUIPanel::ShowPanel(float delay, bool instant) {
-    StopShowAndHide();
-    if (GetGameObject().IsActiveInHierarchy()) {
-        m_showRoutine = StartCoroutine(ShowPanelCR(delay, instant));
-    }
+    Restart(m_showRoutine, [&] { return ShowPanelCR(delay, instant); });
 }
 
 void AUIPanel::HidePanel(float delay, bool instant) {
-    StopShowAndHide();
-    if (GetGameObject().IsActiveInHierarchy()) {
-        m_hideRoutine = StartCoroutine(HidePanelCR(delay, instant));
-    }
+    Restart(m_hideRoutine, [&] { return HidePanelCR(delay, instant); });
 }
 
 Engine::Routine AUIPanel::ShowPanelCR(float delay, bool instant) {
@@ -103,30 +77,6 @@ void AUIPanel::OnHideFinished() {
     for (const auto& action : actions) {
         action();
     }
-}
-
-const GameSettings& AUIPanel::gameConfig() {
-    return ApplicationManager::config().game;
-}
-
-const ApplicationSettings& AUIPanel::appConfig() {
-    return ApplicationManager::config().application;
-}
-
-GameAssets& AUIPanel::gameAssets() {
-    return ApplicationManager::assets();
-}
-
-GameDatas& AUIPanel::gameData() {
-    return ApplicationManager::datas();
-}
-
-void AUIPanel::SetUIManager(AUIManager* manager) {
-    m_UIManager = manager;
-}
-
-AUIManager* AUIPanel::UIManager() const {
-    return m_UIManager.Get();
 }
 
 } // namespace Tovel::UI

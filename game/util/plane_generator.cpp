@@ -1,12 +1,42 @@
 #include "game/util/plane_generator.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/render_system.h"
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
 namespace Tovel {
+
+void PlaneGenerator::Reset() {
+    m_meshRenderer = GetComponent<Engine::MeshRenderer>();
+    m_meshFilter = GetComponent<Engine::MeshFilter>();
+}
+
+void PlaneGenerator::GenerateMesh() {
+    GenerateMesh(m_size, m_subdivisions, m_height);
+}
+
+void PlaneGenerator::GenerateMesh(float size, int subdivisions, float height) {
+    Engine::MeshFilter* filter = m_meshFilter.Get();
+    Engine::MeshRenderer* renderer = m_meshRenderer.Get();
+    if (filter == nullptr || renderer == nullptr) {
+        Engine::Log::Error("PlaneGenerator on '" + GetGameObject().GetName() +
+                           "' has no mesh filter or renderer");
+        return;
+    }
+    // Level loads make the same floor again: one mesh per size and subdivisions.
+    const std::string key = Engine::RenderSystem::SharedMeshKey(
+        "generated plane", {size, static_cast<float>(subdivisions)});
+    filter->SetMesh(Engine::RenderSystem::Of(GetEngine()).SharedMesh(key, [&] {
+        return GenerateMesh(size, subdivisions);
+    }));
+    renderer->SetMaterial(mat);
+    const Engine::Vector3 position = GetTransform().GetPosition();
+    GetTransform().SetPosition({position.x, height, position.z});
+}
 
 Engine::Mesh PlaneGenerator::GenerateMesh(float size, int subdivisions) {
     Engine::Mesh mesh;

@@ -27,11 +27,11 @@ constexpr float GrowthSeedScale = 0.25f;
 
 void PlantVisual::Init() {
     for (const auto& renderer : m_bloomRendererArray) {
-        if (Engine::Component* component = renderer.Get()) {
+        if (Engine::MeshRenderer* component = renderer.Get()) {
             component->SetEnabled(false);
         }
     }
-    if (Engine::Component* growth = m_growthSkinnedMeshRenderer.Get()) {
+    if (Engine::MeshRenderer* growth = m_growthSkinnedMeshRenderer.Get()) {
         growth->SetEnabled(true);
     }
     m_growthBlendShapeWeight = 0.0f;
@@ -77,7 +77,7 @@ void PlantVisual::ScaleThenSettle(float dipScale, float settleDuration) {
 
 void PlantVisual::Bloom() {
     for (const auto& renderer : m_bloomRendererArray) {
-        if (Engine::Component* component = renderer.Get()) {
+        if (Engine::MeshRenderer* component = renderer.Get()) {
             component->SetEnabled(true);
         }
     }

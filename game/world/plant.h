@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/trigger_listener.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/data/plant_visual_description.h"
 
@@ -20,9 +21,9 @@ namespace Tovel {
 class PlantVisual : public Engine::Component {
 public:
     // The growing model; blend shape 0 is its growth shape (weight 0..100).
-    Engine::Handle<Engine::Component> m_growthSkinnedMeshRenderer;
+    Engine::Handle<Engine::MeshRenderer> m_growthSkinnedMeshRenderer;
     // Shown only once bloomed.
-    std::vector<Engine::Handle<Engine::Component>> m_bloomRendererArray;
+    std::vector<Engine::Handle<Engine::MeshRenderer>> m_bloomRendererArray;
     PlantVisualCategory m_plantVisualCategory = PlantVisualCategory::None;
     float m_bendAngle = 15.0f;
     bool m_isInBonusGrowth = false;

@@ -129,6 +129,9 @@ void WaterSource::Update() {
     const float ratio =
         sqrMaxRopeDistance > 0.0f ? GetWaterPlayerSqrDistance() / sqrMaxRopeDistance : 0.0f;
     m_materialInstance.hueShift = Engine::Mathf::Lerp(1.0f, 0.9f, ratio);
+    if (Engine::HoseRope* hose = m_hose.Get()) {
+        hose->hueShift = m_materialInstance.hueShift;
+    }
 }
 
 void WaterSource::FixedUpdate() {

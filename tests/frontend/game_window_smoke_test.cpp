@@ -1,6 +1,7 @@
 #include "tests/frontend/smoke_support.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -83,12 +84,21 @@ TEST_F(GameWindow, RunsTheGameAndShowsTheHeadsUpDisplay) {
     EXPECT_GT(s_late.summary.value("frames", 0), s_early.summary.value("frames", 0));
 }
 
+// The draw calls of the last frame, as --stats prints them ("draw calls: 41 (max 52), ...").
+int LastDrawCalls(const std::string& output) {
+    const std::string label = "draw calls: ";
+    const std::size_t at = output.find(label);
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + label.size());
+}
+
 TEST_F(GameWindow, TheViewChangesWhereThePlayerWalks) {
     ASSERT_EQ(s_late.exitCode, 0) << s_late.output;
-    if (s_late.output.find("first world frame: none") != std::string::npos) {
-        GTEST_SKIP() << "the game draws no world meshes yet: nothing to see move";
-    }
+    EXPECT_EQ(s_late.output.find("first world frame: none"), std::string::npos) << s_late.output;
     EXPECT_GT(s_late.picture.Variance(), 100.0) << "the world picture is blank";
+    // Plants, stones and pieces of a kind share one instanced draw.
+    const int drawCalls = LastDrawCalls(s_late.output);
+    EXPECT_GT(drawCalls, 0) << s_late.output;
+    EXPECT_LT(drawCalls, 100) << s_late.output;
     // Below the heads-up display, the middle of the screen: the ground around the player.
     EXPECT_GT(MeanDifference(s_early.picture, s_late.picture, 640, 420, 400, 250), 3.0)
         << "the view did not change as the player walked";

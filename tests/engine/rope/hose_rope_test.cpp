@@ -34,6 +34,18 @@ TEST_F(HoseRopeTest, EndsFollowTheirTransformsAtTheFixedStep) {
     EXPECT_EQ(draw.points.size(), 9u);
     EXPECT_FLOAT_EQ(draw.width, 0.3f);
 
+    // The hose's tint: a full turn keeps the colour, half a turn gives the opposite hue.
+    rope.color = {0.2f, 0.6f, 0.2f, 0.5f};
+    for (const auto& [turns, expected] : {std::pair{1.0f, Color{0.2f, 0.6f, 0.2f, 0.5f}},
+                                          std::pair{0.5f, Color{0.6f, 0.2f, 0.6f, 0.5f}}}) {
+        rope.hueShift = turns;
+        rope.FillDraw(draw);
+        EXPECT_NEAR(draw.color.r, expected.r, 1e-4f) << turns;
+        EXPECT_NEAR(draw.color.g, expected.g, 1e-4f) << turns;
+        EXPECT_NEAR(draw.color.b, expected.b, 1e-4f) << turns;
+        EXPECT_EQ(draw.color.a, 0.5f) << turns;
+    }
+
     // A destroyed end falls back to the rope's own object.
     Destroy(hand);
     Advance(0.5);

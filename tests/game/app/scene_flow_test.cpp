@@ -188,6 +188,7 @@ TEST_F(LoadingScreenTest, BarFollowsTheLoadAndTheScreenWaitsForTheFirstLevel) {
     }
     ASSERT_EQ(GetEngine().GetActiveSceneName(), "MainScene");
     EXPECT_GE(fills.size(), 4u) << "one builder step per frame";
+    EXPECT_LT(fills.front(), 0.5f) << "the bar starts empty, it does not shrink from full";
     for (std::size_t i = 1; i < fills.size(); ++i) {
         EXPECT_GE(fills[i], fills[i - 1]);
     }

@@ -1,0 +1,78 @@
+#include "game/prefabs/primitive_mesh.h"
+
+#include "engine/render/mesh_filter.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
+
+namespace Tovel {
+
+namespace {
+
+const char* ShapeName(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Box:
+        return "box";
+    case PrimitiveShape::Plane:
+        return "plane";
+    case PrimitiveShape::Cylinder:
+        return "cylinder";
+    case PrimitiveShape::Sphere:
+        return "sphere";
+    case PrimitiveShape::Capsule:
+        return "capsule";
+    case PrimitiveShape::Cone:
+        return "cone";
+    case PrimitiveShape::Plant:
+        return "plant";
+    case PrimitiveShape::Character:
+        return "character";
+    }
+    return "?";
+}
+
+// Round shapes are low-poly: a world holds hundreds of blossoms and pieces a few pixels wide.
+constexpr int Around = 12;
+constexpr int Rings = 8;
+
+Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
+    namespace P = Engine::Primitives;
+    switch (shape) {
+    case PrimitiveShape::Box:
+        return P::Box(size);
+    case PrimitiveShape::Plane:
+        return P::Plane(size.x, size.z);
+    case PrimitiveShape::Cylinder:
+        return P::Cylinder(size.x * 0.5f, size.y, Around * 2);
+    case PrimitiveShape::Sphere:
+        return P::Sphere(size.x * 0.5f, Around, Rings);
+    case PrimitiveShape::Capsule:
+        return P::Capsule(size.x * 0.5f, size.y, Around, Rings / 2);
+    case PrimitiveShape::Cone:
+        return P::Cone(size.x * 0.5f, size.y, Around);
+    case PrimitiveShape::Plant:
+        return P::Plant(size.y);
+    case PrimitiveShape::Character:
+        return P::Character(size.y);
+    }
+    return {};
+}
+
+} // namespace
+
+Engine::MeshId SharedPrimitiveMesh(Engine::Engine& engine, PrimitiveShape shape,
+                                   Engine::Vector3 size) {
+    return Engine::RenderSystem::Of(engine).SharedMesh(
+        Engine::RenderSystem::SharedMeshKey(ShapeName(shape), {size.x, size.y, size.z}),
+        [&] { return BuildMesh(shape, size); });
+}
+
+Engine::MeshRenderer& AddMesh(Engine::GameObject& object, PrimitiveShape shape,
+                              Engine::Vector3 size, Engine::Color color, bool castShadows) {
+    object.AddComponent<Engine::MeshFilter>(SharedPrimitiveMesh(object.GetEngine(), shape, size));
+    Engine::MeshRenderer& renderer =
+        object.AddComponent<Engine::MeshRenderer>(Engine::Material{}, castShadows);
+    renderer.SetColor(color);
+    return renderer;
+}
+
+} // namespace Tovel

@@ -1,0 +1,126 @@
+#include "engine/render/light_component.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
+#include "game/prefabs/primitive_mesh.h"
+#include "game/util/plane_generator.h"
+#include "tests/game/world/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovel {
+namespace {
+
+class WorldLookTest : public Testing::WorldFixture {
+protected:
+    Engine::RenderSystem& Render() { return Engine::RenderSystem::Of(GetEngine()); }
+    // The frame the renderer would be handed now.
+    const Engine::RenderFrame& Frame() {
+        Render().BuildFrame();
+        return Render().LastFrame();
+    }
+    // Placements of a mesh drawn this frame, single draws and batch members alike.
+    std::size_t Drawn(Engine::MeshId mesh) {
+        std::size_t count = 0;
+        for (const Engine::MeshDraw& d : Frame().meshes) {
+            count += d.mesh == mesh ? 1 : 0;
+        }
+        for (const Engine::InstancedBatch& b : Frame().batches) {
+            count += b.mesh == mesh ? b.transforms.size() : 0;
+        }
+        return count;
+    }
+    static Engine::MeshId MeshOf(const Engine::Component& renderer) {
+        const auto* filter = renderer.GetComponent<Engine::MeshFilter>();
+        return filter != nullptr ? filter->GetMesh() : Engine::MeshId{};
+    }
+};
+
+TEST_F(WorldLookTest, EqualShapesShareOneMeshAndColoursDoNotSplitTheBatch) {
+    Engine::GameObject& a = GetEngine().CreateGameObject("A");
+    Engine::GameObject& b = GetEngine().CreateGameObject("B");
+    Engine::GameObject& c = GetEngine().CreateGameObject("C");
+    Engine::MeshRenderer& red = AddMesh(a, PrimitiveShape::Box, {1, 2, 1}, {1, 0, 0, 1});
+    Engine::MeshRenderer& blue = AddMesh(b, PrimitiveShape::Box, {1, 2, 1}, {0, 0, 1, 1});
+    AddMesh(c, PrimitiveShape::Box, {1, 2, 1.5f}, {0, 0, 1, 1});
+
+    EXPECT_EQ(MeshOf(red), MeshOf(blue));
+    EXPECT_NE(MeshOf(red), MeshOf(*c.GetComponent<Engine::MeshRenderer>()));
+    EXPECT_EQ(red.GetProperties().tint, (Engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(red.GetMaterial(), blue.GetMaterial());
+    ASSERT_EQ(Frame().batches.size(), 1u) << "the two boxes of one size draw together";
+    EXPECT_EQ(Frame().batches.front().properties.size(), 2u);
+    EXPECT_EQ(Frame().meshes.size(), 1u);
+
+    red.SetEnabled(false);
+    EXPECT_EQ(Drawn(MeshOf(blue)), 1u) << "a disabled look hides its object";
+}
+
+TEST_F(WorldLookTest, AWorldDrawsEveryPartInFewBatchesAndBloomsShowTheirBlossoms) {
+    StartGame();
+    LoadWorld(0);
+    const Engine::RenderFrame& frame = Frame();
+    std::size_t placements = frame.meshes.size();
+    for (const Engine::InstancedBatch& batch : frame.batches) {
+        placements += batch.transforms.size();
+    }
+    // Ground, water, walls, obstacles, decor, the tap and tank, the player, a plant per spot.
+    EXPECT_GE(placements, Plants().size() + 10);
+    // Two draw calls a batch at most (the shadow pass and the view): well under a hundred.
+    EXPECT_LT(frame.meshes.size() + frame.batches.size(), 45u);
+    EXPECT_GT(Engine::Vector3::Dot(Engine::DirectionalLight{}.direction, frame.light.direction),
+              0.999f)
+        << "the world's sun lights the frame";
+
+    const PlaneGenerator* floor =
+        CurrentLevel().GetGameObject().GetComponentInChildren<PlaneGenerator>();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_FLOAT_EQ(floor->GetTransform().GetPosition().y, 0.0f) << "the top of the ground box";
+    EXPECT_EQ(Drawn(MeshOf(*floor->meshRenderer())), 1u);
+
+    Plant& plant = *Plants().front();
+    PlantVisual& visual = *plant.plantVisual();
+    ASSERT_FALSE(visual.m_bloomRendererArray.empty());
+    const Engine::MeshId blossom = MeshOf(*visual.m_bloomRendererArray.front().Get());
+    const std::size_t before = Drawn(blossom);
+    plant.Bloom(false);
+    EXPECT_EQ(Drawn(blossom), before + visual.m_bloomRendererArray.size());
+}
+
+TEST_F(WorldLookTest, ThePlaneGeneratorBuildsItsFloorAtItsHeight) {
+    Engine::GameObject& object = GetEngine().CreateGameObject("Floor");
+    object.GetTransform().SetPosition({3, 7, -2});
+    object.AddComponent<Engine::MeshFilter>();
+    object.AddComponent<Engine::MeshRenderer>();
+    PlaneGenerator& plane = object.AddComponent<PlaneGenerator>();
+    plane.mat.baseColor = {0.2f, 0.8f, 0.2f, 1};
+    plane.Reset();
+    plane.GenerateMesh();
+
+    EXPECT_EQ(object.GetTransform().GetPosition(), (Engine::Vector3{3, -1, -2}));
+    const Engine::MeshId mesh = object.GetComponent<Engine::MeshFilter>()->GetMesh();
+    const Engine::MeshAsset* asset = Render().Assets().FindMesh(mesh);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->mesh.vertices.size(), 9u);
+    EXPECT_EQ(asset->boundsMin, (Engine::Vector3{-5, 0, -5}));
+    EXPECT_EQ(plane.meshRenderer()->GetMaterial(), plane.mat);
+
+    // Rebuilding (a world loaded again) reuses the mesh instead of adding another.
+    const std::size_t meshes = Render().Assets().MeshCount();
+    plane.GenerateMesh(10, 2, 0.5f);
+    EXPECT_EQ(Render().Assets().MeshCount(), meshes);
+    EXPECT_EQ(object.GetComponent<Engine::MeshFilter>()->GetMesh(), mesh);
+    EXPECT_FLOAT_EQ(object.GetTransform().GetPosition().y, 0.5f);
+}
+
+TEST_F(WorldLookTest, APlaneGeneratorWithoutItsRendererSaysSo) {
+    Engine::GameObject& object = GetEngine().CreateGameObject("Bare");
+    PlaneGenerator& plane = object.AddComponent<PlaneGenerator>();
+    plane.Reset();
+    plane.GenerateMesh();
+    EXPECT_EQ(GetLog().Count(Engine::LogLevel::Error), 1u);
+    EXPECT_EQ(Render().Assets().MeshCount(), 0u);
+}
+
+} // namespace
+} // namespace Tovel
