@@ -197,7 +197,9 @@ TutorialManager* GameManager::tutorialManager() const {
     return m_tutorialManager.Get();
 }
 
-void GameManager::SetPlayer(Character* player) { m_player = player; }
+void GameManager::SetPlayer(Character* player) {
+    m_player = player;
+}
 
 Character* GameManager::player() {
     const GameManager* manager = Instance();
