@@ -55,7 +55,10 @@ Rect RectTransform::GetRect() const {
         const Vector2 size = GetComponent<Canvas>()->GetSize();
         return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
-    const Rect parent = GetParentRect();
+    return RectWithin(GetParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
     const Vector2 size = Mul(parent.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
@@ -66,12 +69,15 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 void RectTransform::Sync() const {
-    if (IsCanvasRoot()) {
-        return;
+    if (!IsCanvasRoot()) {
+        SyncWithin(GetParentRect());
     }
+}
+
+void RectTransform::SyncWithin(const Rect& parent) const {
     Transform& transform = GetGameObject().GetTransform();
     const Vector3 local = transform.GetLocalPosition();
-    const Vector2 reference = AnchorReference(GetParentRect());
+    const Vector2 reference = AnchorReference(parent);
     const Vector2 at{local.x, local.y};
     if (!m_written || !(at == m_writtenLocal)) {
         m_anchoredPosition = at - reference;
@@ -92,7 +98,21 @@ void RectTransform::SyncChain() const {
 }
 
 void RectTransform::SyncTransforms() {
-    Sync();
+    SyncTree(IsCanvasRoot() ? Rect{} : GetParentRect());
+}
+
+void RectTransform::SyncTree(const Rect& parent) {
+    // Rectangles depend on sizes and anchors only, never on the Transforms written here, so one
+    // rectangle per element serves the whole walk down.
+    if (IsCanvasRoot()) {
+        SyncChildren(GetRect());
+        return;
+    }
+    SyncWithin(parent);
+    SyncChildren(RectWithin(parent));
+}
+
+void RectTransform::SyncChildren(const Rect& own) {
     const GameObject& object = GetGameObject();
     for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
         GameObject& child = object.GetChild(i);
@@ -100,7 +120,7 @@ void RectTransform::SyncTransforms() {
             continue;
         }
         if (auto* rect = child.GetComponent<RectTransform>()) {
-            rect->SyncTransforms();
+            rect->SyncTree(own);
         }
     }
 }

@@ -133,6 +133,13 @@ private:
     // Brings the local position in line with the anchored position (or the anchored position
     // with a Transform moved from outside).
     void Sync() const;
+    // The same with the parent's rectangle already known.
+    void SyncWithin(const Rect& parent) const;
+    // Sync for this element and all below it, top down.
+    void SyncTree(const Rect& parent);
+    void SyncChildren(const Rect& own);
+    // The rectangle of an element that is not a root canvas, in a parent's rectangle.
+    Rect RectWithin(const Rect& parent) const;
     void SyncChain() const;
     bool IsCanvasRoot() const;
     void Changed();
