@@ -61,19 +61,30 @@ std::vector<Canvas*> CanvasSystem::SortedRoots() {
     return roots;
 }
 
-void CanvasSystem::RefreshTree(GameObject& object) {
+void CanvasSystem::RefreshTree(GameObject& object, const Canvas& canvas, const Rect& parentRect) {
     if (!object.IsActiveInHierarchy()) {
         return;
     }
+    Rect own;
     if (auto* rect = object.GetComponent<RectTransform>()) {
-        rect->SyncTransforms();
-        rect->NotifyIfDimensionsChanged();
+        // Every change that resizes a rectangle below the canvas marks its layout dirty. Until
+        // one happens during the walk, the rectangle handed down is the parent's own and each
+        // element is brought in line once, when the walk reaches it; after one, every element
+        // takes up the changes of all below it as well, as a listener may have moved them.
+        if (canvas.IsLayoutDirty()) {
+            rect->SyncTransforms();
+            own = rect->GetRect();
+        } else {
+            rect->SyncTransform(parentRect);
+            own = rect->GetRect(parentRect);
+        }
+        rect->NotifyIfDimensionsChanged(own);
     }
     for (auto* group : object.GetComponents<HorizontalOrVerticalLayoutGroup>()) {
         group->CheckChildren();
     }
     for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
-        RefreshTree(object.GetChild(i));
+        RefreshTree(object.GetChild(i), canvas, own);
     }
 }
 
@@ -89,7 +100,7 @@ void CanvasSystem::UpdateCanvases() {
                 LayoutRebuilder::ForceRebuildLayoutImmediate(
                     *canvas->GetGameObject().GetComponent<RectTransform>());
             }
-            RefreshTree(canvas->GetGameObject());
+            RefreshTree(canvas->GetGameObject(), *canvas, {});
             if (!canvas->IsLayoutDirty()) {
                 break;
             }

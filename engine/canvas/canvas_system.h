@@ -82,7 +82,7 @@ private:
     void Collect(GameObject& object, OverlayClip clip, float alpha, bool blocks,
                  std::vector<Item>& out);
     void CollectAll(std::vector<Item>& out);
-    void RefreshTree(GameObject& object);
+    void RefreshTree(GameObject& object, const Canvas& canvas, const Rect& parentRect);
     void ProcessTouch(const Touch& touch);
     void ProcessDrag(PointerEventData& data);
     void Release(PointerEventData& data, bool canceled);

@@ -51,11 +51,15 @@ Rect RectTransform::GetParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
+    return GetRect(IsCanvasRoot() ? Rect{} : GetParentRect());
+}
+
+Rect RectTransform::GetRect(const Rect& parentRect) const {
     if (IsCanvasRoot()) {
         const Vector2 size = GetComponent<Canvas>()->GetSize();
         return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
-    return RectWithin(GetParentRect());
+    return RectWithin(parentRect);
 }
 
 Rect RectTransform::RectWithin(const Rect& parent) const {
@@ -101,15 +105,21 @@ void RectTransform::SyncTransforms() {
     SyncTree(IsCanvasRoot() ? Rect{} : GetParentRect());
 }
 
-void RectTransform::SyncTree(const Rect& parent) {
+void RectTransform::SyncTransform(const Rect& parentRect) {
+    if (!IsCanvasRoot()) {
+        SyncWithin(parentRect);
+    }
+}
+
+void RectTransform::SyncTree(const Rect& parentRect) {
     // Rectangles depend on sizes and anchors only, never on the Transforms written here, so one
     // rectangle per element serves the whole walk down.
     if (IsCanvasRoot()) {
-        SyncChildren(GetRect());
+        SyncChildren(GetRect(parentRect));
         return;
     }
-    SyncWithin(parent);
-    SyncChildren(RectWithin(parent));
+    SyncWithin(parentRect);
+    SyncChildren(RectWithin(parentRect));
 }
 
 void RectTransform::SyncChildren(const Rect& own) {
@@ -126,7 +136,10 @@ void RectTransform::SyncChildren(const Rect& own) {
 }
 
 void RectTransform::NotifyIfDimensionsChanged() {
-    const Rect rect = GetRect();
+    NotifyIfDimensionsChanged(GetRect());
+}
+
+void RectTransform::NotifyIfDimensionsChanged(const Rect& rect) {
     if (m_notified && rect == m_notifiedRect) {
         return;
     }

@@ -102,6 +102,8 @@ public:
 
     // The computed rectangle in the element's own space (origin at the pivot).
     Rect GetRect() const;
+    // The same for a known parent rectangle (the one GetParentRect gives), sparing the walk up.
+    Rect GetRect(const Rect& parentRect) const;
     Vector2 GetSize() const { return GetRect().Size(); }
     // The parent's rectangle in the parent's space; a zero rectangle at the origin without a
     // parent element.
@@ -122,8 +124,13 @@ public:
     // Writes the pivot's place into the Transform, taking up a Transform moved from outside, for
     // this element and then (top down) for all below it.
     void SyncTransforms();
+    // The same for this element alone, with the parent rectangle (the one GetParentRect gives)
+    // known.
+    void SyncTransform(const Rect& parentRect);
     // Raises onDimensionsChanged when the rectangle differs from the one seen last time.
     void NotifyIfDimensionsChanged();
+    // The same with the rectangle (GetRect) known.
+    void NotifyIfDimensionsChanged(const Rect& rect);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -135,8 +142,8 @@ private:
     void Sync() const;
     // The same with the parent's rectangle already known.
     void SyncWithin(const Rect& parent) const;
-    // Sync for this element and all below it, top down.
-    void SyncTree(const Rect& parent);
+    // SyncTransforms with the parent rectangle known.
+    void SyncTree(const Rect& parentRect);
     void SyncChildren(const Rect& own);
     // The rectangle of an element that is not a root canvas, in a parent's rectangle.
     Rect RectWithin(const Rect& parent) const;
