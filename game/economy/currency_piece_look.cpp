@@ -1,5 +1,7 @@
 #include "game/economy/currency_piece_look.h"
 
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
 
@@ -11,6 +13,9 @@ const CurrencyAsset* ApplyCurrencyPieceLook(Engine::Transform& piece,
     const bool flat =
         asset == nullptr || !asset->animationUseStackModel || asset->stackTemplateIs2DItem;
     piece.SetLocalScale(Engine::Vector3::One());
+    if (auto* renderer = piece.GetGameObject().GetComponent<Engine::MeshRenderer>()) {
+        renderer->SetColor(asset != nullptr ? asset->currencyColor : Engine::Color::White());
+    }
     // Stack models are built upright with their own pose; a flat picture faces the camera.
     piece.SetRotation(flat ? ApplicationManager::mainCamera().rotation
                            : Engine::Quaternion::Identity());

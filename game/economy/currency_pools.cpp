@@ -5,6 +5,7 @@
 #include "game/economy/currency_sender_pool.h"
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
+#include "game/prefabs/primitive_mesh.h"
 #include "game/ui/canvas_builder.h"
 
 namespace Tovel {
@@ -19,10 +20,14 @@ void MakePool(Engine::GameObject& object, Engine::Template pieceTemplate) {
     object.SetActive(true);
 }
 
+// A 3D piece is a ball, the same from every side; it takes its currency's colour when it is
+// handed out.
 template <typename TPiece>
 Engine::Template PieceTemplate(std::string name) {
-    return Engine::Template(std::move(name),
-                            [](Engine::GameObject& root) { root.AddComponent<TPiece>(); });
+    return Engine::Template(std::move(name), [](Engine::GameObject& root) {
+        AddMesh(root, PrimitiveShape::Sphere, {0.3f, 0.3f, 0.3f}, Engine::Color::White());
+        root.AddComponent<TPiece>();
+    });
 }
 
 } // namespace

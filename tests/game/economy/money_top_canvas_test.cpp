@@ -1,8 +1,10 @@
 #include "engine/canvas/canvas_system.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/currency_transactions.h"
 #include "game/economy/money_top_canvas.h"
 #include "game/economy/player_inventory.h"
+#include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
 #include "game/ui/canvas_builder.h"
 #include "tests/game/world/world_fixture.h"
@@ -71,6 +73,29 @@ TEST_F(MoneyTopCanvasTest, OneCounterPerCurrencyTheGoodsWhenTheWorldHasThemAndTh
     bar->SetVisible(false);
     Advance(1.0);
     EXPECT_FALSE(bar->GetCounter("Soft")->isVisible);
+}
+
+TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenInTheirCurrencysColour) {
+    CurrencyExchangeParameters p;
+    p.currencyReceived = {"Soft", 3};
+    p.currencySent = {"Soft", 0};
+    p.originTarget = &Player().GetGameObject();
+    CurrencyTransactions::SendCurrency(CurrencyAnimation::WorldAndUI, p, FeedbackFlags::None,
+                                       FeedbackFlags::None);
+    Advance(0.5);
+    const Engine::Color soft = ApplicationManager::assets().GetCurrencyAsset("Soft")->currencyColor;
+    Engine::GameObject& pool = WorldCurrencyDropPool::Instance()->GetGameObject();
+    int seen = 0;
+    for (std::size_t i = 0; i < pool.GetChildCount(); ++i) {
+        Engine::GameObject& piece = pool.GetChild(i);
+        if (piece.IsActiveInHierarchy()) {
+            const auto* renderer = piece.GetComponent<Engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_EQ(renderer->GetProperties().tint, soft);
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, 3);
 }
 
 TEST_F(MoneyTopCanvasTest, PaidCurrencyFliesToItsCounterWhichCountsWhenItLands) {
