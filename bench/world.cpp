@@ -12,6 +12,7 @@
 #include "game/characters/input_manager.h"
 #include "game/characters/joystick.h"
 #include "game/data/game_assets_loader.h"
+#include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/world/level.h"
 #include "game/world/level_layout.h"
@@ -111,7 +112,10 @@ struct World {
         InputManager& input = engine->CreateGameObject("Input").AddComponent<InputManager>();
         input.SetJoysticks(&engine->CreateGameObject("Joystick").AddComponent<FixedJoystick>(),
                            nullptr);
-        GameManager& manager = engine->CreateGameObject("GameManager").AddComponent<GameManager>();
+        GameManager& manager = engine->CreateGameObject("GameManager")
+                                   .AddComponent<GameManager>([content](const LevelAsset& level) {
+                                       return Prefabs::LevelTemplate(level, content);
+                                   });
         manager.SetPlayer(
             engine->Instantiate(Prefabs::PlayerTemplate()).GetComponent<PlayerCharacter>());
         manager.LoadLevelWithIndex(0, {});
