@@ -525,13 +525,14 @@ void TweenSystem::Free(TweenRecord& record) {
 // ---- By target ----
 
 int TweenSystem::KillByTarget(const void* target, bool complete) {
-    if (target == nullptr) {
-        return 0;
-    }
+    return target != nullptr ? KillPlaying(target, complete) : 0;
+}
+
+int TweenSystem::KillPlaying(const void* target, bool complete) {
     int killed = 0;
     for (std::size_t i = 0; i < m_playing.size(); ++i) {
         TweenRecord& record = m_records[m_playing[i]];
-        if (record.killed || record.nested || record.target != target) {
+        if (record.killed || record.nested || (target != nullptr && record.target != target)) {
             continue;
         }
         if (!LinkAlive(record)) {
@@ -556,20 +557,7 @@ bool TweenSystem::IsTweening(const void* target) const {
 }
 
 int TweenSystem::KillAll(bool complete) {
-    int killed = 0;
-    for (std::size_t i = 0; i < m_playing.size(); ++i) {
-        TweenRecord& record = m_records[m_playing[i]];
-        if (record.killed || record.nested) {
-            continue;
-        }
-        if (!LinkAlive(record)) {
-            KillSilently(record);
-            continue;
-        }
-        KillRecord(record, complete);
-        ++killed;
-    }
-    return killed;
+    return KillPlaying(nullptr, complete);
 }
 
 std::size_t TweenSystem::GetActiveCount() const {

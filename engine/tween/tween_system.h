@@ -200,6 +200,8 @@ private:
     void CompleteRecord(Detail::TweenRecord& record);
     void KillRecord(Detail::TweenRecord& record, bool complete);
     void KillSilently(Detail::TweenRecord& record);
+    // Kills the playing top-level tweens of the target, or all of them for a null target.
+    int KillPlaying(const void* target, bool complete);
     void KillChildren(Detail::TweenRecord& sequence);
     void RewindRecord(Detail::TweenRecord& record);
     // Runs a callback with exceptions logged; the callback may replace or kill its tween.
