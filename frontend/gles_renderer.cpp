@@ -26,9 +26,8 @@ struct MeshVertex {
 // Floats per instance: model matrix, tint, hue shift.
 constexpr std::size_t InstanceFloats = 16 + 4 + 1;
 constexpr GLsizei InstanceStride = static_cast<GLsizei>(InstanceFloats * sizeof(float));
-// Bits of a mesh program variant's index.
-constexpr std::size_t ShadowsBit = 1;
-constexpr std::size_t TexturedBit = 2;
+// Shadows lie this far (in the depth buffer's units) in front of the ground they fall on.
+constexpr float ShadowDepthOffset = -2.0f;
 
 // Floats per particle: position and size, colour.
 constexpr std::size_t ParticleFloats = 8;
@@ -124,9 +123,8 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
         const char* fragment;
     };
     for (std::size_t v = 0; v < m_meshPrograms.size(); ++v) {
-        const std::string defines = std::string("#version 300 es\n") +
-                                    ((v & ShadowsBit) != 0 ? "#define SHADOWS\n" : "") +
-                                    ((v & TexturedBit) != 0 ? "#define TEXTURED\n" : "");
+        const std::string defines =
+            std::string("#version 300 es\n") + (v == TexturedVariant ? "#define TEXTURED\n" : "");
         m_meshPrograms[v].id = Link((defines + Shaders::MeshVertexBody).c_str(),
                                     (defines + Shaders::MeshFragmentBody).c_str(), error);
         if (m_meshPrograms[v].id == 0) {
@@ -134,7 +132,7 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
         }
     }
     for (const Build& b :
-         {Build{m_depthProgram, Shaders::DepthVertex, Shaders::DepthFragment},
+         {Build{m_shadowProgram, Shaders::ShadowVertex, Shaders::ShadowFragment},
           Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
           Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
           Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment}}) {
@@ -206,30 +204,6 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
     }
     glBindVertexArray(0);
 
-    m_shadowSize = std::clamp(settings.shadowMapSize, 256, 4096);
-    glGenTextures(1, &m_shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Warning("Shadow map framebuffer is incomplete on this driver; shadows are off");
-        glDeleteFramebuffers(1, &m_shadowFbo);
-        m_shadowFbo = 0;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
     // Meshes wind so that the outward face is clockwise on screen (x right, y up, z forward).
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -246,19 +220,18 @@ GlesRenderer::~GlesRenderer() {
     for (const GpuTexture& t : m_sprites) {
         glDeleteTextures(1, &t.id);
     }
-    const GLuint textures[] = {m_white, m_softDot, m_fontTexture, m_shadowTexture};
-    glDeleteTextures(4, textures);
+    const GLuint textures[] = {m_white, m_softDot, m_fontTexture};
+    glDeleteTextures(3, textures);
     const GLuint buffers[] = {m_instanceVbo, m_particleQuad, m_particleVbo,
                               m_ropeVbo,     m_overlayVbo,   m_overlayIbo};
     glDeleteBuffers(6, buffers);
     const GLuint arrays[] = {m_particleVao, m_ropeVao, m_overlayVao};
     glDeleteVertexArrays(3, arrays);
-    glDeleteFramebuffers(1, &m_shadowFbo);
     for (const Program& p : m_meshPrograms) {
         glDeleteProgram(p.id);
     }
     for (const Program* p :
-         {&m_depthProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram}) {
+         {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram}) {
         glDeleteProgram(p->id);
     }
 }
@@ -450,40 +423,48 @@ void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_
     }
 }
 
-void GlesRenderer::DrawShadowMap(const RenderFrame& frame, const RenderAssets& assets) {
-    // The shadowed square is centred where the camera looks at the ground.
-    const Camera& cam = frame.camera;
-    const Ray view{cam.position, cam.Forward()};
-    const Vector3 focus = IntersectHorizontalPlane(view, 0.0f).value_or(view.GetPoint(20.0f));
-    const Vector3 dir = frame.light.direction.SqrMagnitude() > 0.0f
-                            ? frame.light.direction.Normalized()
-                            : Vector3::Down();
-    const float d = std::max(frame.light.shadowDistance, 1.0f);
-    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
-    const Matrix4 lightView = Matrix4::LookAt(focus - dir * (d * 2.0f), focus, up);
-    m_lightViewProj = Matrix4::Orthographic(-d, d, -d, d, 0.1f, d * 4.0f) * lightView;
+void GlesRenderer::DrawShadows(const RenderFrame& frame, const RenderAssets& assets) {
+    const DirectionalLight& light = frame.light;
+    const Vector3 dir = light.direction.Normalized();
+    // A sun at or under the horizon casts nothing; a low one casts at most ten times a height.
+    if (dir.y > -0.1f) {
+        return;
+    }
+    // The ground faces up: in shadow it keeps the ambient part of its light.
+    const float sun = -dir.y;
+    const auto shade = [&](float ambient, float direct) {
+        const float lit = ambient + direct * sun;
+        return lit > 0.0f ? ambient / lit : 1.0f;
+    };
+    glUseProgram(m_shadowProgram.id);
+    glUniformMatrix4fv(m_shadowProgram.Uniform("uViewProj"), 1, GL_FALSE,
+                       frame.camera.ViewProjection(m_screen).Data());
+    glUniform3f(m_shadowProgram.Uniform("uLightDir"), dir.x, dir.y, dir.z);
+    glUniform1f(m_shadowProgram.Uniform("uGroundHeight"), light.shadowHeight);
+    glUniform3f(m_shadowProgram.Uniform("uShade"), shade(m_ambient.r, m_sunColor.x),
+                shade(m_ambient.g, m_sunColor.y), shade(m_ambient.b, m_sunColor.z));
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glViewport(0, 0, m_shadowSize, m_shadowSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE); // thin planes and open shapes cast from both sides
+    // Thin planes and open shapes cast from both sides; overlapping casters darken once.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(m_depthProgram.id);
-    glUniformMatrix4fv(m_depthProgram.Uniform("uLightViewProj"), 1, GL_FALSE,
-                       m_lightViewProj.Data());
+    glPolygonOffset(ShadowDepthOffset, ShadowDepthOffset);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
     std::size_t cursor = 0;
     DrawBatches(m_batches.opaque, cursor, true, assets);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_shadowsDrawn = true;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material) const {
-    return m_meshPrograms[(m_shadowsDrawn ? ShadowsBit : 0) |
-                          (material.texture.Valid() ? TexturedBit : 0)];
+    return m_meshPrograms[material.texture.Valid() ? TexturedVariant : 0];
 }
 
 void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& assets) {
@@ -497,18 +478,17 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
     for (const Program& program : m_meshPrograms) {
         glUseProgram(program.id);
         glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
-        glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, m_lightViewProj.Data());
         glUniform3f(program.Uniform("uLightDir"), dir.x, dir.y, dir.z);
         glUniform1i(program.Uniform("uTexture"), 0);
-        glUniform1i(program.Uniform("uShadowMap"), 1);
     }
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     std::size_t cursor = 0;
     DrawBatches(m_batches.opaque, cursor, false, assets);
+    if (light.shadows) {
+        DrawShadows(frame, assets);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -754,16 +734,11 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceData.size() * sizeof(float)),
                  m_instanceData.data(), GL_STREAM_DRAW);
 
-    m_shadowsDrawn = false;
-    if (frame.light.shadows && m_shadowFbo != 0) {
-        DrawShadowMap(frame, assets);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(m_screen.x), static_cast<GLsizei>(m_screen.y));
     const Color clear = frame.camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     DrawMeshes(frame, assets);
     DrawRopes(frame);

@@ -18,13 +18,13 @@ class Window;
 struct RendererSettings {
     // Missing or unreadable: a clear message once, and text is skipped.
     std::string fontPath = DefaultFontPath;
-    int shadowMapSize = 1024;
 };
 
 // The OpenGL ES 3.0 backend. Meshes and sprites are uploaded the first time a frame names them
-// (again when their version changes). One Submit draws the whole frame: shadow map (when the
-// light asks for shadows), opaque batches instanced, transparent ones farthest first,
-// particles, ropes, then world texts and the overlay batched per texture.
+// (again when their version changes). One Submit draws the whole frame into the window:
+// opaque batches instanced, their shadows on the ground (when the light asks for shadows),
+// transparent batches farthest first, particles, ropes, then world texts and the overlay
+// batched per texture.
 // Draws into the window it was made with, which must outlive it.
 class GlesRenderer final : public Engine::IRenderBackend {
 public:
@@ -78,9 +78,9 @@ private:
     void BindInstances(std::size_t firstInstance);
     void DrawBatches(const std::vector<Engine::MeshBatch>& batches, std::size_t& instanceCursor,
                      bool shadowPass, const Engine::RenderAssets& assets);
-    void DrawShadowMap(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    void DrawShadows(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawMeshes(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
-    // The mesh program for the material (texture or not) in this frame (shadows or not).
+    // The mesh program for the material (texture or not).
     const Program& MeshProgram(const Engine::Material& material) const;
     void DrawParticles(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawRopes(const Engine::RenderFrame& frame);
@@ -89,9 +89,10 @@ private:
 
     Window& m_window;
     std::unique_ptr<FontAtlas> m_font;
-    // Mesh program variants, by MeshVariant(shadows, textured).
-    std::array<Program, 4> m_meshPrograms;
-    Program m_depthProgram, m_particleProgram, m_ropeProgram, m_overlayProgram;
+    // Mesh program variants: plain, and TexturedVariant.
+    static constexpr std::size_t TexturedVariant = 1;
+    std::array<Program, 2> m_meshPrograms;
+    Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_overlayProgram;
     std::vector<GpuMesh> m_meshes;     // by mesh id - 1
     std::vector<GpuTexture> m_sprites; // by sprite id - 1
     unsigned m_white = 0, m_softDot = 0, m_fontTexture = 0;
@@ -99,13 +100,9 @@ private:
     unsigned m_particleVao = 0, m_particleQuad = 0, m_particleVbo = 0;
     unsigned m_ropeVao = 0, m_ropeVbo = 0;
     unsigned m_overlayVao = 0, m_overlayVbo = 0, m_overlayIbo = 0;
-    unsigned m_shadowFbo = 0, m_shadowTexture = 0;
-    int m_shadowSize = 1024;
-    Engine::Matrix4 m_lightViewProj = Engine::Matrix4::Identity();
     // The frame's sun (colour times intensity) and ambient light.
     Engine::Vector3 m_sunColor;
     Engine::Color m_ambient;
-    bool m_shadowsDrawn = false;
 
     Engine::Vector2 m_screen;
     Engine::RenderStats m_current, m_last;

@@ -4,15 +4,15 @@
 // matched by the vertex layouts in gles_renderer.cpp.
 namespace Tovel::Frontend::Shaders {
 
-// The mesh programs come in variants: their sources follow a "#version 300 es" line and the
-// defines SHADOWS (sample the shadow map) and TEXTURED (sample the material's texture), so a
-// frame pays only for what it uses. A software rasteriser spends most of a frame in the
-// fragment program, so everything that can be is worked out per vertex: the hue shift (a
-// rotation about the grey axis, linear in the colour, applied to the surface colour before
-// lighting) and the diffuse light (exact on the flat faces the world is made of).
+// The mesh programs come in two variants: their sources follow a "#version 300 es" line and,
+// for materials with a texture, the define TEXTURED, so a frame pays only for what it uses. A
+// software rasteriser spends most of a frame in the fragment program, so everything that can be
+// is worked out per vertex: the hue shift (a rotation about the grey axis, linear in the colour,
+// applied to the surface colour before lighting) and the diffuse light (exact on the flat faces
+// the world is made of).
 //
-// Per-instance attributes shared by the mesh and depth programs: model matrix columns at 4..7,
-// tint at 8, hue shift at 9.
+// Per-instance attributes shared by the mesh and shadow programs: model matrix columns at
+// 4..7, tint at 8, hue shift at 9.
 inline constexpr const char* MeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,16 +29,10 @@ uniform vec4 uBaseColor;
 uniform vec3 uLightDir;
 // Zero for unlit materials (their ambient is white).
 uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
-out vec3 vDirect;
 #ifdef TEXTURED
 out vec2 vUv;
-#endif
-#ifdef SHADOWS
-uniform mat4 uLightViewProj;
-// Shadow map coordinates and depth, 0..1 (the light's projection is orthographic, so they
-// interpolate exactly).
-out vec3 vShadowPos;
 #endif
 
 vec3 HueShift(vec3 c, float turns) {
@@ -52,65 +46,64 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(model) * aNormal);
-    vDirect = uLightColor * max(dot(n, -uLightDir), 0.0);
+    vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
     vec4 c = uBaseColor * aColor * iTint;
-    vColor = vec4(iHue != 0.0 ? HueShift(c.rgb, iHue) : c.rgb, c.a);
+    vColor = vec4((iHue != 0.0 ? HueShift(c.rgb, iHue) : c.rgb) * light, c.a);
 #ifdef TEXTURED
     vUv = aUv;
-#endif
-#ifdef SHADOWS
-    vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* MeshFragmentBody = R"(
-precision highp float;
+precision mediump float;
 in vec4 vColor;
-in vec3 vDirect;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#ifdef SHADOWS
-precision highp sampler2DShadow;
-in vec3 vShadowPos;
-uniform sampler2DShadow uShadowMap;
-#endif
 
 void main() {
-    vec4 albedo = vColor;
 #ifdef TEXTURED
-    albedo *= texture(uTexture, vUv);
+    vec4 albedo = texture(uTexture, vUv);
+    fragColor = vec4(vColor.rgb * albedo.rgb, vColor.a * albedo.a);
+#else
+    fragColor = vColor;
 #endif
-    vec3 direct = vDirect;
-#ifdef SHADOWS
-    // One unfiltered tap: a filtered one (four compares) costs a software rasteriser a tenth
-    // of its frame for barely softer edges. Points beyond the map's far side are lit.
-    direct *= texture(uShadowMap, vec3(vShadowPos.xy, min(vShadowPos.z, 1.0) - 0.002));
-#endif
-    fragColor = vec4(albedo.rgb * (uAmbient + direct), albedo.a);
 }
 )";
 
-inline constexpr const char* DepthVertex = R"(#version 300 es
+// Shadows are the casters flattened along the light onto the horizontal ground at
+// uGroundHeight; points under the ground keep their place, so a caster's foot is its own
+// shadow. Drawn over the finished opaque picture, each covered pixel once (the stencil keeps
+// count), as a multiply by the ground's shade: the ratio of its light without and with the sun.
+inline constexpr const char* ShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
-uniform mat4 uLightViewProj;
+uniform mat4 uViewProj;
+// Travels downwards (y < 0).
+uniform vec3 uLightDir;
+uniform float uGroundHeight;
 void main() {
-    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    float above = max(world.y - uGroundHeight, 0.0);
+    vec3 p = world.xyz + uLightDir * (above / -uLightDir.y);
+    gl_Position = uViewProj * vec4(p.x, uGroundHeight, p.z, 1.0);
 }
 )";
 
-inline constexpr const char* DepthFragment = R"(#version 300 es
+inline constexpr const char* ShadowFragment = R"(#version 300 es
 precision mediump float;
-void main() {}
+uniform vec3 uShade;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uShade, 1.0);
+}
 )";
 
 inline constexpr const char* ParticleVertex = R"(#version 300 es

@@ -48,10 +48,11 @@ struct DirectionalLight {
     Color color = Color::White();
     float intensity = 1.0f;
     Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
-    // From the quality setting: the backend draws a shadow map only when this is on.
+    // From the quality setting: the backend draws shadows only when this is on.
     bool shadows = true;
-    // Half the size of the square around the view's focus that receives shadows.
-    float shadowDistance = 25.0f;
+    // Height of the horizontal ground the shadows fall on: whatever is drawn up to it is
+    // darkened where a caster hides the sun.
+    float shadowHeight = 0.0f;
 };
 
 } // namespace Tovel::Engine

@@ -12,7 +12,7 @@ DirectionalLight LightComponent::ToLight(bool shadows) const {
     light.intensity = intensity;
     light.ambient = ambient;
     light.shadows = shadows;
-    light.shadowDistance = shadowDistance;
+    light.shadowHeight = shadowHeight;
     return light;
 }
 

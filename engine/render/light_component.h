@@ -14,7 +14,7 @@ public:
     Color color = Color::White();
     float intensity = 1.0f;
     Color ambient = DirectionalLight{}.ambient;
-    float shadowDistance = DirectionalLight{}.shadowDistance;
+    float shadowHeight = DirectionalLight{}.shadowHeight;
 
     DirectionalLight ToLight(bool shadows) const;
 

@@ -78,11 +78,12 @@ void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
     plane.GenerateMesh();
 }
 
-// The one sun, high and from the front left, so shadows fall to the back right of the view.
-void BuildSun(Engine::GameObject& sun) {
+// The one sun, high and from the front left, so shadows fall to the back right of the view, on
+// the ground and on the pads and beds laid just above it.
+void BuildSun(Engine::GameObject& sun, float groundHeight) {
     sun.GetTransform().SetRotation(
         Engine::Quaternion::LookRotation(Engine::DirectionalLight{}.direction));
-    sun.AddComponent<Engine::LightComponent>();
+    sun.AddComponent<Engine::LightComponent>().shadowHeight = groundHeight + 0.03f;
 }
 
 void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle) {
@@ -250,7 +251,7 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
         start.GetTransform().SetLocalPosition(layout.startPosition);
         level.m_startPositionTransform = start;
 
-        BuildSun(root.CreateChild("Sun"));
+        BuildSun(root.CreateChild("Sun"), TopOf(layout.ground));
         BuildGround(root.CreateChild("Ground"), layout.ground);
         Engine::GameObject& water = root.CreateChild("Water");
         water.GetTransform().SetLocalPosition(
