@@ -444,8 +444,8 @@ void GlesRenderer::DrawShadows(const RenderFrame& frame, const RenderAssets& ass
     glUniform3f(m_shadowProgram.Uniform("uShade"), shade(m_ambient.r, m_sunColor.x),
                 shade(m_ambient.g, m_sunColor.y), shade(m_ambient.b, m_sunColor.z));
 
-    // Thin planes and open shapes cast from both sides; overlapping casters darken once.
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the sun are kept (face culling stays on): flattened, they cover
+    // a closed caster's whole shadow and an upward card's. Overlapping casters darken once.
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(ShadowDepthOffset, ShadowDepthOffset);
@@ -460,7 +460,6 @@ void GlesRenderer::DrawShadows(const RenderFrame& frame, const RenderAssets& ass
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
 }
 
 const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material) const {

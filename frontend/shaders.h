@@ -168,11 +168,15 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vOutline;
 out vec4 vEffect;
+// Cosine and sine of the hue shift, the same at every corner of an element.
+out vec2 vHue;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vOutline = vec4(aUv2.rgb, aUv1.x);
     vEffect = aUv3;
+    float a = aUv3.y * 6.28318530718;
+    vHue = vec2(cos(a), sin(a));
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -184,6 +188,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec4 vEffect;
+in vec2 vHue;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 float Luma(vec3 c) {
@@ -195,10 +200,8 @@ void main() {
     float dark = 1.0 - max(tex.r, max(tex.g, tex.b));
     c.rgb = mix(c.rgb, vOutline.rgb, vOutline.a * dark);
     if (vEffect.y != 0.0) {
-        float a = vEffect.y * 6.28318530718;
         vec3 k = vec3(0.57735026919);
-        float ca = cos(a);
-        c.rgb = c.rgb * ca + cross(k, c.rgb) * sin(a) + k * dot(k, c.rgb) * (1.0 - ca);
+        c.rgb = c.rgb * vHue.x + cross(k, c.rgb) * vHue.y + k * dot(k, c.rgb) * (1.0 - vHue.x);
     }
     c.rgb = mix(vec3(Luma(c.rgb)), c.rgb, vEffect.z) * vEffect.w;
     c.rgb = mix(c.rgb, vec3(Luma(c.rgb)), vEffect.x);

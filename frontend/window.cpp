@@ -132,6 +132,7 @@ WindowOpenResult Window::Open(const WindowSettings& settings) {
     w->SetVSync(settings.vsync);
     w->SetTargetFrameRate(settings.targetFrameRate);
     w->SetFullscreen(settings.fullscreen);
+    w->RefreshDrawableSize();
     w->m_lastFrame = std::chrono::steady_clock::now();
     result.window = std::move(w);
     return result;
@@ -255,7 +256,9 @@ void Window::HandleEvent(const SDL_Event& e, Feed& input) {
         return;
     }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            RefreshDrawableSize();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             m_mouseDown = false;
             std::fill(m_fingers.begin(), m_fingers.end(), -1);
             input.FeedReleaseAll();
@@ -334,6 +337,7 @@ void Window::SetFullscreen(bool fullscreen) {
         return;
     }
     m_fullscreen = fullscreen;
+    RefreshDrawableSize();
 }
 
 bool Window::SetVSync(bool vsync) {
@@ -344,7 +348,7 @@ bool Window::SetVSync(bool vsync) {
     return m_vsync == vsync;
 }
 
-Engine::Vector2 Window::DrawableSize() const {
+void Window::RefreshDrawableSize() {
     // The surface the context draws into is the truth: without a window manager a fullscreen
     // switch changes SDL's idea of the window's size, but not the window.
     const EGLDisplay display = eglGetCurrentDisplay();
@@ -353,9 +357,10 @@ Engine::Vector2 Window::DrawableSize() const {
     if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
         eglQuerySurface(display, surface, EGL_WIDTH, &w) == EGL_TRUE &&
         eglQuerySurface(display, surface, EGL_HEIGHT, &h) == EGL_TRUE && w > 0 && h > 0) {
-        return {static_cast<float>(w), static_cast<float>(h)};
+        m_drawableSize = {static_cast<float>(w), static_cast<float>(h)};
+        return;
     }
-    return SdlDrawableSize();
+    m_drawableSize = SdlDrawableSize();
 }
 
 Engine::Vector2 Window::SdlDrawableSize() const {

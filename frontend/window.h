@@ -68,7 +68,7 @@ public:
     bool SetVSync(bool vsync);
     void SetTargetFrameRate(int fps) { m_targetFrameRate = fps > 0 ? fps : 0; }
     // Drawable size in pixels (may exceed the window's size on high-density screens).
-    Engine::Vector2 DrawableSize() const;
+    Engine::Vector2 DrawableSize() const { return m_drawableSize; }
 
 private:
     Window() = default;
@@ -78,6 +78,9 @@ private:
     template <typename Feed>
     void HandleEvent(const SDL_Event& e, Feed& input);
     Engine::Vector2 MouseToPixels(int x, int y) const;
+    // Asks the drawing surface for its size: a round trip to the display server, so only when
+    // the window may have changed.
+    void RefreshDrawableSize();
     // The drawable size as SDL reports it (from the window's size).
     Engine::Vector2 SdlDrawableSize() const;
     int FingerToId(long long fingerId, bool create);
@@ -92,6 +95,7 @@ private:
     bool m_vsync = false;
     bool m_mouseDown = false;
     int m_targetFrameRate = 0;
+    Engine::Vector2 m_drawableSize;
     std::chrono::steady_clock::time_point m_lastFrame;
 };
 
