@@ -78,6 +78,24 @@ void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
     plane.GenerateMesh();
 }
 
+// The sea around the ground, out to three times its size: four strips framing it, reaching a
+// little under its edges, where the view passes the edge down to the water. None lies under the
+// ground's middle, where every pixel of it would be hidden and still cost its depth test.
+void BuildWater(Engine::GameObject& water, const LayoutBox& ground) {
+    constexpr float underEdge = 1.0f;
+    water.GetTransform().SetLocalPosition({ground.center.x, -0.3f, ground.center.z});
+    const float w = ground.size.x, d = ground.size.z;
+    const float endDepth = d + underEdge, sideWidth = w + underEdge;
+    for (const float side : {-1.0f, 1.0f}) {
+        Engine::GameObject& end = water.CreateChild("End");
+        end.GetTransform().SetLocalPosition({0.0f, 0.0f, side * (d * 1.5f - endDepth * 0.5f)});
+        AddMesh(end, PrimitiveShape::Plane, {w * 3.0f, 0.0f, endDepth}, kWaterColor, false);
+        Engine::GameObject& flank = water.CreateChild("Side");
+        flank.GetTransform().SetLocalPosition({side * (w * 1.5f - sideWidth * 0.5f), 0.0f, 0.0f});
+        AddMesh(flank, PrimitiveShape::Plane, {sideWidth, 0.0f, d}, kWaterColor, false);
+    }
+}
+
 // The one sun, high and from the front left, so shadows fall to the back right of the view, on
 // the ground and on the pads and beds laid just above it.
 void BuildSun(Engine::GameObject& sun, float groundHeight) {
@@ -253,12 +271,7 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
 
         BuildSun(root.CreateChild("Sun"), TopOf(layout.ground));
         BuildGround(root.CreateChild("Ground"), layout.ground);
-        Engine::GameObject& water = root.CreateChild("Water");
-        water.GetTransform().SetLocalPosition(
-            {layout.ground.center.x, -0.3f, layout.ground.center.z});
-        AddMesh(water, PrimitiveShape::Plane,
-                {layout.ground.size.x * 3.0f, 0.0f, layout.ground.size.z * 3.0f}, kWaterColor,
-                false);
+        BuildWater(root.CreateChild("Water"), layout.ground);
 
         Engine::GameObject& walls = root.CreateChild("Walls");
         for (const LayoutBox& wall : layout.walls) {
