@@ -404,6 +404,7 @@ void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_
             glUniform3f(program.Uniform("uLightColor"), sun.x, sun.y, sun.z);
             const Color ambient = lit ? m_ambient : Color::White();
             glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+            glStencilFunc(GL_ALWAYS, lit ? 0 : 1, 0xFF);
             if (b.material.texture.Valid()) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, Texture(b.material.texture, assets));
@@ -483,9 +484,15 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    if (light.shadows) {
+        // The stencil marks where an unlit surface shows: shadows keep off it.
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
     std::size_t cursor = 0;
     DrawBatches(m_batches.opaque, cursor, false, assets);
     if (light.shadows) {
+        glDisable(GL_STENCIL_TEST);
         DrawShadows(frame, assets);
     }
     glEnable(GL_BLEND);

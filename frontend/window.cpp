@@ -1,6 +1,7 @@
 #include "frontend/window.h"
 
 #include "engine/core/log.h"
+#include "frontend/x11_window_size.h"
 
 #include <EGL/egl.h>
 #include <SDL.h>
@@ -88,8 +89,9 @@ WindowOpenResult Window::Open(const WindowSettings& settings) {
         result.message = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
         return result;
     }
-    // EGL gives the same ES context path on X11 as on Wayland and phones.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11 the context is a GLX one where the driver can make ES contexts with it (SDL takes
+    // EGL where it cannot): a software renderer presents a GLX frame through shared memory, an
+    // EGL one through the display server's socket.
     // Touches arrive as finger events; the mouse copies SDL makes of them would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -358,9 +360,11 @@ void Window::RefreshDrawableSize() {
         eglQuerySurface(display, surface, EGL_WIDTH, &w) == EGL_TRUE &&
         eglQuerySurface(display, surface, EGL_HEIGHT, &h) == EGL_TRUE && w > 0 && h > 0) {
         m_drawableSize = {static_cast<float>(w), static_cast<float>(h)};
-        return;
+    } else if (const auto x11 = X11WindowSize(m_window)) {
+        m_drawableSize = {static_cast<float>(x11->first), static_cast<float>(x11->second)};
+    } else {
+        m_drawableSize = SdlDrawableSize();
     }
-    m_drawableSize = SdlDrawableSize();
 }
 
 Engine::Vector2 Window::SdlDrawableSize() const {

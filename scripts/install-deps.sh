@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcurl4-openssl-dev
     locales-all
-    libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core
+    libsdl2-dev libgles-dev libegl-dev libx11-dev libstb-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
 )
 

@@ -13,6 +13,7 @@
 #include <stb_image.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Tovel::Frontend::Smoke {
@@ -131,6 +132,22 @@ inline std::string ReadText(const std::filesystem::path& path) {
 
 inline std::string Quoted(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
+}
+
+// Runs the named test of this test program again on a virtual screen (see UnderXvfb), with
+// `childFlag` set in its environment so that it knows to draw; its output goes to `log`. The
+// child's exit code, or -1.
+inline int RunSelfUnderXvfb(const char* childFlag, const std::string& test, std::string& log) {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() /
+        ("tovel_" + std::string(childFlag) + "_" + std::to_string(::getpid()) + ".txt");
+    const int rc = RunShell(
+        std::string(childFlag) + "=1 " +
+        UnderXvfb(Quoted(self) + " --gtest_filter=" + test + " > " + Quoted(out) + " 2>&1"));
+    log = ReadText(out);
+    std::filesystem::remove(out);
+    return rc;
 }
 
 } // namespace Tovel::Frontend::Smoke

@@ -6,16 +6,15 @@
 #include "frontend/font_atlas.h"
 #include "frontend/gles_renderer.h"
 #include "frontend/window.h"
+#include "tests/frontend/smoke_support.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace Tovel::Frontend {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Engine;
 
 constexpr const char* ChildFlag = "TOVEL_UI_SHADER_CHILD";
@@ -53,31 +52,12 @@ TEST(FontMetrics, AtlasMeasuresAsItDrawsAndLaysOutCanvasText) {
 // colour with the CPU reference. Runs itself again under a virtual screen when there is none.
 TEST(UiShader, MatchesTheCpuReference) {
     if (std::getenv(ChildFlag) == nullptr) {
-        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        if (!Smoke::HasXvfb()) {
             GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): shader test skipped";
         }
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        const fs::path out =
-            fs::temp_directory_path() / ("tovel_ui_shader_" + std::to_string(::getpid()) + ".txt");
-        // Leak checks stay off in the child: the GL driver's allocations are not ours.
-        const std::string command =
-            std::string(ChildFlag) +
-            "=1 ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
-            "LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 640x480x24' '" +
-            self.string() + "' --gtest_filter=UiShader.MatchesTheCpuReference > '" + out.string() +
-            "' 2>&1";
-        const int rc = std::system(command.c_str());
         std::string log;
-        if (std::FILE* f = std::fopen(out.c_str(), "r")) {
-            char buffer[4096];
-            std::size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-                log.append(buffer, n);
-            }
-            std::fclose(f);
-        }
-        fs::remove(out);
-        EXPECT_EQ(rc, 0) << log;
+        EXPECT_EQ(Smoke::RunSelfUnderXvfb(ChildFlag, "UiShader.MatchesTheCpuReference", log), 0)
+            << log;
         return;
     }
 
