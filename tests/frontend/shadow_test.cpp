@@ -4,7 +4,6 @@
 #include "frontend/window.h"
 #include "tests/frontend/smoke_support.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -13,33 +12,16 @@ namespace {
 
 using namespace Engine;
 
-constexpr const char* ChildFlag = "TOVEL_SHADOW_CHILD";
+using Shadows = Smoke::SmallScreenTest;
 
 // Seen from straight above with the sun at 45 degrees from the left: two tall posts whose
 // shadows overlap on the ground to their right, and an unlit patch in the nearer post's
-// shadow. Runs itself again under a virtual screen when there is none.
-TEST(Shadows, FallOnTheGroundOnceAndKeepOffUnlitSurfaces) {
-    if (std::getenv(ChildFlag) == nullptr) {
-        if (!Smoke::HasXvfb()) {
-            GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): shadow test skipped";
-        }
-        std::string log;
-        EXPECT_EQ(Smoke::RunSelfUnderXvfb(
-                      ChildFlag, "Shadows.FallOnTheGroundOnceAndKeepOffUnlitSurfaces", log),
-                  0)
-            << log;
+// shadow.
+TEST_F(Shadows, FallOnTheGroundOnceAndKeepOffUnlitSurfaces) {
+    if (!IsChild()) {
         return;
     }
-
-    WindowSettings ws;
-    ws.width = 320;
-    ws.height = 240;
-    ws.resizable = false;
-    WindowOpenResult opened = Window::Open(ws);
-    ASSERT_NE(opened.window, nullptr) << opened.message;
-    std::string error;
-    auto renderer = GlesRenderer::Create(*opened.window, {}, error);
-    ASSERT_NE(renderer, nullptr) << error;
+    GlesRenderer* const renderer = Renderer();
 
     RenderAssets assets;
     const MeshId ground = assets.RegisterMesh(Primitives::Plane(40.0f, 40.0f));
@@ -76,9 +58,9 @@ TEST(Shadows, FallOnTheGroundOnceAndKeepOffUnlitSurfaces) {
         renderer->EndFrame();
         return picture;
     };
-    const Vector2 screen = renderer->ScreenSize();
+    const Vector2 size = renderer->ScreenSize();
     const auto brightness = [&](const Image& picture, Vector3 world) {
-        const Vector3 p = frame.camera.WorldToScreenPoint(world, screen);
+        const Vector3 p = frame.camera.WorldToScreenPoint(world, size);
         const int x = static_cast<int>(p.x), y = picture.height - 1 - static_cast<int>(p.y);
         return picture.At(x, y).ToColor().r;
     };

@@ -3,11 +3,16 @@
 // What the on-screen smoke tests share: running a program through the shell, reading its
 // output, and looking at the PNG pictures it wrote.
 
+#include "frontend/gles_renderer.h"
+#include "frontend/window.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stb_image.h>
@@ -134,20 +139,48 @@ inline std::string Quoted(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
 }
 
-// Runs the named test of this test program again on a virtual screen (see UnderXvfb), with
-// `childFlag` set in its environment so that it knows to draw; its output goes to `log`. The
-// child's exit code, or -1.
-inline int RunSelfUnderXvfb(const char* childFlag, const std::string& test, std::string& log) {
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() /
-        ("tovel_" + std::string(childFlag) + "_" + std::to_string(::getpid()) + ".txt");
-    const int rc = RunShell(
-        std::string(childFlag) + "=1 " +
-        UnderXvfb(Quoted(self) + " --gtest_filter=" + test + " > " + Quoted(out) + " 2>&1"));
-    log = ReadText(out);
-    std::filesystem::remove(out);
-    return rc;
-}
+// Tests that look at frames drawn on a small window: each one starts this test program again
+// for itself alone on a virtual screen (see UnderXvfb) and passes or fails with it; only that
+// child, which finds ChildFlag in its environment, draws. Without xvfb-run they are skipped.
+class SmallScreenTest : public testing::Test {
+protected:
+    static constexpr const char* ChildFlag = "TOVEL_SMALL_SCREEN_CHILD";
+
+    // In the child, a 320 x 240 window and the renderer drawing into it.
+    void SetUp() override {
+        if (IsChild()) {
+            WindowSettings settings;
+            settings.width = 320;
+            settings.height = 240;
+            settings.resizable = false;
+            WindowOpenResult opened = Window::Open(settings);
+            ASSERT_NE(opened.window, nullptr) << opened.message;
+            m_window = std::move(opened.window);
+            std::string error;
+            m_renderer = GlesRenderer::Create(*m_window, {}, error);
+            ASSERT_NE(m_renderer, nullptr) << error;
+            return;
+        }
+        if (!HasXvfb()) {
+            GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): drawing test skipped";
+        }
+        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+        const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                          ("tovel_small_screen_" + std::to_string(::getpid()));
+        const int rc =
+            RunShell(std::string(ChildFlag) + "=1 " +
+                     UnderXvfb(Quoted(self) + " --gtest_filter=" + test.test_suite_name() + "." +
+                               test.name() + " > " + Quoted(out) + " 2>&1"));
+        EXPECT_EQ(rc, 0) << ReadText(out);
+        std::filesystem::remove(out);
+    }
+    static bool IsChild() { return std::getenv(ChildFlag) != nullptr; }
+    GlesRenderer* Renderer() const { return m_renderer.get(); }
+
+private:
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<GlesRenderer> m_renderer;
+};
 
 } // namespace Tovel::Frontend::Smoke

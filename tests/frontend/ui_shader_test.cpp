@@ -17,7 +17,7 @@ namespace {
 
 using namespace Engine;
 
-constexpr const char* ChildFlag = "TOVEL_UI_SHADER_CHILD";
+using UiShader = Smoke::SmallScreenTest;
 
 TEST(FontMetrics, AtlasMeasuresAsItDrawsAndLaysOutCanvasText) {
     std::string error;
@@ -49,27 +49,12 @@ TEST(FontMetrics, AtlasMeasuresAsItDrawsAndLaysOutCanvasText) {
 }
 
 // Draws squares with interface effects through the real overlay shader and compares each one's
-// colour with the CPU reference. Runs itself again under a virtual screen when there is none.
-TEST(UiShader, MatchesTheCpuReference) {
-    if (std::getenv(ChildFlag) == nullptr) {
-        if (!Smoke::HasXvfb()) {
-            GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): shader test skipped";
-        }
-        std::string log;
-        EXPECT_EQ(Smoke::RunSelfUnderXvfb(ChildFlag, "UiShader.MatchesTheCpuReference", log), 0)
-            << log;
+// colour with the CPU reference.
+TEST_F(UiShader, MatchesTheCpuReference) {
+    if (!IsChild()) {
         return;
     }
-
-    WindowSettings ws;
-    ws.width = 320;
-    ws.height = 240;
-    ws.resizable = false;
-    WindowOpenResult opened = Window::Open(ws);
-    ASSERT_NE(opened.window, nullptr) << opened.message;
-    std::string error;
-    auto renderer = GlesRenderer::Create(*opened.window, {}, error);
-    ASSERT_NE(renderer, nullptr) << error;
+    GlesRenderer* const renderer = Renderer();
 
     RenderAssets assets;
     const Color texel{0.9f, 0.5f, 0.2f, 1.0f};
