@@ -11,10 +11,22 @@
 namespace Tovel::Engine {
 
 CanvasSystem& CanvasSystem::Of(Engine& engine) {
-    if (auto* existing = engine.GetSystem<CanvasSystem>()) {
-        return *existing;
+    if (s_found != nullptr && s_found->m_engine == &engine) {
+        return *s_found;
     }
-    return engine.AddSystem<CanvasSystem>();
+    CanvasSystem* system = engine.GetSystem<CanvasSystem>();
+    if (system == nullptr) {
+        system = &engine.AddSystem<CanvasSystem>();
+    }
+    system->m_engine = &engine;
+    s_found = system;
+    return *system;
+}
+
+CanvasSystem::~CanvasSystem() {
+    if (s_found == this) {
+        s_found = nullptr;
+    }
 }
 
 Vector2 CanvasSystem::GetScreenSize() const {
@@ -74,9 +86,10 @@ void CanvasSystem::RefreshTree(GameObject& object, const Canvas& canvas, const R
         if (canvas.IsLayoutDirty()) {
             rect->SyncTransforms();
             own = rect->GetRect();
+        } else if (&object == &canvas.GetGameObject()) {
+            own = rect->GetRect();
         } else {
-            rect->SyncTransform(parentRect);
-            own = rect->GetRect(parentRect);
+            own = rect->SyncTransformBelowRoot(parentRect);
         }
         rect->NotifyIfDimensionsChanged(own);
     }

@@ -1,6 +1,7 @@
 #include "engine/canvas/layout_rebuilder.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/game_object.h"
 
@@ -20,6 +21,18 @@ std::vector<Interface*> Live(const GameObject& object) {
         }
     }
     return found;
+}
+
+// Whether an active and enabled component of the object is one.
+template <typename T>
+bool HasLive(const GameObject& object) {
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (component.IsActiveAndEnabled() && dynamic_cast<T*>(&component) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 template <typename Visit>
@@ -81,6 +94,14 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
 }
 
 void MarkLayoutForRebuild(const GameObject& object) {
+    const GameObject* parent = object.GetParent();
+    if (HasLive<ILayoutController>(object) ||
+        (parent != nullptr && HasLive<HorizontalOrVerticalLayoutGroup>(*parent))) {
+        MarkCanvasForRebuild(object);
+    }
+}
+
+void MarkCanvasForRebuild(const GameObject& object) {
     if (Canvas* canvas = object.GetComponentInParent<Canvas>(true)) {
         canvas->GetRootCanvas()->MarkLayoutDirty();
     }
@@ -95,6 +116,11 @@ void ContentSizeFitter::SetHorizontalFit(FitMode mode) {
 
 void ContentSizeFitter::SetVerticalFit(FitMode mode) {
     m_vertical = mode;
+    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+}
+
+// Enabled alone (its object already shown), it still has to fit.
+void ContentSizeFitter::OnEnable() {
     LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
 }
 

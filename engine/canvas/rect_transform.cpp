@@ -105,10 +105,9 @@ void RectTransform::SyncTransforms() {
     SyncTree(IsCanvasRoot() ? Rect{} : GetParentRect());
 }
 
-void RectTransform::SyncTransform(const Rect& parentRect) {
-    if (!IsCanvasRoot()) {
-        SyncWithin(parentRect);
-    }
+Rect RectTransform::SyncTransformBelowRoot(const Rect& parentRect) {
+    SyncWithin(parentRect);
+    return RectWithin(parentRect);
 }
 
 void RectTransform::SyncTree(const Rect& parentRect) {
@@ -152,15 +151,16 @@ void RectTransform::NotifyIfDimensionsChanged(const Rect& rect) {
 }
 
 void RectTransform::Changed() {
+    LayoutRebuilder::MarkCanvasForRebuild(GetGameObject());
+}
+
+// Shown or hidden, the element moves nothing unless a layout reads it.
+void RectTransform::OnEnable() {
     LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
 }
 
-void RectTransform::OnEnable() {
-    Changed();
-}
-
 void RectTransform::OnDisable() {
-    Changed();
+    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
 }
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {

@@ -125,8 +125,10 @@ public:
     // this element and then (top down) for all below it.
     void SyncTransforms();
     // The same for this element alone, with the parent rectangle (the one GetParentRect gives)
-    // known.
-    void SyncTransform(const Rect& parentRect);
+    // known, returning the element's rectangle: for the canvas update's walk below a root
+    // canvas, where no element is a canvas root (so no element's components are searched for
+    // one).
+    Rect SyncTransformBelowRoot(const Rect& parentRect);
     // Raises onDimensionsChanged when the rectangle differs from the one seen last time.
     void NotifyIfDimensionsChanged();
     // The same with the rectangle (GetRect) known.

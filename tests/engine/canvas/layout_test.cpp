@@ -154,5 +154,68 @@ TEST_F(LayoutTest, ContentSizeFitterFitsALabelAndImmediateRebuildNeedsNoFrame) {
     EXPECT_NEAR(r.GetRect().height, 48, 1e-3f);
 }
 
+TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    group.SetChildForceExpandWidth(false);
+    RectTransform& icon = Element("icon", &group.GetGameObject());
+    auto& image = icon.GetGameObject().AddComponent<UiImage>();
+    Sprite sprite;
+    sprite.id = SpriteId{1};
+    sprite.size = {64, 32};
+    image.SetSprite(sprite);
+    RectTransform& word = Element("word", &group.GetGameObject());
+    auto& label = word.GetGameObject().AddComponent<Label>();
+    label.SetFontSize(20);
+    label.SetText("ab");
+    RectTransform& last = Child(group, "last", {100, 100});
+    Frame();
+    ExpectSpan(last, 64 + 20, 184, 0, 100, "after the icon and two characters");
+
+    sprite.size = {80, 32};
+    image.SetSprite(sprite);
+    Frame();
+    ExpectSpan(last, 80 + 20, 200, 0, 100, "the icon's new sprite");
+
+    label.SetText("abcd");
+    Frame();
+    ExpectSpan(last, 80 + 40, 220, 0, 100, "the longer text");
+
+    word.GetGameObject().SetActive(false);
+    Frame();
+    ExpectSpan(last, 80, 180, 0, 100, "the hidden text takes no place");
+}
+
+TEST_F(LayoutTest, ElementsNoLayoutReadsComeAndGoWithoutARebuild) {
+    RectTransform& icon = Element("icon");
+    auto& image = icon.GetGameObject().AddComponent<UiImage>();
+    Frame();
+    ASSERT_FALSE(canvas->IsLayoutDirty());
+    icon.GetGameObject().SetActive(false);
+    icon.GetGameObject().SetActive(true);
+    Sprite sprite;
+    sprite.id = SpriteId{1};
+    sprite.size = {64, 32};
+    image.SetSprite(sprite);
+    EXPECT_FALSE(canvas->IsLayoutDirty()) << "nothing is placed by the icon's size";
+
+    icon.SetSizeDelta({50, 50});
+    EXPECT_TRUE(canvas->IsLayoutDirty()) << "a rectangle of its own that changed";
+}
+
+TEST_F(LayoutTest, FitterEnabledOnAShownObjectFits) {
+    RectTransform& r = Element("label", nullptr, {0, 0}, {0, 0}, {10, 10});
+    auto& label = r.GetGameObject().AddComponent<Label>();
+    label.SetFontSize(20);
+    label.SetText("Hello");
+    auto& fitter = r.GetGameObject().AddComponent<ContentSizeFitter>();
+    fitter.SetEnabled(false);
+    fitter.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Frame();
+    EXPECT_NEAR(r.GetRect().width, 10, 1e-3f) << "a disabled fitter fits nothing";
+    fitter.SetEnabled(true);
+    Frame();
+    EXPECT_NEAR(r.GetRect().width, 50, 1e-3f);
+}
+
 } // namespace
 } // namespace Tovel::Engine
