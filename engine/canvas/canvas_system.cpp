@@ -92,9 +92,12 @@ void CanvasSystem::RefreshTree(GameObject& object, const Canvas& canvas, const R
             own = rect->SyncTransformBelowRoot(parentRect);
         }
         rect->NotifyIfDimensionsChanged(own);
-    }
-    for (auto* group : object.GetComponents<HorizontalOrVerticalLayoutGroup>()) {
-        group->CheckChildren();
+        for (const Handle<HorizontalOrVerticalLayoutGroup>& handle : rect->GetLayoutGroups()) {
+            HorizontalOrVerticalLayoutGroup* group = handle.Get();
+            if (group != nullptr && !group->IsDestroyed()) {
+                group->CheckChildren();
+            }
+        }
     }
     for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
         RefreshTree(object.GetChild(i), canvas, own);
