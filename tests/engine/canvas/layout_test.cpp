@@ -154,6 +154,30 @@ TEST_F(LayoutTest, ContentSizeFitterFitsALabelAndImmediateRebuildNeedsNoFrame) {
     EXPECT_NEAR(r.GetRect().height, 48, 1e-3f);
 }
 
+TEST_F(LayoutTest, NestedGroupsMeasureFromTheInsideAndPlaceFromTheOutside) {
+    auto& row = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    row.SetChildForceExpandWidth(false);
+    row.SetChildAlignment(TextAnchor::UpperCenter); // centred by its measured width
+    RectTransform& column = Element("column", &row.GetGameObject());
+    auto& stack = column.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    stack.SetChildForceExpandHeight(false);
+    stack.SetChildForceExpandWidth(false);
+    RectTransform& top = Child(stack, "top", {60, 30});
+    RectTransform& under = Child(stack, "under", {120, 40});
+    RectTransform& after = Child(row, "after", {50, 100});
+    Frame();
+    // The row measures 120 + 50 and centres that in its 500.
+    ExpectSpan(column, 165, 285, 0, 100, "as wide as its widest child, as tall as the row");
+    ExpectSpan(top, 165, 225, 70, 100, "at the top of the column the row sized");
+    ExpectSpan(under, 165, 285, 30, 70, "below it");
+    ExpectSpan(after, 285, 335, 0, 100, "after the column's measured width");
+
+    under.GetGameObject().GetComponent<LayoutElement>()->SetPreferredWidth(200);
+    Frame();
+    ExpectSpan(column, 125, 325, 0, 100, "a grandchild's size reaches the row");
+    ExpectSpan(after, 325, 375, 0, 100, "a grandchild's size reaches the row");
+}
+
 TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
     auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
     group.SetChildForceExpandWidth(false);
