@@ -25,6 +25,19 @@ protected:
         e.SetPreferredHeight(preferred.y);
         return r;
     }
+    static Sprite SpriteOfSize(Vector2 size) {
+        Sprite sprite;
+        sprite.id = SpriteId{1};
+        sprite.size = size;
+        return sprite;
+    }
+    // An element with an image of a sprite of that size, under the parent (the canvas by
+    // default).
+    UiImage& Icon(Vector2 spriteSize, GameObject* parent = nullptr) {
+        auto& image = Element("icon", parent).GetGameObject().AddComponent<UiImage>();
+        image.SetSprite(SpriteOfSize(spriteSize));
+        return image;
+    }
     static void ExpectSpan(const RectTransform& r, float x0, float x1, float y0, float y1,
                            const char* what) {
         const Rect s = r.GetScreenRect();
@@ -122,12 +135,7 @@ TEST_F(LayoutTest, HiddenIgnoredAndReorderedChildrenRelayoutByThemselves) {
 TEST_F(LayoutTest, HigherPriorityElementOverridesTheImagesOwnSize) {
     auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
     group.SetChildForceExpandWidth(false);
-    RectTransform& icon = Element("icon", &group.GetGameObject());
-    auto& image = icon.GetGameObject().AddComponent<UiImage>();
-    Sprite sprite;
-    sprite.id = SpriteId{1};
-    sprite.size = {64, 32};
-    image.SetSprite(sprite);
+    RectTransform& icon = Icon({64, 32}, &group.GetGameObject()).GetRectTransform();
     Frame();
     EXPECT_NEAR(icon.GetRect().width, 64, 1e-3f) << "an image prefers its sprite's size";
     auto& element = icon.GetGameObject().AddComponent<LayoutElement>();
@@ -181,12 +189,7 @@ TEST_F(LayoutTest, NestedGroupsMeasureFromTheInsideAndPlaceFromTheOutside) {
 TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
     auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
     group.SetChildForceExpandWidth(false);
-    RectTransform& icon = Element("icon", &group.GetGameObject());
-    auto& image = icon.GetGameObject().AddComponent<UiImage>();
-    Sprite sprite;
-    sprite.id = SpriteId{1};
-    sprite.size = {64, 32};
-    image.SetSprite(sprite);
+    UiImage& image = Icon({64, 32}, &group.GetGameObject());
     RectTransform& word = Element("word", &group.GetGameObject());
     auto& label = word.GetGameObject().AddComponent<Label>();
     label.SetFontSize(20);
@@ -195,8 +198,7 @@ TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
     Frame();
     ExpectSpan(last, 64 + 20, 184, 0, 100, "after the icon and two characters");
 
-    sprite.size = {80, 32};
-    image.SetSprite(sprite);
+    image.SetSprite(SpriteOfSize({80, 32}));
     Frame();
     ExpectSpan(last, 80 + 20, 200, 0, 100, "the icon's new sprite");
 
@@ -210,16 +212,13 @@ TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
 }
 
 TEST_F(LayoutTest, ElementsNoLayoutReadsComeAndGoWithoutARebuild) {
-    RectTransform& icon = Element("icon");
-    auto& image = icon.GetGameObject().AddComponent<UiImage>();
+    UiImage& image = Icon({64, 32});
+    RectTransform& icon = image.GetRectTransform();
     Frame();
     ASSERT_FALSE(canvas->IsLayoutDirty());
     icon.GetGameObject().SetActive(false);
     icon.GetGameObject().SetActive(true);
-    Sprite sprite;
-    sprite.id = SpriteId{1};
-    sprite.size = {64, 32};
-    image.SetSprite(sprite);
+    image.SetSprite(SpriteOfSize({80, 32}));
     EXPECT_FALSE(canvas->IsLayoutDirty()) << "nothing is placed by the icon's size";
 
     icon.SetSizeDelta({50, 50});
