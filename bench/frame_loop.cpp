@@ -1,5 +1,6 @@
 // One engine frame with 10,000 updating components and 1,000 routines waiting a frame, against
-// the floor: the same 10,000 virtual calls and 1,000 raw coroutine resumes in a bare loop.
+// the floor: the same 10,000 virtual calls and 1,000 raw coroutine resumes in a bare loop. In
+// both, a routine counts on the object it belongs to, as a component's routine does.
 #include "engine/core/engine.h"
 
 #include <benchmark/benchmark.h>
@@ -44,17 +45,30 @@ void EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond);
 
-// The floor.
+} // namespace
+
+// The floor. The engine's loop cannot see the component types it calls, so here too every
+// update must stay a real call: outside the unnamed namespace (a closed hierarchy would let
+// the compiler see the one override) and never inlined into the loop.
+namespace FrameLoopFloor {
+
 class BareBase {
 public:
     virtual ~BareBase() = default;
     virtual void Update() = 0;
 };
-class BareCounter final : public BareBase {
+class BareCounter : public BareBase {
 public:
-    void Update() override { ++count; }
+    [[gnu::noinline]] void Update() override { ++count; }
     long count = 0;
 };
+
+} // namespace FrameLoopFloor
+
+namespace {
+
+using FrameLoopFloor::BareBase;
+using FrameLoopFloor::BareCounter;
 
 struct BareTask {
     struct promise_type {
@@ -78,13 +92,15 @@ BareTask BareLoop(long& count) {
 
 void BareLoopFrame(benchmark::State& state) {
     std::vector<std::unique_ptr<BareBase>> objects;
+    std::vector<BareCounter*> counters;
     for (int i = 0; i < UpdatingComponents; ++i) {
-        objects.push_back(std::make_unique<BareCounter>());
+        auto counter = std::make_unique<BareCounter>();
+        counters.push_back(counter.get());
+        objects.push_back(std::move(counter));
     }
-    long routineCount = 0;
     std::vector<std::coroutine_handle<>> routines;
     for (int i = 0; i < WaitingRoutines; ++i) {
-        routines.push_back(BareLoop(routineCount).handle);
+        routines.push_back(BareLoop(counters[static_cast<std::size_t>(i)]->count).handle);
     }
     for (auto _ : state) {
         for (const auto& object : objects) {
@@ -94,7 +110,7 @@ void BareLoopFrame(benchmark::State& state) {
             routine.resume();
         }
     }
-    benchmark::DoNotOptimize(routineCount);
+    benchmark::DoNotOptimize(counters.front()->count);
     for (std::coroutine_handle<> routine : routines) {
         routine.destroy();
     }

@@ -11,10 +11,22 @@
 namespace Tovel::Engine {
 
 CanvasSystem& CanvasSystem::Of(Engine& engine) {
-    if (auto* existing = engine.GetSystem<CanvasSystem>()) {
-        return *existing;
+    if (s_found != nullptr && s_found->m_engine == &engine) {
+        return *s_found;
     }
-    return engine.AddSystem<CanvasSystem>();
+    CanvasSystem* system = engine.GetSystem<CanvasSystem>();
+    if (system == nullptr) {
+        system = &engine.AddSystem<CanvasSystem>();
+    }
+    system->m_engine = &engine;
+    s_found = system;
+    return *system;
+}
+
+CanvasSystem::~CanvasSystem() {
+    if (s_found == this) {
+        s_found = nullptr;
+    }
 }
 
 Vector2 CanvasSystem::GetScreenSize() const {
@@ -74,14 +86,18 @@ void CanvasSystem::RefreshTree(GameObject& object, const Canvas& canvas, const R
         if (canvas.IsLayoutDirty()) {
             rect->SyncTransforms();
             own = rect->GetRect();
+        } else if (&object == &canvas.GetGameObject()) {
+            own = rect->GetRect();
         } else {
-            rect->SyncTransform(parentRect);
-            own = rect->GetRect(parentRect);
+            own = rect->SyncTransformBelowRoot(parentRect);
         }
         rect->NotifyIfDimensionsChanged(own);
-    }
-    for (auto* group : object.GetComponents<HorizontalOrVerticalLayoutGroup>()) {
-        group->CheckChildren();
+        for (const Handle<HorizontalOrVerticalLayoutGroup>& handle : rect->GetLayoutGroups()) {
+            HorizontalOrVerticalLayoutGroup* group = handle.Get();
+            if (group != nullptr && !group->IsDestroyed()) {
+                group->CheckChildren();
+            }
+        }
     }
     for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
         RefreshTree(object.GetChild(i), canvas, own);

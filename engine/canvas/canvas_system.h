@@ -41,6 +41,7 @@ class CanvasSystem final : public IEngineSystem {
 public:
     // The engine's canvas system, added on first use.
     static CanvasSystem& Of(Engine& engine);
+    ~CanvasSystem() override;
 
     void SetInput(const Input* input) { m_input = input; }
     // Screen size used without an input (headless tools); the input's size wins otherwise.
@@ -88,6 +89,10 @@ private:
     void Release(PointerEventData& data, bool canceled);
     static void HandleEnterExit(PointerEventData& data, GameObject* target);
 
+    // The system Of found last, with its engine: followers and flying icons ask for it many
+    // times a frame. A system forgets itself when it dies, with its engine.
+    static inline CanvasSystem* s_found = nullptr;
+    const Engine* m_engine = nullptr;
     const Input* m_input = nullptr;
     const IFontMetrics* m_metrics = nullptr;
     Vector2 m_screenSize{1280.0f, 720.0f};

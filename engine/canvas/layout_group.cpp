@@ -71,7 +71,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildAlignment(TextAnchor alignment) {
 }
 
 void HorizontalOrVerticalLayoutGroup::Awake() {
-    EnsureRectTransform(GetGameObject());
+    EnsureRectTransform(GetGameObject()).AddLayoutGroup(*this);
 }
 
 void HorizontalOrVerticalLayoutGroup::OnEnable() {

@@ -1,6 +1,7 @@
 #include "engine/canvas/layout_rebuilder.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/game_object.h"
 
@@ -10,38 +11,46 @@ namespace Tovel::Engine {
 namespace LayoutRebuilder {
 namespace {
 
-template <typename Interface>
-std::vector<Interface*> Live(const GameObject& object) {
-    std::vector<Interface*> found;
-    for (Interface* item : object.GetComponents<Interface>()) {
-        const auto* component = dynamic_cast<const Component*>(item);
-        if (component != nullptr && component->IsActiveAndEnabled()) {
-            found.push_back(item);
+// Calls `found` with each active and enabled component of the object that is a T, in order.
+template <typename T, typename Found>
+void ForEachLive(const GameObject& object, Found&& found) {
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (!component.IsActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* item = dynamic_cast<T*>(&component)) {
+            found(*item);
         }
     }
-    return found;
 }
 
-template <typename Visit>
-void PostOrder(GameObject& object, Visit&& visit) {
+template <typename T>
+bool HasLive(const GameObject& object) {
+    bool any = false;
+    ForEachLive<T>(object, [&](T&) { any = true; });
+    return any;
+}
+
+// What a layout pass calls, found in one walk of the active objects: the elements of each
+// object after those below it, the controllers of each object before those below it. Layout
+// calls only size and place rectangles, so the lists hold for all four passes.
+struct LayoutParts {
+    std::vector<ILayoutElement*> elementsBottomUp;
+    std::vector<ILayoutController*> controllersTopDown;
+};
+
+void Collect(const GameObject& object, LayoutParts& parts) {
     if (!object.IsActiveInHierarchy()) {
         return;
     }
+    ForEachLive<ILayoutController>(
+        object, [&](ILayoutController& c) { parts.controllersTopDown.push_back(&c); });
     for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
-        PostOrder(object.GetChild(i), visit);
+        Collect(object.GetChild(i), parts);
     }
-    visit(object);
-}
-
-template <typename Visit>
-void PreOrder(GameObject& object, Visit&& visit) {
-    if (!object.IsActiveInHierarchy()) {
-        return;
-    }
-    visit(object);
-    for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
-        PreOrder(object.GetChild(i), visit);
-    }
+    ForEachLive<ILayoutElement>(object,
+                                [&](ILayoutElement& e) { parts.elementsBottomUp.push_back(&e); });
 }
 
 } // namespace
@@ -55,32 +64,34 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
     if (rootCanvas != nullptr) {
         rootCanvas->SetRebuildingLayout(true);
     }
-    PostOrder(top, [](GameObject& o) {
-        for (ILayoutElement* e : Live<ILayoutElement>(o)) {
-            e->CalculateLayoutInputHorizontal();
-        }
-    });
-    PreOrder(top, [](GameObject& o) {
-        for (ILayoutController* c : Live<ILayoutController>(o)) {
-            c->SetLayoutHorizontal();
-        }
-    });
-    PostOrder(top, [](GameObject& o) {
-        for (ILayoutElement* e : Live<ILayoutElement>(o)) {
-            e->CalculateLayoutInputVertical();
-        }
-    });
-    PreOrder(top, [](GameObject& o) {
-        for (ILayoutController* c : Live<ILayoutController>(o)) {
-            c->SetLayoutVertical();
-        }
-    });
+    LayoutParts parts;
+    Collect(top, parts);
+    for (ILayoutElement* e : parts.elementsBottomUp) {
+        e->CalculateLayoutInputHorizontal();
+    }
+    for (ILayoutController* c : parts.controllersTopDown) {
+        c->SetLayoutHorizontal();
+    }
+    for (ILayoutElement* e : parts.elementsBottomUp) {
+        e->CalculateLayoutInputVertical();
+    }
+    for (ILayoutController* c : parts.controllersTopDown) {
+        c->SetLayoutVertical();
+    }
     if (rootCanvas != nullptr) {
         rootCanvas->SetRebuildingLayout(wasRebuilding);
     }
 }
 
 void MarkLayoutForRebuild(const GameObject& object) {
+    const GameObject* parent = object.GetParent();
+    if (HasLive<ILayoutController>(object) ||
+        (parent != nullptr && HasLive<HorizontalOrVerticalLayoutGroup>(*parent))) {
+        MarkCanvasForRebuild(object);
+    }
+}
+
+void MarkCanvasForRebuild(const GameObject& object) {
     if (Canvas* canvas = object.GetComponentInParent<Canvas>(true)) {
         canvas->GetRootCanvas()->MarkLayoutDirty();
     }
@@ -95,6 +106,11 @@ void ContentSizeFitter::SetHorizontalFit(FitMode mode) {
 
 void ContentSizeFitter::SetVerticalFit(FitMode mode) {
     m_vertical = mode;
+    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+}
+
+// Enabled alone (its object already shown), it still has to fit.
+void ContentSizeFitter::OnEnable() {
     LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
 }
 

@@ -13,8 +13,14 @@ namespace LayoutRebuilder {
 // Runs the layout of the element and everything below it now (inputs bottom-up, controllers
 // top-down, widths then heights).
 void ForceRebuildLayoutImmediate(RectTransform& root);
-// Asks the canvas the object is on to rebuild its layout at the next canvas update.
+// Asks the canvas the object is on to rebuild its layout at the next canvas update, when a
+// layout reads the object: a live layout controller on it (a fitter, a group) or a live layout
+// group on its parent. Anything else (an icon flying over the screen) is shown, hidden or
+// changed without moving or resizing anything.
 void MarkLayoutForRebuild(const GameObject& object);
+// The same whatever reads the object: for a change of its rectangle itself, which the canvas
+// update must take up even mid-walk.
+void MarkCanvasForRebuild(const GameObject& object);
 
 } // namespace LayoutRebuilder
 
@@ -31,6 +37,8 @@ public:
 
     void SetLayoutHorizontal() override { Fit(0, m_horizontal); }
     void SetLayoutVertical() override { Fit(1, m_vertical); }
+
+    void OnEnable() override;
 
 private:
     void Fit(int axis, FitMode mode);

@@ -1,6 +1,7 @@
 #include "engine/canvas/rect_transform.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/layout_rebuilder.h"
 #include "engine/core/game_object.h"
 
@@ -105,10 +106,9 @@ void RectTransform::SyncTransforms() {
     SyncTree(IsCanvasRoot() ? Rect{} : GetParentRect());
 }
 
-void RectTransform::SyncTransform(const Rect& parentRect) {
-    if (!IsCanvasRoot()) {
-        SyncWithin(parentRect);
-    }
+Rect RectTransform::SyncTransformBelowRoot(const Rect& parentRect) {
+    SyncWithin(parentRect);
+    return RectWithin(parentRect);
 }
 
 void RectTransform::SyncTree(const Rect& parentRect) {
@@ -152,15 +152,31 @@ void RectTransform::NotifyIfDimensionsChanged(const Rect& rect) {
 }
 
 void RectTransform::Changed() {
+    LayoutRebuilder::MarkCanvasForRebuild(GetGameObject());
+}
+
+void RectTransform::AddLayoutGroup(HorizontalOrVerticalLayoutGroup& group) {
+    const Handle<HorizontalOrVerticalLayoutGroup> handle(group);
+    if (std::find(m_layoutGroups.begin(), m_layoutGroups.end(), handle) == m_layoutGroups.end()) {
+        m_layoutGroups.push_back(handle);
+    }
+}
+
+// Groups of the object that woke before this rectangle was added.
+void RectTransform::Awake() {
+    for (HorizontalOrVerticalLayoutGroup* group :
+         GetComponents<HorizontalOrVerticalLayoutGroup>()) {
+        AddLayoutGroup(*group);
+    }
+}
+
+// Shown or hidden, the element moves nothing unless a layout reads it.
+void RectTransform::OnEnable() {
     LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
 }
 
-void RectTransform::OnEnable() {
-    Changed();
-}
-
 void RectTransform::OnDisable() {
-    Changed();
+    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
 }
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {

@@ -2,13 +2,16 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/handle.h"
 #include "engine/math/vector.h"
 
 #include <array>
+#include <vector>
 
 namespace Tovel::Engine {
 
 class Canvas;
+class HorizontalOrVerticalLayoutGroup;
 
 // An axis-aligned rectangle: x, y is the bottom-left corner, y up.
 struct Rect {
@@ -125,13 +128,24 @@ public:
     // this element and then (top down) for all below it.
     void SyncTransforms();
     // The same for this element alone, with the parent rectangle (the one GetParentRect gives)
-    // known.
-    void SyncTransform(const Rect& parentRect);
+    // known, returning the element's rectangle: for the canvas update's walk below a root
+    // canvas, where no element is a canvas root (so no element's components are searched for
+    // one).
+    Rect SyncTransformBelowRoot(const Rect& parentRect);
     // Raises onDimensionsChanged when the rectangle differs from the one seen last time.
     void NotifyIfDimensionsChanged();
     // The same with the rectangle (GetRect) known.
     void NotifyIfDimensionsChanged(const Rect& rect);
 
+    // The layout groups on the element's object, which the canvas update asks to check their
+    // children: kept here (each signs in when it wakes) so the walk searches no object's
+    // components for them.
+    const std::vector<Handle<HorizontalOrVerticalLayoutGroup>>& GetLayoutGroups() const {
+        return m_layoutGroups;
+    }
+    void AddLayoutGroup(HorizontalOrVerticalLayoutGroup& group);
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -161,6 +175,7 @@ private:
     mutable bool m_written = false;
     Rect m_notifiedRect;
     bool m_notified = false;
+    std::vector<Handle<HorizontalOrVerticalLayoutGroup>> m_layoutGroups;
 };
 
 // The element's rectangle transform, added when missing.

@@ -112,15 +112,14 @@ private:
     friend class GameObject;
     friend class Detail::RoutineScheduler;
 
-    static constexpr std::uint32_t NoSlot = 0xffffffffu;
-
     Detail::RoutineTask* FindRoutine(RoutineHandle handle) const;
     // Brings the enable state in line with the object and the enabled flag, calling Awake,
     // OnEnable or OnDisable as needed.
     void RefreshState();
 
-    // The flags first: they share the vtable pointer's cache line, which the per-frame loops
-    // read anyway.
+    // Kept small, the flags next to the vtable pointer: the per-frame loops walk thousands of
+    // components, and a component that fits fewer cache lines is a faster frame. Where a
+    // component sits in the per-frame lists is kept by the engine.
     std::uint8_t m_tickMask = 0;
     bool m_enabled = true;
     bool m_activeAndEnabled = false;
@@ -129,7 +128,6 @@ private:
     bool m_startQueued = false;
     GameObject* m_gameObject = nullptr;
     Detail::RoutineTask* m_firstRoutine = nullptr;
-    std::array<std::uint32_t, Detail::TickCount> m_tickSlots{NoSlot, NoSlot, NoSlot};
 };
 
 } // namespace Tovel::Engine

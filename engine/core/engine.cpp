@@ -34,8 +34,8 @@ void CallLogged(Hook&& hook, const auto& describe) {
 } // namespace
 
 Engine::Engine() {
-    assert(s_current == nullptr && "only one engine may live at a time");
-    s_current = this;
+    assert(Object::s_engine == nullptr && "only one engine may live at a time");
+    Object::s_engine = this;
     m_activeScene.reset(new Scene(*this, "Untitled"));
     m_activeScene->m_loaded = true;
     m_persistentScene.reset(new Scene(*this, "DontDestroyOnLoad"));
@@ -54,11 +54,10 @@ Engine::~Engine() {
         m_systems.pop_back();
     }
     m_routines.Compact();
-    s_current = nullptr;
+    Object::s_engine = nullptr;
 }
 
 void Engine::Register(Object& object) {
-    object.m_engine = this;
     m_objects.Add(object, object.m_handleIndex, object.m_handleGeneration);
 }
 
@@ -209,20 +208,30 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::AddToTickLists(Component& component) {
+    if (component.m_tickMask == 0) {
+        return;
+    }
+    const std::uint32_t index = component.m_handleIndex;
+    if (index >= m_tickSlots.size()) {
+        m_tickSlots.resize(index + 1, {NoSlot, NoSlot, NoSlot});
+    }
     for (std::size_t kind = 0; kind < Detail::TickCount; ++kind) {
         if ((component.m_tickMask & (1u << kind)) != 0) {
-            component.m_tickSlots[kind] = static_cast<std::uint32_t>(m_tickLists[kind].size());
+            m_tickSlots[index][kind] = static_cast<std::uint32_t>(m_tickLists[kind].size());
             m_tickLists[kind].push_back(&component);
         }
     }
 }
 
 void Engine::RemoveFromTickLists(Component& component) {
+    if (component.m_handleIndex >= m_tickSlots.size()) {
+        return;
+    }
     for (std::size_t kind = 0; kind < Detail::TickCount; ++kind) {
-        std::uint32_t& slot = component.m_tickSlots[kind];
-        if (slot != Component::NoSlot) {
+        std::uint32_t& slot = m_tickSlots[component.m_handleIndex][kind];
+        if (slot != NoSlot) {
             m_tickLists[kind][slot] = nullptr;
-            slot = Component::NoSlot;
+            slot = NoSlot;
             m_tickListHoles = true;
         }
     }
@@ -237,7 +246,7 @@ void Engine::CompactTickLists() {
         std::size_t kept = 0;
         for (Component* component : list) {
             if (component != nullptr) {
-                component->m_tickSlots[kind] = static_cast<std::uint32_t>(kept);
+                m_tickSlots[component->m_handleIndex][kind] = static_cast<std::uint32_t>(kept);
                 list[kept++] = component;
             }
         }
@@ -376,6 +385,8 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots,
     std::vector<Component*> components;
     const auto markComponent = [&](Component& component) {
         component.m_destroyed = true;
+        // Before its handle index is given up, which keys its place in the per-frame lists.
+        RemoveFromTickLists(component);
         Unregister(component);
         components.push_back(&component);
     };
@@ -418,9 +429,6 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots,
         if (component->m_awoken) {
             CallHook(*component, "OnDestroy", &Component::OnDestroy);
         }
-    }
-    for (Component* component : components) {
-        RemoveFromTickLists(*component);
     }
     for (Component* component : freedComponents) {
         std::erase_if(component->m_gameObject->m_components,

@@ -51,7 +51,13 @@ public:
 
 private:
     void Resume(RoutineTask& task);
-    bool IsDue(RoutineTask& task);
+    // The rare ends of a resume: the routine was stopped, returned, threw, or awaited
+    // something that is not a wait.
+    [[gnu::cold, gnu::noinline]] void EndAfterResume(RoutineTask& task);
+    // Whether a timed wait that began in an earlier frame is over.
+    static bool IsDue(const RoutineTask& task, const Time& time);
+    // Tests a WaitUntil condition; one that throws stops the routine.
+    bool IsConditionMet(RoutineTask& task);
     void DestroyFrame(RoutineTask& task);
 
     Engine& m_engine;
@@ -85,10 +91,10 @@ public:
 
     // The live engine, for class-wide helpers that must find or create objects.
     static Engine& Current() {
-        assert(s_current != nullptr);
-        return *s_current;
+        assert(Object::s_engine != nullptr);
+        return *Object::s_engine;
     }
-    static Engine* TryCurrent() { return s_current; }
+    static Engine* TryCurrent() { return Object::s_engine; }
 
     Time& GetTime() { return m_time; }
     const Time& GetTime() const { return m_time; }
@@ -241,8 +247,6 @@ private:
                   bool value);
     static void LogHookException(const Component& component, const char* hook, const char* what);
 
-    static inline Engine* s_current = nullptr;
-
     // First member: every handle-carrying object must be gone before the table is.
     Detail::ObjectTable m_objects;
     Time m_time;
@@ -255,6 +259,9 @@ private:
     std::uint64_t m_lastLoadId = 0;
     std::vector<std::unique_ptr<IEngineSystem>> m_systems;
     std::array<std::vector<Component*>, Detail::TickCount> m_tickLists;
+    // Each listed component's place in those lists, by handle index (NoSlot: not listed).
+    static constexpr std::uint32_t NoSlot = 0xffffffffu;
+    std::vector<std::array<std::uint32_t, Detail::TickCount>> m_tickSlots;
     bool m_tickListHoles = false;
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<Component>> m_startingNow;

@@ -16,8 +16,8 @@ std::string TypeName(const std::type_info& type) {
 }
 
 Object::~Object() {
-    if (m_handleGeneration != 0 && m_engine != nullptr) {
-        m_engine->Unregister(*this);
+    if (m_handleGeneration != 0 && s_engine != nullptr) {
+        s_engine->Unregister(*this);
     }
 }
 

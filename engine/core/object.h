@@ -21,9 +21,10 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
+    // The live engine (there is exactly one while objects exist).
     Engine& GetEngine() const {
-        assert(m_engine != nullptr);
-        return *m_engine;
+        assert(s_engine != nullptr);
+        return *s_engine;
     }
     // Destroy was asked for (for a component: of it or of its object; for an object: of it or
     // an ancestor). It still works until the end of the frame.
@@ -40,7 +41,8 @@ private:
     template <typename>
     friend class Handle;
 
-    Engine* m_engine = nullptr;
+    static inline Engine* s_engine = nullptr;
+
     std::uint32_t m_handleIndex = 0;
     std::uint32_t m_handleGeneration = 0;
     bool m_destroyRequested = false;

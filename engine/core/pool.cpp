@@ -39,10 +39,18 @@ struct SizeClass {
     std::byte* end = nullptr;
 };
 
+// Chunks start on a cache line, so a block whose size is a multiple of 32 never straddles more
+// lines than it must.
+constexpr std::align_val_t ChunkAlignment{64};
+
+struct ChunkDelete {
+    void operator()(std::byte* chunk) const noexcept { ::operator delete(chunk, ChunkAlignment); }
+};
+
 struct Pools {
     std::array<SizeClass, LargestPooled / Granularity> classes;
     // Chunks live as long as the program, so blocks can be reused by later engines.
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
+    std::vector<std::unique_ptr<std::byte, ChunkDelete>> chunks;
 };
 
 Pools& GetPools() {
@@ -64,8 +72,9 @@ void* PoolAllocate(std::size_t size) {
         return block;
     }
     if (sizeClass.cursor == nullptr || sizeClass.cursor + rounded > sizeClass.end) {
-        // operator new[] of std::byte is aligned for any fundamental type.
-        pools.chunks.push_back(std::make_unique<std::byte[]>(ChunkBytes));
+        std::unique_ptr<std::byte, ChunkDelete> chunk(
+            static_cast<std::byte*>(::operator new(ChunkBytes, ChunkAlignment)));
+        pools.chunks.push_back(std::move(chunk));
         sizeClass.cursor = pools.chunks.back().get();
         sizeClass.end = sizeClass.cursor + ChunkBytes;
     }

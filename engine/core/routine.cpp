@@ -37,7 +37,6 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     RoutineTask& started = *task;
     started.top = top;
     started.current = top;
-    started.time = &GetTime();
     started.owner = &owner;
     started.id = ++m_lastId;
     top.promise().task = &started;
@@ -87,6 +86,22 @@ void RoutineScheduler::Resume(RoutineTask& task) {
     task.current.resume();
     --m_engine.m_callbackDepth;
     task.running = false;
+    if (task.finished || task.top.done() || task.wait == RoutineWait::None) [[unlikely]] {
+        EndAfterResume(task);
+        return;
+    }
+    const Time& time = GetTime();
+    task.waitFrame = time.GetFrameCount();
+    if (task.wait == RoutineWait::Seconds) {
+        task.waitEnd += time.GetTime();
+    } else if (task.wait == RoutineWait::SecondsRealtime) {
+        task.waitEnd += time.GetUnscaledTime();
+    } else if (task.wait == RoutineWait::EndOfFrame) {
+        m_endOfFrame.push_back(&task);
+    }
+}
+
+void RoutineScheduler::EndAfterResume(RoutineTask& task) {
     if (task.finished) {
         DestroyFrame(task);
         return;
@@ -102,25 +117,14 @@ void RoutineScheduler::Resume(RoutineTask& task) {
                            ": unknown exception");
             }
         }
-        Stop(task);
-        return;
-    }
-    if (task.wait == RoutineWait::None) {
+    } else {
         Log::Error("A routine of " + task.owner->Describe() +
                    " awaited something that is not a routine wait; it is stopped");
-        Stop(task);
-        return;
     }
-    if (task.wait == RoutineWait::EndOfFrame) {
-        m_endOfFrame.push_back(&task);
-    }
+    Stop(task);
 }
 
-bool RoutineScheduler::IsDue(RoutineTask& task) {
-    const Time& time = GetTime();
-    if (time.GetFrameCount() <= task.waitFrame) {
-        return false;
-    }
+bool RoutineScheduler::IsDue(const RoutineTask& task, const Time& time) {
     switch (task.wait) {
     case RoutineWait::NextFrame:
         return true;
@@ -129,17 +133,6 @@ bool RoutineScheduler::IsDue(RoutineTask& task) {
     case RoutineWait::SecondsRealtime:
         return time.GetUnscaledTime() + TimeTolerance >= task.waitEnd;
     case RoutineWait::Until:
-        try {
-            return task.predicate(task.predicateContext);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in the wait of a routine of " + task.owner->Describe() + ": " +
-                       e.what());
-        } catch (...) {
-            Log::Error("Exception in the wait of a routine of " + task.owner->Describe() +
-                       ": unknown exception");
-        }
-        Stop(task);
-        return false;
     case RoutineWait::None:
     case RoutineWait::EndOfFrame:
         return false;
@@ -147,12 +140,31 @@ bool RoutineScheduler::IsDue(RoutineTask& task) {
     return false;
 }
 
+bool RoutineScheduler::IsConditionMet(RoutineTask& task) {
+    try {
+        return task.predicate(task.predicateContext);
+    } catch (const std::exception& e) {
+        Log::Error("Exception in the wait of a routine of " + task.owner->Describe() + ": " +
+                   e.what());
+    } catch (...) {
+        Log::Error("Exception in the wait of a routine of " + task.owner->Describe() +
+                   ": unknown exception");
+    }
+    Stop(task);
+    return false;
+}
+
 void RoutineScheduler::ResumeDue() {
+    const Time& time = GetTime();
+    const std::uint64_t frame = time.GetFrameCount();
     // Routines started during this pass ran inside StartCoroutine and wait for a later frame.
     const std::size_t count = m_tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineTask& task = *m_tasks[i];
-        if (!task.finished && IsDue(task)) {
+        if (task.finished || frame <= task.waitFrame) {
+            continue;
+        }
+        if (task.wait == RoutineWait::Until ? IsConditionMet(task) : IsDue(task, time)) {
             Resume(task);
         }
     }

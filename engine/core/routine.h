@@ -29,45 +29,42 @@ enum class RoutineWait : std::uint8_t {
 
 // One started routine: its outermost coroutine frame, the innermost one to resume (nested
 // routines run on the same task) and what it waits for. The wait lives here, filled in by the
-// awaitable, so a wait costs no allocation.
+// awaitable, so a wait costs no allocation; the scheduler dates it once the routine has
+// suspended (every wait begins inside a resume).
 struct RoutineTask : Pooled {
+    // What the routine step reads of every task each frame comes first, in 32 bytes, so it sits
+    // on one cache line.
     std::coroutine_handle<RoutinePromise> top;
     std::coroutine_handle<> current;
-    const Time* time = nullptr;
+    std::uint64_t waitFrame = 0;
+    RoutineWait wait = RoutineWait::None;
+    bool running = false;
+    bool finished = false;
+    // The seconds asked for until the wait is dated, then the clock reading that ends it.
+    double waitEnd = 0.0;
+    bool (*predicate)(void*) = nullptr;
+    void* predicateContext = nullptr;
     Component* owner = nullptr;
     // The owner's routines, as an intrusive list (keeps Component small).
     RoutineTask* previousOfOwner = nullptr;
     RoutineTask* nextOfOwner = nullptr;
     std::uint64_t id = 0;
-    RoutineWait wait = RoutineWait::None;
-    std::uint64_t waitFrame = 0;
-    double waitEnd = 0.0;
-    bool (*predicate)(void*) = nullptr;
-    void* predicateContext = nullptr;
-    bool running = false;
-    bool finished = false;
 
     // Inline: this runs at every wait of every routine.
     void Suspend(std::coroutine_handle<> handle, RoutineWait kind, double seconds = 0.0) {
         current = handle;
         wait = kind;
-        waitFrame = time->GetFrameCount();
-        if (kind == RoutineWait::Seconds) {
-            waitEnd = time->GetTime() + seconds;
-        } else if (kind == RoutineWait::SecondsRealtime) {
-            waitEnd = time->GetUnscaledTime() + seconds;
-        }
+        waitEnd = seconds;
     }
     void SuspendUntil(std::coroutine_handle<> handle, bool (*test)(void*), void* context) {
         current = handle;
         wait = RoutineWait::Until;
-        waitFrame = time->GetFrameCount();
         predicate = test;
         predicateContext = context;
     }
 };
 
-struct RoutinePromise {
+struct RoutinePromise : Pooled {
     RoutineTask* task = nullptr;
     std::coroutine_handle<> continuation;
     std::exception_ptr exception;

@@ -23,11 +23,17 @@ public:
 class CurrencyUITargets {
 public:
     // `targets` must be a component that implements ICurrencyUITargets (null unregisters).
-    static void Register(Engine::Component* targets) { s_targets = targets; }
-    static ICurrencyUITargets* Get() { return dynamic_cast<ICurrencyUITargets*>(s_targets.Get()); }
+    static void Register(Engine::Component* targets) {
+        s_targets = targets;
+        s_interface = dynamic_cast<ICurrencyUITargets*>(targets);
+    }
+    // Every flying icon asks each frame, so the interface is found once, at registration; the
+    // handle says whether it is still there.
+    static ICurrencyUITargets* Get() { return s_targets ? s_interface : nullptr; }
 
 private:
     static inline Engine::Handle<Engine::Component> s_targets;
+    static inline ICurrencyUITargets* s_interface = nullptr;
 };
 
 } // namespace Tovel

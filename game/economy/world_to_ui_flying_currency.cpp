@@ -33,10 +33,15 @@ void WorldToUIFlyingCurrency::Init(const Currency& _currency, FollowingUtility _
     m_routine = StartCoroutine(FlyRoutine());
 }
 
+bool WorldToUIFlyingCurrency::CounterIconPosition(std::string_view currencyType,
+                                                  Engine::Vector2& icon) {
+    ICurrencyUITargets* targets = CurrencyUITargets::Get();
+    return targets != nullptr && targets->GetCurrencyIconPosition(currencyType, icon);
+}
+
 Engine::Vector2 WorldToUIFlyingCurrency::GetCurrencyUIPosition(std::string_view currencyType) {
     Engine::Vector2 icon;
-    if (ICurrencyUITargets* targets = CurrencyUITargets::Get();
-        targets != nullptr && targets->GetCurrencyIconPosition(currencyType, icon)) {
+    if (CounterIconPosition(currencyType, icon)) {
         return icon;
     }
     return UI::UIFollower::WorldToScreenPoint(m_targetPosition.GetPosition());
@@ -51,18 +56,18 @@ void WorldToUIFlyingCurrency::Place() {
         Engine::Evaluate(m_isUIToWorld ? m_animationEaseFromUI : m_animationEaseToUI, p);
     const Engine::Vector2 world =
         UI::UIFollower::WorldToScreenPoint(m_targetPosition.GetPosition());
-    Engine::Vector2 from;
-    Engine::Vector2 to;
-    if (m_isUIToWorld) {
-        from = GetCurrencyUIPosition(m_currency.type);
-        to = world;
-    } else {
+    if (!m_isUIToWorld) {
         if (ICurrencyUITargets* targets = CurrencyUITargets::Get()) {
             targets->ShowCurrencyCounterInstant(m_currency.type);
         }
-        from = world;
-        to = GetCurrencyUIPosition(m_currency.type);
     }
+    // GetCurrencyUIPosition, with the world end's screen point already in hand.
+    Engine::Vector2 icon;
+    if (!CounterIconPosition(m_currency.type, icon)) {
+        icon = world;
+    }
+    const Engine::Vector2 from = m_isUIToWorld ? icon : world;
+    const Engine::Vector2 to = m_isUIToWorld ? world : icon;
     m_position = Engine::Vector2::Lerp(from, to, e);
     // Out to the side over the first half, back over the second.
     const float s = e <= 0.5f ? Engine::Evaluate(Engine::Ease::OutSine, 2.0f * e)

@@ -55,6 +55,8 @@ public:
     bool isUIToWorld() const { return m_isUIToWorld; }
 
 private:
+    // The counter icon of that currency in screen pixels; false without a top bar or a counter.
+    static bool CounterIconPosition(std::string_view currencyType, Engine::Vector2& icon);
     Engine::Routine FlyRoutine();
     void Place();
 

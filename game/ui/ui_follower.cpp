@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
+#include "engine/render/camera.h"
 #include "game/app/application_manager.h"
 
 #include <cmath>
@@ -20,14 +21,45 @@ float Smooth(float& remembered, float target, float speed) {
     return remembered;
 }
 
+// The main camera's view-projection, made again only when the camera or the screen changed:
+// every follower and flying icon projects through it each frame.
+class ScreenProjection {
+public:
+    Engine::Vector2 ToScreen(const Engine::Camera& camera, Engine::Vector2 screenSize,
+                             Engine::Vector3 world) {
+        if (!m_made || !SameView(camera) || !(screenSize == m_screenSize)) {
+            m_camera = camera;
+            m_screenSize = screenSize;
+            m_viewProjection = camera.ViewProjection(screenSize);
+            m_made = true;
+        }
+        const Engine::Vector3 ndc = m_viewProjection.MultiplyPoint(world);
+        return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y};
+    }
+
+private:
+    // Everything the matrix is made of (a camera with a NaN never matches and is made afresh).
+    bool SameView(const Engine::Camera& camera) const {
+        return camera.position == m_camera.position && camera.rotation == m_camera.rotation &&
+               camera.projection == m_camera.projection &&
+               camera.fieldOfView == m_camera.fieldOfView &&
+               camera.orthographicSize == m_camera.orthographicSize &&
+               camera.nearClip == m_camera.nearClip && camera.farClip == m_camera.farClip;
+    }
+
+    bool m_made = false;
+    Engine::Camera m_camera;
+    Engine::Vector2 m_screenSize;
+    Engine::Matrix4 m_viewProjection;
+};
+
 } // namespace
 
 Engine::Vector2 UIFollower::WorldToScreenPoint(Engine::Vector3 world) {
+    static ScreenProjection projection;
     Engine::Engine& engine = Engine::Engine::Current();
     const Engine::Vector2 screenSize = Engine::CanvasSystem::Of(engine).GetScreenSize();
-    const Engine::Vector3 screen =
-        ApplicationManager::mainCamera().WorldToScreenPoint(world, screenSize);
-    return {screen.x, screen.y};
+    return projection.ToScreen(ApplicationManager::mainCamera(), screenSize, world);
 }
 
 void UIFollower::UpdateFollow(bool instant) {

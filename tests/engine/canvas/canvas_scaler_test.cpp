@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace Tovel::Engine {
 namespace {
@@ -95,6 +96,17 @@ TEST(CanvasScalerFactor, UnusableSettingsGiveOne) {
     EXPECT_EQ(CanvasScaler::ComputeScaleFactor(s, {1280, 720}), 1.0f);
     s.scaleFactor = -3.0f;
     EXPECT_EQ(CanvasScaler::ComputeScaleFactor(s, {1280, 720}), 1.0f);
+}
+
+TEST(CanvasSystemLookup, AnEngineMadeInTheOldOnesPlaceGetsASystemOfItsOwn) {
+    std::optional<Engine> engine;
+    engine.emplace();
+    CanvasSystem::Of(*engine).SetScreenSize({640, 480});
+    EXPECT_EQ(CanvasSystem::Of(*engine).GetScreenSize(), (Vector2{640, 480}));
+    engine.reset();
+    engine.emplace(); // the same address
+    EXPECT_EQ(CanvasSystem::Of(*engine).GetScreenSize(), (Vector2{1280, 720}));
+    EXPECT_EQ(&CanvasSystem::Of(*engine), engine->GetSystem<CanvasSystem>());
 }
 
 class CanvasTest : public CanvasFixture {};

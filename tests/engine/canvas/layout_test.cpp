@@ -25,6 +25,19 @@ protected:
         e.SetPreferredHeight(preferred.y);
         return r;
     }
+    static Sprite SpriteOfSize(Vector2 size) {
+        Sprite sprite;
+        sprite.id = SpriteId{1};
+        sprite.size = size;
+        return sprite;
+    }
+    // An element with an image of a sprite of that size, under the parent (the canvas by
+    // default).
+    UiImage& Icon(Vector2 spriteSize, GameObject* parent = nullptr) {
+        auto& image = Element("icon", parent).GetGameObject().AddComponent<UiImage>();
+        image.SetSprite(SpriteOfSize(spriteSize));
+        return image;
+    }
     static void ExpectSpan(const RectTransform& r, float x0, float x1, float y0, float y1,
                            const char* what) {
         const Rect s = r.GetScreenRect();
@@ -122,12 +135,7 @@ TEST_F(LayoutTest, HiddenIgnoredAndReorderedChildrenRelayoutByThemselves) {
 TEST_F(LayoutTest, HigherPriorityElementOverridesTheImagesOwnSize) {
     auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
     group.SetChildForceExpandWidth(false);
-    RectTransform& icon = Element("icon", &group.GetGameObject());
-    auto& image = icon.GetGameObject().AddComponent<UiImage>();
-    Sprite sprite;
-    sprite.id = SpriteId{1};
-    sprite.size = {64, 32};
-    image.SetSprite(sprite);
+    RectTransform& icon = Icon({64, 32}, &group.GetGameObject()).GetRectTransform();
     Frame();
     EXPECT_NEAR(icon.GetRect().width, 64, 1e-3f) << "an image prefers its sprite's size";
     auto& element = icon.GetGameObject().AddComponent<LayoutElement>();
@@ -152,6 +160,84 @@ TEST_F(LayoutTest, ContentSizeFitterFitsALabelAndImmediateRebuildNeedsNoFrame) {
     Frame();
     EXPECT_NEAR(r.GetRect().width, 120, 1e-3f);
     EXPECT_NEAR(r.GetRect().height, 48, 1e-3f);
+}
+
+TEST_F(LayoutTest, NestedGroupsMeasureFromTheInsideAndPlaceFromTheOutside) {
+    auto& row = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    row.SetChildForceExpandWidth(false);
+    row.SetChildAlignment(TextAnchor::UpperCenter); // centred by its measured width
+    RectTransform& column = Element("column", &row.GetGameObject());
+    auto& stack = column.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    stack.SetChildForceExpandHeight(false);
+    stack.SetChildForceExpandWidth(false);
+    RectTransform& top = Child(stack, "top", {60, 30});
+    RectTransform& under = Child(stack, "under", {120, 40});
+    RectTransform& after = Child(row, "after", {50, 100});
+    Frame();
+    // The row measures 120 + 50 and centres that in its 500.
+    ExpectSpan(column, 165, 285, 0, 100, "as wide as its widest child, as tall as the row");
+    ExpectSpan(top, 165, 225, 70, 100, "at the top of the column the row sized");
+    ExpectSpan(under, 165, 285, 30, 70, "below it");
+    ExpectSpan(after, 285, 335, 0, 100, "after the column's measured width");
+
+    under.GetGameObject().GetComponent<LayoutElement>()->SetPreferredWidth(200);
+    Frame();
+    ExpectSpan(column, 125, 325, 0, 100, "a grandchild's size reaches the row");
+    ExpectSpan(after, 325, 375, 0, 100, "a grandchild's size reaches the row");
+}
+
+TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    group.SetChildForceExpandWidth(false);
+    UiImage& image = Icon({64, 32}, &group.GetGameObject());
+    RectTransform& word = Element("word", &group.GetGameObject());
+    auto& label = word.GetGameObject().AddComponent<Label>();
+    label.SetFontSize(20);
+    label.SetText("ab");
+    RectTransform& last = Child(group, "last", {100, 100});
+    Frame();
+    ExpectSpan(last, 64 + 20, 184, 0, 100, "after the icon and two characters");
+
+    image.SetSprite(SpriteOfSize({80, 32}));
+    Frame();
+    ExpectSpan(last, 80 + 20, 200, 0, 100, "the icon's new sprite");
+
+    label.SetText("abcd");
+    Frame();
+    ExpectSpan(last, 80 + 40, 220, 0, 100, "the longer text");
+
+    word.GetGameObject().SetActive(false);
+    Frame();
+    ExpectSpan(last, 80, 180, 0, 100, "the hidden text takes no place");
+}
+
+TEST_F(LayoutTest, ElementsNoLayoutReadsComeAndGoWithoutARebuild) {
+    UiImage& image = Icon({64, 32});
+    RectTransform& icon = image.GetRectTransform();
+    Frame();
+    ASSERT_FALSE(canvas->IsLayoutDirty());
+    icon.GetGameObject().SetActive(false);
+    icon.GetGameObject().SetActive(true);
+    image.SetSprite(SpriteOfSize({80, 32}));
+    EXPECT_FALSE(canvas->IsLayoutDirty()) << "nothing is placed by the icon's size";
+
+    icon.SetSizeDelta({50, 50});
+    EXPECT_TRUE(canvas->IsLayoutDirty()) << "a rectangle of its own that changed";
+}
+
+TEST_F(LayoutTest, FitterEnabledOnAShownObjectFits) {
+    RectTransform& r = Element("label", nullptr, {0, 0}, {0, 0}, {10, 10});
+    auto& label = r.GetGameObject().AddComponent<Label>();
+    label.SetFontSize(20);
+    label.SetText("Hello");
+    auto& fitter = r.GetGameObject().AddComponent<ContentSizeFitter>();
+    fitter.SetEnabled(false);
+    fitter.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Frame();
+    EXPECT_NEAR(r.GetRect().width, 10, 1e-3f) << "a disabled fitter fits nothing";
+    fitter.SetEnabled(true);
+    Frame();
+    EXPECT_NEAR(r.GetRect().width, 50, 1e-3f);
 }
 
 } // namespace

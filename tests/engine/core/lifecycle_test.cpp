@@ -280,6 +280,42 @@ TEST_F(Lifecycle, FrameRunsItsStepsInOrder) {
                                            "render", "endOfFrame", "c.OnDisable", "c.OnDestroy"}));
 }
 
+// Its OnDestroy makes a ticking replacement, which may take over the handle slots it gave up.
+class ReplacedOnDestroy : public TickingProbe {
+public:
+    using TickingProbe::TickingProbe;
+    void OnDestroy() override {
+        TickingProbe::OnDestroy();
+        GetEngine().CreateGameObject("d").AddComponent<TickingProbe>("d");
+    }
+};
+
+TEST_F(Lifecycle, DestroyedComponentsLeaveTheFrameAndTheirReplacementsJoinIt) {
+    GetEngine().CreateGameObject("a").AddComponent<TickingProbe>("a");
+    GameObject& b = GetEngine().CreateGameObject("b");
+    b.AddComponent<ReplacedOnDestroy>("b");
+    GameObject& c = GetEngine().CreateGameObject("c");
+    TickingProbe& lone = c.AddComponent<TickingProbe>("c");
+    c.AddComponent<TickingProbe>("e");
+    Step();
+    Destroy(b);
+    Destroy(lone);
+    Step();
+    Journal::Clear();
+    Step(2);
+    const auto updates = [] {
+        Entries found;
+        for (const std::string& entry : Journal::Entries()) {
+            if (entry.ends_with(".Update")) {
+                found.push_back(entry);
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(updates(),
+              (Entries{"a.Update", "e.Update", "d.Update", "a.Update", "e.Update", "d.Update"}));
+}
+
 TEST_F(Lifecycle, RenderingIsSkippedHeadless) {
     GetEngine().AddSystem<OrderSystem>();
     Step();

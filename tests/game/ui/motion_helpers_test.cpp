@@ -17,6 +17,7 @@
 #include "game/ui/ui_follower.h"
 #include "tests/support/game_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Tovel::UI {
@@ -266,6 +267,42 @@ TEST_F(FollowerTest, InstantPlacementOnEnableKeepsTheSmoothedValues) {
     EXPECT_NEAR(Vector2::Distance(Screen(), Expected({5, 0, 2})), 0.0f, 1e-3f);
     Step(); // smoothing resumes from the remembered x (1)
     EXPECT_NEAR(Vector2::Distance(Screen(), Expected({3, 0, 2})), 0.0f, 1e-3f);
+}
+
+TEST_F(FollowerTest, TracksThroughEveryChangeOfTheCameraAndTheScreen) {
+    Engine::Camera& camera = ApplicationManager::mainCamera();
+    Engine::CanvasSystem& canvases = Engine::CanvasSystem::Of(GetEngine());
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            camera.position = {3, 12, -8};
+        },
+        [&] {
+            camera.rotation = Engine::Quaternion::Euler({30, 20, 0});
+        },
+        [&] { camera.fieldOfView = 35; },
+        [&] { camera.nearClip = 1; },
+        [&] {
+            canvases.SetScreenSize({720, 1280});
+        },
+        [&] {
+            camera.projection = Engine::CameraProjection::Orthographic;
+            camera.orthographicSize = 8;
+        },
+        [&] { camera.orthographicSize = 4; },
+        [&] { camera.farClip = 50; },
+    };
+    int change = 0;
+    for (const auto& apply : changes) {
+        apply();
+        Step();
+        // Straight through the camera, nothing kept from an earlier frame.
+        const Vector3 direct =
+            camera.WorldToScreenPoint(Vector3{1, 1, 2}, canvases.GetScreenSize());
+        EXPECT_NEAR(Vector2::Distance(Screen(), Vector2{direct.x + 5, direct.y - 5}), 0.0f, 1e-3f)
+            << "change " << change;
+        ++change;
+    }
 }
 
 // ---- InteractiveMarker ----
