@@ -438,8 +438,7 @@ void GlesRenderer::DrawShadows(const RenderFrame& frame, const RenderAssets& ass
         return lit > 0.0f ? ambient / lit : 1.0f;
     };
     glUseProgram(m_shadowProgram.id);
-    glUniformMatrix4fv(m_shadowProgram.Uniform("uViewProj"), 1, GL_FALSE,
-                       frame.camera.ViewProjection(m_screen).Data());
+    glUniformMatrix4fv(m_shadowProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
     glUniform3f(m_shadowProgram.Uniform("uLightDir"), dir.x, dir.y, dir.z);
     glUniform1f(m_shadowProgram.Uniform("uGroundHeight"), light.shadowHeight);
     glUniform3f(m_shadowProgram.Uniform("uShade"), shade(m_ambient.r, m_sunColor.x),
@@ -468,7 +467,6 @@ const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material)
 }
 
 void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& assets) {
-    const Matrix4 viewProj = frame.camera.ViewProjection(m_screen);
     const DirectionalLight& light = frame.light;
     const Vector3 dir = light.direction.Normalized();
     const float k = light.intensity;
@@ -477,7 +475,7 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
     // The frame's values go to every variant a batch may pick.
     for (const Program& program : m_meshPrograms) {
         glUseProgram(program.id);
-        glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+        glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
         glUniform3f(program.Uniform("uLightDir"), dir.x, dir.y, dir.z);
         glUniform1i(program.Uniform("uTexture"), 0);
     }
@@ -519,8 +517,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& a
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
                  m_scratch.data(), GL_STREAM_DRAW);
     glUseProgram(m_particleProgram.id);
-    const Matrix4 viewProj = frame.camera.ViewProjection(m_screen);
-    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
     const Vector3 right = frame.camera.rotation * Vector3::Right();
     const Vector3 up = frame.camera.rotation * Vector3::Up();
     glUniform3f(m_particleProgram.Uniform("uCameraRight"), right.x, right.y, right.z);
@@ -604,8 +601,7 @@ void GlesRenderer::DrawRopes(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
                  m_scratch.data(), GL_STREAM_DRAW);
     glUseProgram(m_ropeProgram.id);
-    const Matrix4 viewProj = frame.camera.ViewProjection(m_screen);
-    glUniformMatrix4fv(m_ropeProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    glUniformMatrix4fv(m_ropeProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
     glEnable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_scratch.size() / RopeFloats));
     ++m_current.drawCalls;
@@ -745,6 +741,7 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_viewProj = frame.camera.ViewProjection(m_screen);
 
     DrawMeshes(frame, assets);
     DrawRopes(frame);

@@ -100,7 +100,9 @@ private:
     unsigned m_particleVao = 0, m_particleQuad = 0, m_particleVbo = 0;
     unsigned m_ropeVao = 0, m_ropeVbo = 0;
     unsigned m_overlayVao = 0, m_overlayVbo = 0, m_overlayIbo = 0;
-    // The frame's sun (colour times intensity) and ambient light.
+    // The frame's camera (every world pass draws through it), sun (colour times intensity) and
+    // ambient light.
+    Engine::Matrix4 m_viewProj = Engine::Matrix4::Identity();
     Engine::Vector3 m_sunColor;
     Engine::Color m_ambient;
 
