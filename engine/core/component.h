@@ -4,7 +4,6 @@
 #include "engine/core/pool.h"
 #include "engine/core/routine.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/pool.h"
-#include "engine/core/time.h"
 
 #include <coroutine>
 #include <cstdint>
