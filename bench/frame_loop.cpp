@@ -34,7 +34,7 @@ void EngineFrame(benchmark::State& state) {
         counters.push_back(&engine.CreateGameObject("c").AddComponent<Counter>());
     }
     for (int i = 0; i < WaitingRoutines; ++i) {
-        counters[static_cast<std::size_t>(i)]->StartCoroutine(
+        counters[static_cast<std::size_t>(i)]->StartRoutine(
             counters[static_cast<std::size_t>(i)]->Loop());
     }
     engine.Step(); // Start calls

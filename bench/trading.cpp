@@ -141,7 +141,7 @@ struct TradingWorld {
     }
 
     static std::vector<TradeBehaviour*> Posts() {
-        return Level::current()->GetGameObject().GetComponentsInChildren<TradeBehaviour>();
+        return Level::current()->GetGameObject().FindAllInChildren<TradeBehaviour>();
     }
 
     int Trading() const {

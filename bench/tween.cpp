@@ -48,16 +48,16 @@ void RunningTweens(benchmark::State& state) {
     TweenSystem::Of(engine);
     for (int i = 0; i < MovingObjects; ++i) {
         Transform& transform = engine.CreateGameObject("mover").GetTransform();
-        DOMove(transform, Vector3{1.0f, 0.0f, static_cast<float>(i)}, 1.0f)
-            .SetLoops(-1, LoopType::Yoyo)
+        TweenPosition(transform, Vector3{1.0f, 0.0f, static_cast<float>(i)}, 1.0f)
+            .Repeat(-1, LoopType::Yoyo)
             .OnUpdate([] {});
     }
     for (int i = 0; i < BouncingButtons; ++i) {
         Transform& transform = engine.CreateGameObject("button").GetTransform();
         Sequence bounce = TweenSystem::Of(engine).CreateSequence();
-        bounce.Append(DOPunchScale(transform, Vector3{0.1f, 0.1f, 0.1f}, 0.8f, 6, 0.6f))
-            .AppendInterval(0.5f)
-            .SetLoops(-1);
+        bounce.Append(PunchScale(transform, Vector3{0.1f, 0.1f, 0.1f}, 0.8f, 6, 0.6f))
+            .AppendWait(0.5f)
+            .Repeat(-1);
     }
     engine.Step();
     long allocations = 0;
@@ -77,7 +77,7 @@ void MakeAndFinish(benchmark::State& state) {
     TweenSystem& tweens = TweenSystem::Of(engine);
     Transform& transform = engine.CreateGameObject("piece").GetTransform();
     for (auto _ : state) {
-        DOScale(transform, 0.0f, 0.1f).Complete();
+        TweenScale(transform, 0.0f, 0.1f).Complete();
         engine.Step(); // frees the record for the next one
     }
     benchmark::DoNotOptimize(tweens.GetActiveCount());

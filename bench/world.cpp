@@ -122,7 +122,7 @@ struct World {
         engine->Step(5);
 
         FieldWaterer& waterer = engine->CreateGameObject("Waterer").AddComponent<FieldWaterer>();
-        for (Plant* plant : Level::current()->GetGameObject().GetComponentsInChildren<Plant>()) {
+        for (Plant* plant : Level::current()->GetGameObject().FindAllInChildren<Plant>()) {
             // Slow enough that nothing blooms while measured: every plant keeps growing.
             plant->m_timeToGrowthMultiplier = 1e9f;
             waterer.plants.emplace_back(plant);

@@ -94,7 +94,7 @@ Image SoftDot(int size) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float d = Vector2::Distance({x + 0.5f, y + 0.5f}, {r, r}) / r;
-            const float a = Mathf::Clamp01(1.0f - d);
+            const float a = Maths::Clamp01(1.0f - d);
             image.At(x, y) = {255, 255, 255, static_cast<std::uint8_t>(a * a * 255.0f)};
         }
     }
@@ -626,7 +626,7 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
     // numbers cost two draws however many there are.
     std::vector<std::pair<Vector3, float>> placed; // screen point, text width
     for (const WorldText& t : frame.worldTexts) {
-        const Vector3 sp = frame.camera.WorldToScreenPoint(t.position, m_screen);
+        const Vector3 sp = frame.camera.WorldToScreen(t.position, m_screen);
         const float width = m_font != nullptr ? m_font->MeasureWidth(t.text, t.size) : 0.0f;
         placed.emplace_back(sp, width);
         if (sp.z <= 0.0f || !t.icon.Valid()) {

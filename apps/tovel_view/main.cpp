@@ -156,9 +156,9 @@ struct Player {
         if (move.SqrMagnitude() > 0.0f) {
             const Vector3 step{move.x, 0.0f, move.y};
             position += step * (6.0f * dt);
-            position.x = Mathf::Clamp(position.x, -14.0f, 14.0f);
-            position.z = Mathf::Clamp(position.z, -14.0f, 14.0f);
-            heading = std::atan2(step.x, step.z) * Mathf::Rad2Deg;
+            position.x = Maths::Clamp(position.x, -14.0f, 14.0f);
+            position.z = Maths::Clamp(position.z, -14.0f, 14.0f);
+            heading = std::atan2(step.x, step.z) * Maths::Rad2Deg;
         }
     }
 };
@@ -366,7 +366,7 @@ int main(int argc, char** argv) {
         const RenderStats s = renderer->Stats();
         const Vector2 screen = renderer->ScreenSize();
         const auto onScreen = [&](Vector3 world) {
-            const Vector3 sp = frame.camera.WorldToScreenPoint(world + Vector3{0, 0.9f, 0}, screen);
+            const Vector3 sp = frame.camera.WorldToScreen(world + Vector3{0, 0.9f, 0}, screen);
             return Vector2{sp.x, screen.y - sp.y}; // image rows count from the top
         };
         const Vector2 a = onScreen(playerStart), b = onScreen(player.position);

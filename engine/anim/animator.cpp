@@ -1,7 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +173,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
 void Animator::Enter(int state, float normalizedTime) {
     m_current = state;
     const float length = std::max(m_states[state].length, kMinLength);
-    m_time = Mathf::Clamp01(normalizedTime) * length;
+    m_time = Maths::Clamp01(normalizedTime) * length;
     m_loops = 0;
     ++m_entries;
 }
@@ -296,7 +296,7 @@ void Animator::Advance(float deltaTime) {
             return;
         }
     }
-    m_loops = Mathf::SaturatingToI32(static_cast<double>(m_loops) + remaining / length);
+    m_loops = Maths::SaturatingToI32(static_cast<double>(m_loops) + remaining / length);
     m_time = std::fmod(remaining, length);
 }
 

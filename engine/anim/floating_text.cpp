@@ -16,11 +16,11 @@ void FloatingTextPool::SetStyle(const FloatingTextStyle& style) {
     if (!(m_style.duration > 0.0f)) {
         m_style.duration = 1e-3f;
     }
-    m_style.fadeStart = Mathf::Clamp(m_style.fadeStart, 0.0f, 0.999f);
+    m_style.fadeStart = Maths::Clamp(m_style.fadeStart, 0.0f, 0.999f);
 }
 
 void FloatingTextPool::Place(FloatingText& text) const {
-    const float t = Mathf::Clamp01(text.age / m_style.duration);
+    const float t = Maths::Clamp01(text.age / m_style.duration);
     const float rise = 1.0f - (1.0f - t) * (1.0f - t);
     text.position = text.origin + Vector3::Up() * (m_style.riseHeight * rise);
     const float alpha =

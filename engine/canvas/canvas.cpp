@@ -10,7 +10,7 @@ namespace Tovel::Engine {
 
 bool Canvas::IsRootCanvas() const {
     const GameObject* parent = GetGameObject().GetParent();
-    return parent == nullptr || parent->GetComponentInParent<Canvas>(true) == nullptr;
+    return parent == nullptr || parent->FindInParents<Canvas>(true) == nullptr;
 }
 
 Canvas* Canvas::GetRootCanvas() {
@@ -30,13 +30,13 @@ float Canvas::GetReferencePixelsPerUnit() const {
             root = o;
         }
     }
-    const auto* scaler = root->GetComponent<CanvasScaler>();
+    const auto* scaler = root->GetComponent<CanvasScale>();
     const float ppu = scaler != nullptr ? scaler->GetSettings().referencePixelsPerUnit : 100.0f;
     return ppu > 0.0f && std::isfinite(ppu) ? ppu : 100.0f;
 }
 
 void Canvas::UpdateForScreen(Vector2 screenSize) {
-    const auto* scaler = GetComponent<CanvasScaler>();
+    const auto* scaler = GetComponent<CanvasScale>();
     const float factor = scaler != nullptr ? scaler->ScaleFactorFor(screenSize) : 1.0f;
     const Vector2 size = screenSize / factor;
     if (!(size == m_size) || factor != m_scaleFactor) {
@@ -72,7 +72,7 @@ void Canvas::OnDisable() {
     }
 }
 
-float CanvasScaler::ComputeScaleFactor(const Settings& s, Vector2 screen) {
+float CanvasScale::ComputeScaleFactor(const Settings& s, Vector2 screen) {
     float factor = 1.0f;
     if (s.mode == ScaleMode::ConstantPixelSize) {
         factor = s.scaleFactor;
@@ -86,8 +86,8 @@ float CanvasScaler::ComputeScaleFactor(const Settings& s, Vector2 screen) {
         switch (s.matchMode) {
         case ScreenMatchMode::MatchWidthOrHeight: {
             const float match =
-                std::isfinite(s.matchWidthOrHeight) ? Mathf::Clamp01(s.matchWidthOrHeight) : 0.0f;
-            factor = std::exp2(Mathf::LerpUnclamped(std::log2(wide), std::log2(tall), match));
+                std::isfinite(s.matchWidthOrHeight) ? Maths::Clamp01(s.matchWidthOrHeight) : 0.0f;
+            factor = std::exp2(Maths::LerpUnclamped(std::log2(wide), std::log2(tall), match));
             break;
         }
         case ScreenMatchMode::Expand:
@@ -101,7 +101,7 @@ float CanvasScaler::ComputeScaleFactor(const Settings& s, Vector2 screen) {
     return std::isfinite(factor) && factor > 1e-4f ? factor : 1.0f;
 }
 
-void CanvasScaler::SetSettings(const Settings& settings) {
+void CanvasScale::SetSettings(const Settings& settings) {
     m_settings = settings;
     if (auto* canvas = GetComponent<Canvas>()) {
         canvas->MarkLayoutDirty();
@@ -109,7 +109,7 @@ void CanvasScaler::SetSettings(const Settings& settings) {
 }
 
 void CanvasGroup::SetAlpha(float alpha) {
-    m_alpha = std::isfinite(alpha) ? Mathf::Clamp01(alpha) : 1.0f;
+    m_alpha = std::isfinite(alpha) ? Maths::Clamp01(alpha) : 1.0f;
 }
 
 CanvasGroup::Effect CanvasGroup::Combined(const GameObject& object) {

@@ -14,7 +14,7 @@ class RectTransform;
 // canvas, parents draw before their children and children in sibling order.
 //
 // A root canvas drives its object: the rectangle is the screen size over the scale factor (from
-// a CanvasScaler on the same object, else 1), centred on the screen, and the Transform's scale
+// a CanvasScale on the same object, else 1), centred on the screen, and the Transform's scale
 // is the scale factor, so canvas units times the factor are screen pixels. Give a root canvas an
 // object without a parent (or under identity transforms). A canvas below another canvas is laid
 // out as a plain element of its parent canvas and draws with it.
@@ -62,7 +62,7 @@ private:
 
 // Chooses a root canvas's scale factor so layouts hold from a phone held upright to a desktop
 // window.
-class CanvasScaler : public Component {
+class CanvasScale : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     // MatchWidthOrHeight blends (in log space) between fitting the width (0) and the height (1);

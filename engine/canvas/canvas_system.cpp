@@ -2,7 +2,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/layout_group.h"
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 #include "engine/canvas/mask.h"
 #include "engine/core/engine.h"
 
@@ -113,8 +113,7 @@ void CanvasSystem::UpdateCanvases() {
         for (int round = 0; round < 2; ++round) {
             if (canvas->IsLayoutDirty()) {
                 canvas->ClearLayoutDirty();
-                LayoutRebuilder::ForceRebuildLayoutImmediate(
-                    *canvas->GetGameObject().GetComponent<RectTransform>());
+                LayoutPass::RebuildNow(*canvas->GetGameObject().GetComponent<RectTransform>());
             }
             RefreshTree(canvas->GetGameObject(), *canvas, {});
             if (!canvas->IsLayoutDirty()) {

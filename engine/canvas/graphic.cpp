@@ -1,6 +1,6 @@
 #include "engine/canvas/graphic.h"
 
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 #include "engine/core/game_object.h"
 
 namespace Tovel::Engine {
@@ -79,7 +79,7 @@ void Graphic::OnPopulateMesh(OverlayMesh& mesh) {
 }
 
 void Graphic::SetLayoutDirty() {
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 void Graphic::Awake() {

@@ -102,7 +102,7 @@ Slices MakeSlices(const Sprite& sprite, Rect rect, float ppu) {
 
 // Where the ray from c along angle (degrees) leaves the unit square.
 Vector2 Exit(Vector2 c, float degrees) {
-    const float rad = degrees * Mathf::Deg2Rad;
+    const float rad = degrees * Maths::Deg2Rad;
     Vector2 d{std::cos(rad), std::sin(rad)};
     constexpr float eps = 1e-6f;
     if (std::fabs(d.x) < eps) {
@@ -141,7 +141,7 @@ std::vector<Vector2> RadialPolygon(Vector2 centre, float start, float sweep) {
         if (d.SqrMagnitude() < 1e-8f) {
             continue;
         }
-        const float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+        const float angle = std::atan2(d.y, d.x) * Maths::Rad2Deg;
         float offset = sweep < 0.0f ? start - angle : angle - start;
         offset = std::fmod(std::fmod(offset, 360.0f) + 360.0f, 360.0f);
         if (offset > 1e-3f && offset < std::fabs(sweep) - 1e-3f) {
@@ -255,7 +255,7 @@ void AppendTiled(OverlayMesh& mesh, const Sprite& sprite, Rect rect, float ppu, 
 }
 
 std::vector<Vector2> FilledPolygon(const FillSettings& fill) {
-    const float amount = std::isnan(fill.amount) ? 0.0f : Mathf::Clamp01(fill.amount);
+    const float amount = std::isnan(fill.amount) ? 0.0f : Maths::Clamp01(fill.amount);
     if (amount <= 0.0f) {
         return {};
     }

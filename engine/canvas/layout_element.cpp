@@ -1,6 +1,6 @@
 #include "engine/canvas/layout_element.h"
 
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/game_object.h"
 
@@ -15,14 +15,14 @@ void LayoutElement::Set(float& field, float value) {
     }
     if (field != value) {
         field = value;
-        LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+        LayoutPass::MarkLayoutDirty(GetGameObject());
     }
 }
 
 void LayoutElement::SetIgnoreLayout(bool ignore) {
     if (m_ignoreLayout != ignore) {
         m_ignoreLayout = ignore;
-        LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+        LayoutPass::MarkLayoutDirty(GetGameObject());
     }
 }
 void LayoutElement::SetMinWidth(float value) {
@@ -46,14 +46,14 @@ void LayoutElement::SetFlexibleHeight(float value) {
 void LayoutElement::SetLayoutPriority(int priority) {
     if (m_layoutPriority != priority) {
         m_layoutPriority = priority;
-        LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+        LayoutPass::MarkLayoutDirty(GetGameObject());
     }
 }
 void LayoutElement::OnEnable() {
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 void LayoutElement::OnDisable() {
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 namespace LayoutUtility {

@@ -1,6 +1,6 @@
 #include "engine/canvas/layout_group.h"
 
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 #include "engine/core/game_object.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
 } // namespace
 
 void HorizontalOrVerticalLayoutGroup::Dirty() {
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 void HorizontalOrVerticalLayoutGroup::SetFlag(bool& flag, bool value) {
@@ -217,12 +217,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     float minMaxLerp = 0.0f;
     if (m_totalMin[axis] != m_totalPreferred[axis]) {
         minMaxLerp =
-            Mathf::Clamp01((size - m_totalMin[axis]) / (m_totalPreferred[axis] - m_totalMin[axis]));
+            Maths::Clamp01((size - m_totalMin[axis]) / (m_totalPreferred[axis] - m_totalMin[axis]));
     }
     for (RectTransform* child : children) {
         const ChildSizes s = GetChildSizes(*child, axis);
         const float scale = m_useScale[axis] ? ScaleOn(*child, axis) : 1.0f;
-        float childSize = Mathf::LerpUnclamped(s.min, s.preferred, minMaxLerp);
+        float childSize = Maths::LerpUnclamped(s.min, s.preferred, minMaxLerp);
         childSize += s.flexible * flexibleMultiplier;
         if (m_controlSize[axis]) {
             SetChildAlongAxis(*child, axis, pos, childSize);

@@ -2,7 +2,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/layout_group.h"
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 #include "engine/core/game_object.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ RectTransform* RectTransform::GetParentRectTransform() const {
 }
 
 Canvas* RectTransform::GetCanvas() const {
-    return GetGameObject().GetComponentInParent<Canvas>(true);
+    return GetGameObject().FindInParents<Canvas>(true);
 }
 
 bool RectTransform::IsCanvasRoot() const {
@@ -152,7 +152,7 @@ void RectTransform::NotifyIfDimensionsChanged(const Rect& rect) {
 }
 
 void RectTransform::Changed() {
-    LayoutRebuilder::MarkCanvasForRebuild(GetGameObject());
+    LayoutPass::MarkCanvasForRebuild(GetGameObject());
 }
 
 void RectTransform::AddLayoutGroup(HorizontalOrVerticalLayoutGroup& group) {
@@ -172,11 +172,11 @@ void RectTransform::Awake() {
 
 // Shown or hidden, the element moves nothing unless a layout reads it.
 void RectTransform::OnEnable() {
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 void RectTransform::OnDisable() {
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {

@@ -10,7 +10,7 @@ float Slider::Clamp(float value) const {
     if (std::isnan(value)) {
         return m_min;
     }
-    value = Mathf::Clamp(value, std::min(m_min, m_max), std::max(m_min, m_max));
+    value = Maths::Clamp(value, std::min(m_min, m_max), std::max(m_min, m_max));
     return m_wholeNumbers ? std::round(value) : value;
 }
 
@@ -44,11 +44,11 @@ void Slider::SetWholeNumbers(bool whole) {
 }
 
 float Slider::GetNormalizedValue() const {
-    return Mathf::InverseLerp(m_min, m_max, m_value);
+    return Maths::InverseLerp(m_min, m_max, m_value);
 }
 
 void Slider::SetNormalizedValue(float normalized) {
-    SetValue(Mathf::LerpUnclamped(m_min, m_max, Mathf::Clamp01(normalized)));
+    SetValue(Maths::LerpUnclamped(m_min, m_max, Maths::Clamp01(normalized)));
 }
 
 void Slider::SetDirection(Direction direction) {

@@ -40,7 +40,7 @@ Color Apply(Color texture, Color vertex, const UiEffect& e) {
     c.b = mix(c.b, e.outlineColor.b, outline);
     if (e.hueShift != 0.0f) {
         // Rodrigues' rotation about the unit grey axis k = (1, 1, 1) / sqrt(3).
-        const float a = e.hueShift * 2.0f * Mathf::Pi;
+        const float a = e.hueShift * 2.0f * Maths::Pi;
         const float ca = std::cos(a);
         const float sa = std::sin(a);
         const float k = 0.57735026919f;
@@ -64,7 +64,7 @@ Color Apply(Color texture, Color vertex, const UiEffect& e) {
     c.r = mix(c.r, l, e.grayscale);
     c.g = mix(c.g, l, e.grayscale);
     c.b = mix(c.b, l, e.grayscale);
-    return {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)};
+    return {Maths::Clamp01(c.r), Maths::Clamp01(c.g), Maths::Clamp01(c.b), Maths::Clamp01(c.a)};
 }
 
 } // namespace UiColorMath

@@ -34,7 +34,7 @@ void UiImage::SetFillClockwise(bool clockwise) {
 }
 
 void UiImage::SetFillAmount(float amount) {
-    amount = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount);
+    amount = std::isnan(amount) ? 0.0f : Maths::Clamp01(amount);
     if (amount != m_fill.amount) {
         m_fill.amount = amount;
         SetVerticesDirty();
@@ -59,7 +59,7 @@ void UiImage::SetPixelsPerUnitMultiplier(float multiplier) {
 }
 
 float UiImage::GetPixelsPerUnit() const {
-    const Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>(true);
+    const Canvas* canvas = GetGameObject().FindInParents<Canvas>(true);
     const float reference = canvas != nullptr ? canvas->GetReferencePixelsPerUnit() : 100.0f;
     const float ppu = m_sprite.pixelsPerUnit > 0.0f ? m_sprite.pixelsPerUnit : 100.0f;
     return ppu / reference * m_pixelsPerUnitMultiplier;

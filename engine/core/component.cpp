@@ -8,7 +8,7 @@ namespace Tovel::Engine {
 Component::~Component() {
     // Normally already stopped by deactivation or destroy; this keeps a routine from ever
     // outliving its owner.
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
 bool Component::IsDestroying() const {
@@ -61,7 +61,7 @@ void Component::RefreshState() {
     }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
     if (IsDestroyed() || m_gameObject == nullptr || !m_gameObject->IsActiveInHierarchy()) {
         Log::Error("Routine not started: " + Describe() + " is inactive or destroyed");
         return {};
@@ -78,19 +78,19 @@ Detail::RoutineTask* Component::FindRoutine(RoutineHandle handle) const {
     return nullptr;
 }
 
-void Component::StopCoroutine(RoutineHandle handle) {
+void Component::StopRoutine(RoutineHandle handle) {
     if (Detail::RoutineTask* task = FindRoutine(handle)) {
         GetEngine().m_routines.Stop(*task);
     }
 }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
     while (m_firstRoutine != nullptr) {
         GetEngine().m_routines.Stop(*m_firstRoutine);
     }
 }
 
-bool Component::IsCoroutineRunning(RoutineHandle handle) const {
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return handle && FindRoutine(handle) != nullptr;
 }
 

@@ -50,7 +50,7 @@ inline constexpr std::size_t TickCount = 3;
 // members) and only then lists the component for that call. Disabled components stay listed but
 // are skipped.
 //
-// Routines (StartCoroutine) belong to the component: they keep running while the component is
+// Routines (StartRoutine) belong to the component: they keep running while the component is
 // disabled, and are stopped when its object is deactivated or destroyed or the component is
 // destroyed. A routine cannot start on an inactive object.
 class Component : public Object, public Detail::Pooled {
@@ -79,17 +79,17 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const;
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindInChildren(bool includeInactive = false) const;
     template <typename T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    T* FindInParents(bool includeInactive = false) const;
 
     // Runs the routine up to its first wait inside this call; the handle is empty when the
     // routine has already ended (or could not start: object inactive or component destroyed,
     // logged as an error).
-    RoutineHandle StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineHandle handle);
-    void StopAllCoroutines();
-    bool IsCoroutineRunning(RoutineHandle handle) const;
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

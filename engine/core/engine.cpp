@@ -38,7 +38,7 @@ Engine::Engine() {
     Object::s_engine = this;
     m_activeScene.reset(new Scene(*this, "Untitled"));
     m_activeScene->m_loaded = true;
-    m_persistentScene.reset(new Scene(*this, "DontDestroyOnLoad"));
+    m_persistentScene.reset(new Scene(*this, "KeepAcrossScenes"));
     m_persistentScene->m_loaded = true;
 }
 
@@ -419,7 +419,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots,
         }
     }
     for (Component* component : components) {
-        component->StopAllCoroutines();
+        component->StopAllRoutines();
         if (component->m_activeAndEnabled) {
             component->m_activeAndEnabled = false;
             CallHook(*component, "OnDisable", &Component::OnDisable);
@@ -449,7 +449,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots,
     }
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
+void Engine::KeepAcrossScenes(GameObject& object) {
     if (object.IsDestroyed()) {
         return;
     }

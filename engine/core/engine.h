@@ -29,7 +29,7 @@ namespace Tovel::Engine {
 namespace Detail {
 
 // Runs the routines of every component. Owned by the engine; components reach it through
-// StartCoroutine and friends.
+// StartRoutine and friends.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(Engine& engine) : m_engine(engine) {}
@@ -127,10 +127,10 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     // Moves the object's whole tree (from its root) to the persistent scene.
-    void DontDestroyOnLoad(GameObject& object);
+    void KeepAcrossScenes(GameObject& object);
 
     template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const;
+    T* FindFirst(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // The first object with that name in the loaded scenes (active ones unless asked).
@@ -284,8 +284,8 @@ inline void Destroy(GameObject& object) {
 inline void Destroy(Component& component) {
     component.GetEngine().Destroy(component);
 }
-inline void DontDestroyOnLoad(GameObject& object) {
-    object.GetEngine().DontDestroyOnLoad(object);
+inline void KeepAcrossScenes(GameObject& object) {
+    object.GetEngine().KeepAcrossScenes(object);
 }
 
 template <typename Visit>
@@ -315,7 +315,7 @@ void Engine::ForEachLoadedObject(bool includeInactive, Visit&& visit) const {
 }
 
 template <typename T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
+T* Engine::FindFirst(bool includeInactive) const {
     T* found = nullptr;
     ForEachLoadedObject(includeInactive, [&](const GameObject& object) {
         found = object.GetComponent<T>();

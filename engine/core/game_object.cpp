@@ -47,7 +47,7 @@ void GameObject::RefreshHierarchy() {
     m_activeInHierarchy = active;
     if (!active) {
         for (std::size_t i = 0; i < m_components.size(); ++i) {
-            m_components[i]->StopAllCoroutines();
+            m_components[i]->StopAllRoutines();
         }
     }
     // A hook may flip this object again; then the inner call has already done the rest.

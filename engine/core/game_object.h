@@ -80,12 +80,12 @@ public:
     // This object first, then its descendants depth first; inactive objects are skipped unless
     // asked for.
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindInChildren(bool includeInactive = false) const;
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> FindAllInChildren(bool includeInactive = false) const;
     // This object first, then its ancestors.
     template <typename T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    T* FindInParents(bool includeInactive = false) const;
     std::size_t GetComponentCount() const { return m_components.size(); }
     Component& GetComponentAt(std::size_t index) const { return *m_components[index]; }
 
@@ -200,21 +200,21 @@ void GameObject::CollectInChildren(std::vector<T*>& found, bool includeInactive,
 }
 
 template <typename T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+T* GameObject::FindInChildren(bool includeInactive) const {
     std::vector<T*> found;
     CollectInChildren(found, includeInactive, true);
     return found.empty() ? nullptr : found.front();
 }
 
 template <typename T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> GameObject::FindAllInChildren(bool includeInactive) const {
     std::vector<T*> found;
     CollectInChildren(found, includeInactive, false);
     return found;
 }
 
 template <typename T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
+T* GameObject::FindInParents(bool includeInactive) const {
     for (const GameObject* object = this; object != nullptr; object = object->m_parent) {
         if (!includeInactive && !object->m_activeInHierarchy) {
             continue;
@@ -235,12 +235,12 @@ std::vector<T*> Component::GetComponents() const {
     return GetGameObject().GetComponents<T>();
 }
 template <typename T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return GetGameObject().GetComponentInChildren<T>(includeInactive);
+T* Component::FindInChildren(bool includeInactive) const {
+    return GetGameObject().FindInChildren<T>(includeInactive);
 }
 template <typename T>
-T* Component::GetComponentInParent(bool includeInactive) const {
-    return GetGameObject().GetComponentInParent<T>(includeInactive);
+T* Component::FindInParents(bool includeInactive) const {
+    return GetGameObject().FindInParents<T>(includeInactive);
 }
 
 } // namespace Tovel::Engine

@@ -157,7 +157,7 @@ bool RoutineScheduler::IsConditionMet(RoutineTask& task) {
 void RoutineScheduler::ResumeDue() {
     const Time& time = GetTime();
     const std::uint64_t frame = time.GetFrameCount();
-    // Routines started during this pass ran inside StartCoroutine and wait for a later frame.
+    // Routines started during this pass ran inside StartRoutine and wait for a later frame.
     const std::size_t count = m_tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineTask& task = *m_tasks[i];

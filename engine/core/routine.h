@@ -91,13 +91,13 @@ struct RoutinePromise : Pooled {
 
 } // namespace Detail
 
-// A timed routine: a C++20 coroutine started with Component::StartCoroutine. It runs at once
+// A timed routine: a C++20 coroutine started with Component::StartRoutine. It runs at once
 // up to its first wait, then resumes in the routine step of later frames. Write routines as
 // member functions (not capturing lambdas: the lambda object dies before the routine does).
 //
 //     Routine Blink() {
 //         while (true) {
-//             co_await WaitForSeconds{0.5f};
+//             co_await Wait{0.5f};
 //             ...
 //         }
 //     }
@@ -161,7 +161,7 @@ inline Routine Detail::RoutinePromise::get_return_object() noexcept {
 }
 
 // Names a started routine so its owner can stop it. Empty when the routine was not started or
-// ended inside StartCoroutine.
+// ended inside StartRoutine.
 struct RoutineHandle {
     std::uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
@@ -178,7 +178,7 @@ struct NextFrame {
 };
 
 // Waits on scaled game time (frozen while the time scale is 0); at least one frame.
-struct WaitForSeconds {
+struct Wait {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Detail::RoutinePromise> h) const noexcept {
@@ -188,7 +188,7 @@ struct WaitForSeconds {
 };
 
 // Waits on unscaled time (runs on while the game is frozen); at least one frame.
-struct WaitForSecondsRealtime {
+struct WaitRealtime {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Detail::RoutinePromise> h) const noexcept {

@@ -15,7 +15,7 @@ class Engine;
 class Template;
 
 // A set of root objects. The engine has one active scene (replaced by LoadScene) and the
-// persistent scene "DontDestroyOnLoad" holding what survives loads; a scene being loaded in
+// persistent scene "KeepAcrossScenes" holding what survives loads; a scene being loaded in
 // steps is not loaded yet: its objects exist but are inactive and invisible to find-by-type.
 class Scene {
 public:

@@ -10,7 +10,7 @@ float KeyAxis(bool negative, bool positive) {
 }
 
 float Combine(float keys, float stick) {
-    return Mathf::Clamp(std::fabs(stick) > std::fabs(keys) ? stick : keys, -1.0f, 1.0f);
+    return Maths::Clamp(std::fabs(stick) > std::fabs(keys) ? stick : keys, -1.0f, 1.0f);
 }
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> KeyNames{
@@ -116,7 +116,7 @@ void Input::FeedGamepadButton(GamepadButton button, bool down) {
 
 void Input::FeedGamepadStick(Vector2 stick) {
     const auto clean = [](float v) {
-        return std::isfinite(v) ? Mathf::Clamp(v, -1.0f, 1.0f) : 0.0f;
+        return std::isfinite(v) ? Maths::Clamp(v, -1.0f, 1.0f) : 0.0f;
     };
     stick = {clean(stick.x), clean(stick.y)};
     // Radial dead zone, rescaled so the stick still reaches 1 at the rim.
@@ -125,7 +125,7 @@ void Input::FeedGamepadStick(Vector2 stick) {
         m_stick = {};
         return;
     }
-    const float scaled = Mathf::Clamp01((m - StickDeadZone) / (1.0f - StickDeadZone));
+    const float scaled = Maths::Clamp01((m - StickDeadZone) / (1.0f - StickDeadZone));
     m_stick = stick / m * scaled;
 }
 

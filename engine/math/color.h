@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 #include <cstdint>
 
@@ -24,7 +24,7 @@ struct Color {
     static constexpr Color Grey() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
 
     static Color Lerp(Color x, Color y, float t) {
-        t = Mathf::Clamp01(t);
+        t = Maths::Clamp01(t);
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
                 x.a + (y.a - x.a) * t};
     }
@@ -51,7 +51,7 @@ struct Color32 {
 
 inline Color32 Color::ToColor32() const {
     auto c = [](float v) {
-        return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+        return static_cast<std::uint8_t>(Maths::Clamp01(v) * 255.0f + 0.5f);
     };
     return {c(r), c(g), c(b), c(a)};
 }

@@ -1,6 +1,6 @@
 #include "engine/math/easing.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 #include <cmath>
 
@@ -8,8 +8,8 @@ namespace Tovel::Engine {
 
 namespace {
 
-constexpr float HalfPi = Mathf::Pi / 2.0f;
-constexpr float TwoPi = Mathf::Pi * 2.0f;
+constexpr float HalfPi = Maths::Pi / 2.0f;
+constexpr float TwoPi = Maths::Pi * 2.0f;
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
@@ -74,7 +74,7 @@ float InBack(float t, float s) {
 } // namespace
 
 float Evaluate(Ease ease, float t, const EaseParameters& parameters) {
-    t = Mathf::Clamp01(t);
+    t = Maths::Clamp01(t);
     const float s = parameters.overshoot;
     switch (ease) {
     case Ease::Linear:
@@ -84,7 +84,7 @@ float Evaluate(Ease ease, float t, const EaseParameters& parameters) {
     case Ease::OutSine:
         return std::sin(t * HalfPi);
     case Ease::InOutSine:
-        return -(std::cos(Mathf::Pi * t) - 1.0f) / 2.0f;
+        return -(std::cos(Maths::Pi * t) - 1.0f) / 2.0f;
     case Ease::InQuad:
         return InPower(t, 2);
     case Ease::OutQuad:

@@ -54,7 +54,7 @@ Matrix4 Matrix4::TRS(Vector3 translation, Quaternion q, Vector3 s) {
 }
 
 Matrix4 Matrix4::Perspective(float fovYDegrees, float aspect, float nearClip, float farClip) {
-    const float f = 1.0f / std::tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
+    const float f = 1.0f / std::tan(fovYDegrees * Maths::Deg2Rad * 0.5f);
     Matrix4 r;
     r.At(0, 0) = f / aspect;
     r.At(1, 1) = f;

@@ -10,7 +10,7 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     if (n.SqrMagnitude() == 0.0f) {
         return Identity();
     }
-    const float half = degrees * Mathf::Deg2Rad * 0.5f;
+    const float half = degrees * Maths::Deg2Rad * 0.5f;
     const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -65,7 +65,7 @@ Quaternion Quaternion::Normalized() const {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::Clamp01(t);
+    t = Maths::Clamp01(t);
     float d = Dot(a, b);
     if (d < 0.0f) {
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -85,7 +85,7 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     const float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * Maths::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
@@ -102,7 +102,7 @@ Vector3 Quaternion::EulerAngles() const {
     const float sinPitch = 2.0f * (q.w * q.x - q.y * q.z);
     float pitch;
     if (std::fabs(sinPitch) >= 1.0f) {
-        pitch = std::copysign(Mathf::Pi / 2.0f, sinPitch);
+        pitch = std::copysign(Maths::Pi / 2.0f, sinPitch);
     } else {
         pitch = std::asin(sinPitch);
     }
@@ -113,7 +113,7 @@ Vector3 Quaternion::EulerAngles() const {
     auto wrap = [](float deg) {
         return deg < 0.0f ? deg + 360.0f : deg;
     };
-    return {wrap(pitch * Mathf::Rad2Deg), wrap(yaw * Mathf::Rad2Deg), wrap(roll * Mathf::Rad2Deg)};
+    return {wrap(pitch * Maths::Rad2Deg), wrap(yaw * Maths::Rad2Deg), wrap(roll * Maths::Rad2Deg)};
 }
 
 Quaternion Quaternion::operator*(Quaternion o) const {

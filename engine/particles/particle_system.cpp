@@ -82,17 +82,17 @@ void ParticleSystem::EmitOne() {
         break;
     case ParticleShapeType::Sphere: {
         const float z = NextFloat() * 2.0f - 1.0f;
-        const float phi = NextFloat() * 2.0f * Mathf::Pi;
+        const float phi = NextFloat() * 2.0f * Maths::Pi;
         const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
         direction = {ring * std::cos(phi), ring * std::sin(phi), z};
         offset = direction * (std::max(0.0f, shape.radius) * std::cbrt(NextFloat()));
         break;
     }
     case ParticleShapeType::Cone: {
-        const float angle = Mathf::Clamp(shape.angle, 0.0f, 90.0f) * Mathf::Deg2Rad;
+        const float angle = Maths::Clamp(shape.angle, 0.0f, 90.0f) * Maths::Deg2Rad;
         const float radius = std::max(0.0f, shape.radius);
         const float spread = std::sqrt(NextFloat());
-        const float theta = NextFloat() * 2.0f * Mathf::Pi;
+        const float theta = NextFloat() * 2.0f * Maths::Pi;
         const Vector3 radial{std::cos(theta), std::sin(theta), 0.0f};
         offset = radial * (radius * spread);
         // Tilt grows with the distance from the axis, so the jet fans out from its base.

@@ -15,7 +15,7 @@ void ParticleSystemComponent::ForSelfAndChildren(bool withChildren, Action&& act
         return;
     }
     for (ParticleSystemComponent* system :
-         GetGameObject().GetComponentsInChildren<ParticleSystemComponent>(true)) {
+         GetGameObject().FindAllInChildren<ParticleSystemComponent>(true)) {
         action(*system);
     }
 }

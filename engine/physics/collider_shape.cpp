@@ -37,22 +37,22 @@ PhysicsGeometry::Closest SegmentToSegment(Vector3 p1, Vector3 q1, Vector3 p2, Ve
     if (a <= eps && e <= eps) {
         s = t = 0.0f;
     } else if (a <= eps) {
-        t = Mathf::Clamp01(f / e);
+        t = Maths::Clamp01(f / e);
     } else {
         const float c = Vector3::Dot(d1, r);
         if (e <= eps) {
-            s = Mathf::Clamp01(-c / a);
+            s = Maths::Clamp01(-c / a);
         } else {
             const float b = Vector3::Dot(d1, d2);
             const float denom = a * e - b * b;
-            s = denom > eps ? Mathf::Clamp01((b * f - c * e) / denom) : 0.0f;
+            s = denom > eps ? Maths::Clamp01((b * f - c * e) / denom) : 0.0f;
             t = (b * s + f) / e;
             if (t < 0.0f) {
                 t = 0.0f;
-                s = Mathf::Clamp01(-c / a);
+                s = Maths::Clamp01(-c / a);
             } else if (t > 1.0f) {
                 t = 1.0f;
-                s = Mathf::Clamp01((b - c) / a);
+                s = Maths::Clamp01((b - c) / a);
             }
         }
     }
@@ -64,8 +64,8 @@ PhysicsGeometry::Closest SegmentToSegment(Vector3 p1, Vector3 q1, Vector3 p2, Ve
 }
 
 Vector3 ClampToExtents(Vector3 p, Vector3 e) {
-    return {Mathf::Clamp(p.x, -e.x, e.x), Mathf::Clamp(p.y, -e.y, e.y),
-            Mathf::Clamp(p.z, -e.z, e.z)};
+    return {Maths::Clamp(p.x, -e.x, e.x), Maths::Clamp(p.y, -e.y, e.y),
+            Maths::Clamp(p.z, -e.z, e.z)};
 }
 
 // The distance from a point moving along a segment to a box is convex in the segment

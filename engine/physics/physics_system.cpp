@@ -60,13 +60,13 @@ void SendToListeners(GameObject& object, TriggerPhase phase, Collider* other) {
         }
         switch (phase) {
         case TriggerPhase::Enter:
-            CallListener(component, "OnTriggerEnter", [&] { listener->OnTriggerEnter(*other); });
+            CallListener(component, "OnVolumeEnter", [&] { listener->OnVolumeEnter(*other); });
             break;
         case TriggerPhase::Stay:
-            CallListener(component, "OnTriggerStay", [&] { listener->OnTriggerStay(*other); });
+            CallListener(component, "OnVolumeStay", [&] { listener->OnVolumeStay(*other); });
             break;
         case TriggerPhase::Leave:
-            CallListener(component, "OnTriggerExit", [&] { listener->OnTriggerExit(other); });
+            CallListener(component, "OnVolumeLeave", [&] { listener->OnVolumeLeave(other); });
             break;
         }
     }
@@ -152,7 +152,7 @@ void PhysicsSystem::Add(Rigidbody& body) {
                                   Detail::PackHandle(Handle<Rigidbody>(body)));
     m_world.SetBodyVelocity(body.m_body, body.EffectiveVelocity());
     // Colliders below it that were carried by nothing or by a body higher up now ride on it.
-    for (Collider* collider : body.GetGameObject().GetComponentsInChildren<Collider>()) {
+    for (Collider* collider : body.GetGameObject().FindAllInChildren<Collider>()) {
         if (collider->m_system == this) {
             collider->RefreshAttachment();
         }

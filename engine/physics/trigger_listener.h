@@ -14,9 +14,9 @@ class Collider;
 // it is never handed out.
 class ITriggerListener {
 public:
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnVolumeEnter(Collider& /*other*/) {}
+    virtual void OnVolumeStay(Collider& /*other*/) {}
+    virtual void OnVolumeLeave(Collider* /*other*/) {}
 
 protected:
     ~ITriggerListener() = default;

@@ -24,13 +24,13 @@ Matrix4 Camera::ViewProjection(Vector2 screenSize) const {
     return ProjectionMatrix(aspect) * ViewMatrix();
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
+Vector3 Camera::WorldToScreen(Vector3 world, Vector2 screenSize) const {
     const Vector3 viewPos = ViewMatrix().MultiplyPoint3x4(world);
     const Vector3 ndc = ViewProjection(screenSize).MultiplyPoint(world);
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, viewPos.z};
 }
 
-Ray Camera::ScreenPointToRay(Vector2 screen, Vector2 screenSize) const {
+Ray Camera::RayThroughScreen(Vector2 screen, Vector2 screenSize) const {
     const Matrix4 inverse = ViewProjection(screenSize).Inverse();
     const float nx = screenSize.x > 0.0f ? screen.x / screenSize.x * 2.0f - 1.0f : 0.0f;
     const float ny = screenSize.y > 0.0f ? screen.y / screenSize.y * 2.0f - 1.0f : 0.0f;

@@ -34,8 +34,8 @@ struct Camera {
     Matrix4 ProjectionMatrix(float aspect) const;
     Matrix4 ViewProjection(Vector2 screenSize) const;
     // Screen pixels plus the distance in front of the camera as z (negative: behind).
-    Vector3 WorldToScreenPoint(Vector3 world, Vector2 screenSize) const;
-    Ray ScreenPointToRay(Vector2 screen, Vector2 screenSize) const;
+    Vector3 WorldToScreen(Vector3 world, Vector2 screenSize) const;
+    Ray RayThroughScreen(Vector2 screen, Vector2 screenSize) const;
 };
 
 // Where a ray meets the horizontal plane at the given height, if ahead of it.

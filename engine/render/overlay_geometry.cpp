@@ -72,7 +72,7 @@ void AppendRadial(OverlayMesh& out, const OverlayQuad& q, float amount, Color32 
         out.indices.insert(out.indices.end(), {centre, previous, next});
         previous = next;
     }
-    const float rad = end * Mathf::Deg2Rad;
+    const float rad = end * Maths::Deg2Rad;
     const Vector2 d{std::sin(rad), std::cos(rad)};
     const float reach = std::max(std::fabs(d.x), std::fabs(d.y));
     const std::uint32_t last = add({d.x / reach, d.y / reach});
@@ -102,7 +102,7 @@ void AppendOverlayQuad(const OverlayQuad& q, const SpriteAsset* sprite, OverlayM
         }
         break;
     case SpriteDrawMode::Filled: {
-        const float amount = std::isnan(q.fillAmount) ? 0.0f : Mathf::Clamp01(q.fillAmount);
+        const float amount = std::isnan(q.fillAmount) ? 0.0f : Maths::Clamp01(q.fillAmount);
         if (amount <= 0.0f) {
             return;
         }

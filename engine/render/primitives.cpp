@@ -53,7 +53,7 @@ std::int32_t AddRing(Mesh& m, int segments, float radius, float y, float v, floa
                      float normalRadial) {
     const std::int32_t first = static_cast<std::int32_t>(m.vertices.size());
     for (int i = 0; i <= segments; ++i) {
-        const float a = 2.0f * Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a = 2.0f * Maths::Pi * static_cast<float>(i) / static_cast<float>(segments);
         const float cx = std::cos(a), sz = std::sin(a);
         const Vector3 normal = Vector3{cx * normalRadial, normalY, sz * normalRadial}.Normalized();
         AddVertex(m, {cx * radius, y, sz * radius}, normal,
@@ -66,7 +66,7 @@ void AddDisc(Mesh& m, int segments, float radius, float y, Vector3 normal) {
     const std::int32_t centre = AddVertex(m, {0.0f, y, 0.0f}, normal, {0.5f, 0.5f});
     const std::int32_t ring = static_cast<std::int32_t>(m.vertices.size());
     for (int i = 0; i <= segments; ++i) {
-        const float a = 2.0f * Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a = 2.0f * Maths::Pi * static_cast<float>(i) / static_cast<float>(segments);
         AddVertex(m, {std::cos(a) * radius, y, std::sin(a) * radius}, normal,
                   {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
@@ -88,7 +88,7 @@ void AddSphereRows(Mesh& m, float radius, int segments, int rings, float northOf
                    float southOffset) {
     std::int32_t previous = -1;
     for (int j = 0; j <= rings; ++j) {
-        const float polar = Mathf::Pi * static_cast<float>(j) / static_cast<float>(rings);
+        const float polar = Maths::Pi * static_cast<float>(j) / static_cast<float>(rings);
         const float y = std::cos(polar);
         const float r = std::sin(polar);
         const float offset = j * 2 <= rings ? northOffset : southOffset;
@@ -206,7 +206,7 @@ Mesh Cone(float radius, float height, int segments) {
     const std::int32_t base = AddRing(m, n, radius, 0.0f, 0.0f, ny, nr);
     for (int i = 0; i < n; ++i) {
         // One tip vertex per side triangle, with the normal of the middle of that side.
-        const float a = 2.0f * Mathf::Pi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+        const float a = 2.0f * Maths::Pi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
         const Vector3 normal = Vector3{std::cos(a) * nr, ny, std::sin(a) * nr}.Normalized();
         const std::int32_t tip =
             AddVertex(m, {0.0f, height, 0.0f}, normal,

@@ -164,7 +164,7 @@ SpriteImage Leaf(int size) {
         // A pointed oval laid along the diagonal from bottom-left to top-right.
         const float u = (p.x + (s - p.y)) / (2.0f * s);        // along the leaf, 0..1
         const float v = (p.x - (s - p.y)) / (2.0f * s) * 2.0f; // across, -1..1
-        const float halfWidth = 0.42f * std::sin(Mathf::Pi * Mathf::Clamp01(u));
+        const float halfWidth = 0.42f * std::sin(Maths::Pi * Maths::Clamp01(u));
         if (u < 0.04f || u > 0.96f || std::fabs(v) > halfWidth) {
             return std::nullopt;
         }

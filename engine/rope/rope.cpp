@@ -8,7 +8,7 @@ namespace Tovel::Engine {
 Rope::Rope(RopeSettings settings) : m_settings(settings) {
     m_settings.segmentCount = std::max(1, m_settings.segmentCount);
     m_settings.iterations = std::max(1, m_settings.iterations);
-    m_settings.damping = Mathf::Clamp01(m_settings.damping);
+    m_settings.damping = Maths::Clamp01(m_settings.damping);
     SetStretchScale(m_settings.stretchScale);
     m_points.resize(static_cast<std::size_t>(m_settings.segmentCount) + 1);
     m_previous.resize(m_points.size());

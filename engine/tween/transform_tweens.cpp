@@ -12,7 +12,7 @@ TweenSystem& SystemOf(Transform& transform) {
 }
 
 Tween Bind(Tween tween, Transform& transform) {
-    return tween.SetTarget(&transform).SetLink(transform.GetGameObject());
+    return tween.Tag(&transform).BindTo(transform.GetGameObject());
 }
 
 auto Position(Transform* t) {
@@ -54,62 +54,62 @@ Tween Property(Transform& transform, Access access, End end, float duration) {
 
 } // namespace
 
-Tween DOMove(Transform& transform, Vector3 end, float duration) {
+Tween TweenPosition(Transform& transform, Vector3 end, float duration) {
     return Property(transform, Position(&transform), end, duration);
 }
 
-Tween DOLocalMove(Transform& transform, Vector3 end, float duration) {
+Tween TweenLocalPosition(Transform& transform, Vector3 end, float duration) {
     return Property(transform, LocalPosition(&transform), end, duration);
 }
 
-Tween DOScale(Transform& transform, Vector3 end, float duration) {
+Tween TweenScale(Transform& transform, Vector3 end, float duration) {
     return Property(transform, LocalScale(&transform), end, duration);
 }
 
-Tween DOScale(Transform& transform, float end, float duration) {
-    return DOScale(transform, Vector3{end, end, end}, duration);
+Tween TweenScale(Transform& transform, float end, float duration) {
+    return TweenScale(transform, Vector3{end, end, end}, duration);
 }
 
-Tween DORotate(Transform& transform, Quaternion end, float duration) {
+Tween TweenRotation(Transform& transform, Quaternion end, float duration) {
     return Property(transform, Rotation(&transform), end, duration);
 }
 
-Tween DORotate(Transform& transform, Vector3 endDegrees, float duration) {
-    return DORotate(transform, Quaternion::Euler(endDegrees), duration);
+Tween TweenRotation(Transform& transform, Vector3 endDegrees, float duration) {
+    return TweenRotation(transform, Quaternion::Euler(endDegrees), duration);
 }
 
-Tween DOLocalRotate(Transform& transform, Quaternion end, float duration) {
+Tween TweenLocalRotation(Transform& transform, Quaternion end, float duration) {
     return Property(transform, LocalRotation(&transform), end, duration);
 }
 
-Tween DOLocalRotate(Transform& transform, Vector3 endDegrees, float duration) {
-    return DOLocalRotate(transform, Quaternion::Euler(endDegrees), duration);
+Tween TweenLocalRotation(Transform& transform, Vector3 endDegrees, float duration) {
+    return TweenLocalRotation(transform, Quaternion::Euler(endDegrees), duration);
 }
 
-Tween DOLocalRotateBy(Transform& transform, Vector3 degrees, float duration) {
+Tween TweenLocalRotationBy(Transform& transform, Vector3 degrees, float duration) {
     auto [getter, setter] = LocalRotation(&transform);
     return Bind(SystemOf(transform).RotateBy(getter, setter, degrees, duration), transform);
 }
 
-Tween DOJump(Transform& transform, Vector3 end, float power, int count, float duration) {
+Tween TweenJump(Transform& transform, Vector3 end, float power, int count, float duration) {
     auto [getter, setter] = Position(&transform);
     return Bind(SystemOf(transform).Jump(getter, setter, end, power, count, duration), transform);
 }
 
-Tween DOLocalJump(Transform& transform, Vector3 end, float power, int count, float duration) {
+Tween TweenLocalJump(Transform& transform, Vector3 end, float power, int count, float duration) {
     auto [getter, setter] = LocalPosition(&transform);
     return Bind(SystemOf(transform).Jump(getter, setter, end, power, count, duration), transform);
 }
 
-Tween DOPunchScale(Transform& transform, Vector3 punch, float duration, int vibrato,
-                   float elasticity) {
+Tween PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato,
+                 float elasticity) {
     auto [getter, setter] = LocalScale(&transform);
     return Bind(SystemOf(transform).Punch(getter, setter, punch, duration, vibrato, elasticity),
                 transform);
 }
 
-Tween DOPunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato,
-                      float elasticity) {
+Tween PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato,
+                    float elasticity) {
     auto [getter, setter] = LocalPosition(&transform);
     return Bind(SystemOf(transform).Punch(getter, setter, punch, duration, vibrato, elasticity),
                 transform);

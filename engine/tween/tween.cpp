@@ -27,14 +27,14 @@ TweenRecord* Tween::Controllable() const {
     return record != nullptr && !record->nested ? record : nullptr;
 }
 
-Tween Tween::SetDelay(float seconds) const {
+Tween Tween::Delay(float seconds) const {
     if (TweenRecord* record = Record(); record != nullptr && !record->started && !record->nested) {
         record->delay = TweenSystem::Seconds(seconds, "delay");
     }
     return *this;
 }
 
-Tween Tween::SetEase(Ease ease, const EaseParameters& parameters) const {
+Tween Tween::Easing(Ease ease, const EaseParameters& parameters) const {
     if (TweenRecord* record = Record()) {
         record->ease = ease;
         record->easeParameters = parameters;
@@ -43,7 +43,7 @@ Tween Tween::SetEase(Ease ease, const EaseParameters& parameters) const {
     return *this;
 }
 
-Tween Tween::SetEase(const AnimationCurve& curve) const {
+Tween Tween::Easing(const AnimationCurve& curve) const {
     TweenRecord* record = Record();
     if (record == nullptr) {
         return *this;
@@ -57,7 +57,7 @@ Tween Tween::SetEase(const AnimationCurve& curve) const {
     return *this;
 }
 
-Tween Tween::SetLoops(int loops, LoopType type) const {
+Tween Tween::Repeat(int loops, LoopType type) const {
     if (TweenRecord* record = Record(); record != nullptr && !record->nested) {
         record->loops = loops < 0 ? -1 : std::max(loops, 1);
         record->loopType = type;
@@ -65,21 +65,21 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
     return *this;
 }
 
-Tween Tween::SetUpdate(bool unscaled) const {
+Tween Tween::UseRealTime(bool unscaled) const {
     if (TweenRecord* record = Record()) {
         record->unscaled = unscaled;
     }
     return *this;
 }
 
-Tween Tween::SetAutoKill(bool autoKill) const {
+Tween Tween::KeepWhenDone(bool keep) const {
     if (TweenRecord* record = Record()) {
-        record->autoKill = autoKill;
+        record->autoKill = !keep;
     }
     return *this;
 }
 
-Tween Tween::SetRelative(bool relative) const {
+Tween Tween::ByOffset(bool relative) const {
     if (TweenRecord* record = Record(); record != nullptr && !record->started) {
         record->relative = relative;
     }
@@ -93,14 +93,14 @@ Tween Tween::From(bool from) const {
     return *this;
 }
 
-Tween Tween::SetTarget(const void* target) const {
+Tween Tween::Tag(const void* target) const {
     if (TweenRecord* record = Record()) {
         record->target = target;
     }
     return *this;
 }
 
-Tween Tween::SetLink(const GameObject& object) const {
+Tween Tween::BindTo(const GameObject& object) const {
     if (TweenRecord* record = Record()) {
         record->link = Handle<Object>(const_cast<GameObject*>(&object));
         record->hasLink = true;
@@ -108,7 +108,7 @@ Tween Tween::SetLink(const GameObject& object) const {
     return *this;
 }
 
-Tween Tween::SetLink(const Component& component) const {
+Tween Tween::BindTo(const Component& component) const {
     if (TweenRecord* record = Record()) {
         record->link = Handle<Object>(const_cast<Component*>(&component));
         record->hasLink = true;
@@ -259,7 +259,7 @@ Sequence Sequence::Insert(float seconds, Tween tween) const {
     return *this;
 }
 
-Sequence Sequence::AppendInterval(float seconds) const {
+Sequence Sequence::AppendWait(float seconds) const {
     if (TweenRecord* record = Open()) {
         record->lastAddedAt = record->duration;
         record->duration += TweenSystem::Seconds(seconds, "interval");
@@ -267,7 +267,7 @@ Sequence Sequence::AppendInterval(float seconds) const {
     return *this;
 }
 
-Sequence Sequence::PrependInterval(float seconds) const {
+Sequence Sequence::PrependWait(float seconds) const {
     if (TweenRecord* record = Open()) {
         const double interval = TweenSystem::Seconds(seconds, "interval");
         for (Detail::SequenceItem& item : record->items) {

@@ -32,43 +32,43 @@ enum class LoopType : std::uint8_t {
 // and every call on it does nothing. An empty handle behaves the same.
 //
 // Settings return the handle so they chain:
-//     DOScale(transform, 1.2f, 0.25f).SetEase(Ease::OutBack).OnComplete([this] { ... });
+//     TweenScale(transform, 1.2f, 0.25f).Easing(Ease::OutBack).OnComplete([this] { ... });
 //
 // Timing: a tween waits its delay, then starts: the start value is read at that moment (so a
 // change during the delay is picked up), OnStart runs, and it plays `loops` times. It advances
 // from the frame after the one in which it was made, in the frame's tween step, by the scaled
-// frame time (or the unscaled one with SetUpdate(true)). When it ends: OnStepComplete, then
-// OnComplete, then, unless SetAutoKill(false), it is killed (OnKill). A tween inside a sequence
+// frame time (or the unscaled one with UseRealTime()). When it ends: OnStepComplete, then
+// OnComplete, then, unless KeepWhenDone(), it is killed (OnKill). A tween inside a sequence
 // is played by the sequence: its own Kill/Pause/Play/... calls are ignored.
 class Tween {
 public:
     Tween() = default;
 
     // ---- Settings (before the start unless said otherwise) ----
-    Tween SetDelay(float seconds) const;
+    Tween Delay(float seconds) const;
     // Any time.
-    Tween SetEase(Ease ease, const EaseParameters& parameters = {}) const;
+    Tween Easing(Ease ease, const EaseParameters& parameters = {}) const;
     // An authored curve over its own key times (first to last key); its value is the progress.
     // A curve without keys is refused with a warning (the ease stays).
-    Tween SetEase(const AnimationCurve& curve) const;
+    Tween Easing(const AnimationCurve& curve) const;
     // `loops` plays in all; -1 (any negative) plays for ever; 0 counts as 1. Any time.
-    Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
-    // true: advance on unscaled time, so it runs while the game is frozen (time scale 0).
-    Tween SetUpdate(bool unscaled) const;
-    // false: kept after completion, so IsComplete() can be asked; kill it yourself later.
-    Tween SetAutoKill(bool autoKill) const;
+    Tween Repeat(int loops, LoopType type = LoopType::Restart) const;
+    // Advances on unscaled time, so it runs while the game is frozen (time scale 0).
+    Tween UseRealTime(bool unscaled = true) const;
+    // Kept after completion, so IsComplete() can be asked; kill it yourself later.
+    Tween KeepWhenDone(bool keep = true) const;
     // The end value is an offset from the start value (for rotations: a turn about the start's
     // own axes).
-    Tween SetRelative(bool relative = true) const;
+    Tween ByOffset(bool relative = true) const;
     // Plays the other way: from the given end value to the value read at the start.
     Tween From(bool from = true) const;
     // A target id for KillByTarget / IsTweening: any address (a transform, an image, a source).
-    Tween SetTarget(const void* target) const;
+    Tween Tag(const void* target) const;
     // Binds the tween's life to a scene object or component: once it is destroyed (its handles
     // read null) the tween stops silently: no callback runs, no setter touches it again. A
-    // component links the tweens it starts to itself (SetLink(*this)), so they die with it.
-    Tween SetLink(const GameObject& object) const;
-    Tween SetLink(const Component& component) const;
+    // component links the tweens it starts to itself (BindTo(*this)), so they die with it.
+    Tween BindTo(const GameObject& object) const;
+    Tween BindTo(const Component& component) const;
 
     // ---- Callbacks (any time; a new one replaces the old) ----
     Tween OnStart(std::function<void()> callback) const;
@@ -145,9 +145,9 @@ public:
     Sequence Join(Tween tween) const;
     // At `seconds` from the sequence's start.
     Sequence Insert(float seconds, Tween tween) const;
-    Sequence AppendInterval(float seconds) const;
+    Sequence AppendWait(float seconds) const;
     // Delays everything added so far.
-    Sequence PrependInterval(float seconds) const;
+    Sequence PrependWait(float seconds) const;
     // Runs when the play head passes that point going forwards (also on Complete()).
     Sequence AppendCallback(std::function<void()> callback) const;
     Sequence InsertCallback(float seconds, std::function<void()> callback) const;

@@ -1,6 +1,6 @@
 #include "engine/tween/tween_driver.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ float PunchShape(float t, int swings, float elasticity) {
     const float scaled = t * static_cast<float>(swings);
     const int swing = std::min(static_cast<int>(scaled), swings - 1);
     const float size = static_cast<float>(swings - swing) / static_cast<float>(swings);
-    const float shape = size * std::sin(Mathf::Pi * (scaled - static_cast<float>(swing)));
+    const float shape = size * std::sin(Maths::Pi * (scaled - static_cast<float>(swing)));
     return swing % 2 == 0 ? shape : -shape * elasticity;
 }
 

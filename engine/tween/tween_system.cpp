@@ -1,7 +1,7 @@
 #include "engine/tween/tween_system.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +98,7 @@ int TweenSystem::PunchSwings(const TweenRecord& record, int vibrato) {
 }
 
 float TweenSystem::ClampElasticity(float elasticity) {
-    return std::isnan(elasticity) ? 1.0f : Mathf::Clamp01(elasticity);
+    return std::isnan(elasticity) ? 1.0f : Maths::Clamp01(elasticity);
 }
 
 // ---- Handles ----

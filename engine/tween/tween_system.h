@@ -85,8 +85,8 @@ struct TweenRecord {
 // Making tweens: To(getter, setter, end, duration) for any value the getter returns (float,
 // Vector2, Vector3, Color, Quaternion, integers incl. unsigned 64-bit counters), FromTo(setter,
 // from, to, duration) when nothing needs reading, Punch, Jump and RotateBy for the special
-// shapes, CreateSequence for timelines. The transform shortcuts (DOMove, DOScale, ...) are in
-// transform_tweens.h.
+// shapes, CreateSequence for timelines. The transform shortcuts (TweenPosition, TweenScale, ...)
+// are in transform_tweens.h.
 class TweenSystem final : public IEngineSystem {
 public:
     explicit TweenSystem(Engine& engine = Engine::Current());

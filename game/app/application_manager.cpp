@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/analytics/publisher_interface.h"
@@ -62,7 +62,7 @@ void ApplicationManager::Awake() {
     }
     m_isSingleton = true;
     s.singleton = this;
-    Engine::DontDestroyOnLoad(GetGameObject());
+    Engine::KeepAcrossScenes(GetGameObject());
     // Both handlers do nothing: the subscriptions mark the places where the frame would react.
     m_connections += Engine::Engine::Current().onSceneLoaded.Connect([](Engine::Scene&) {});
     m_connections += ASceneManager::onSceneReady.Connect([] {});
@@ -82,7 +82,7 @@ void ApplicationManager::Start() {
 
 void ApplicationManager::OnDataLoaded() {
     m_publisher = std::make_unique<SorvikPublisherInterface>();
-    m_connections += m_publisher->onInitialised.Connect([this] { StartCoroutine(LoadRoutine()); });
+    m_connections += m_publisher->onInitialised.Connect([this] { StartRoutine(LoadRoutine()); });
     m_publisher->Initialize();
 }
 
@@ -90,7 +90,7 @@ Engine::Routine ApplicationManager::LoadRoutine() {
     if (m_gameConfig.application.enableAds) {
         if (AAdsAgent* agent = m_adsAgent.Get()) {
             agent->Initialize([this](bool) {
-                StartCoroutine(CheckRewardedVideoAvailability());
+                StartRoutine(CheckRewardedVideoAvailability());
                 if (ASceneManager* manager = currentSceneManager()) {
                     manager->ShowBanner();
                 }
@@ -219,7 +219,7 @@ void ApplicationManager::AddCurrency(const std::string& currencyTypeToAdd, std::
     }
     std::uint64_t& amount = datas().currencyDictionary().GetOrAdd(currencyTypeToAdd);
     const std::uint64_t before = amount;
-    amount = Engine::Mathf::SaturatingAdd(amount, value);
+    amount = Engine::Maths::SaturatingAdd(amount, value);
     const std::uint64_t newAmount = amount;
     onCurrencyChange.Raise(currencyTypeToAdd, newAmount);
     // What was really added: less than asked only when the amount reached its maximum.
@@ -243,7 +243,7 @@ void ApplicationManager::RemoveCurrency(const std::string& currencyTypeToRemove,
         HapticPlayer::PlayGlobalHaptic(HapticType::LightImpact, false);
     }
     std::uint64_t& amount = datas().currencyDictionary().GetOrAdd(currencyTypeToRemove);
-    amount = Engine::Mathf::SaturatingSub(amount, value);
+    amount = Engine::Maths::SaturatingSub(amount, value);
     const std::uint64_t newAmount = amount;
     onCurrencyChange.Raise(currencyTypeToRemove, newAmount);
 }
@@ -403,7 +403,7 @@ Engine::Routine ApplicationManager::CheckRewardedVideoAvailability() {
             lastRewardedVideoAvailable = available;
             onRewardedVideoAvailabilityChange.Raise(available);
         }
-        co_await Engine::WaitForSeconds{1.0f};
+        co_await Engine::Wait{1.0f};
     }
 }
 
@@ -414,7 +414,7 @@ Engine::Routine ApplicationManager::CheckNetworkReachability() {
             lastNetworkReachable = reachable;
             onNetworkReachabilityChange.Raise(reachable);
         }
-        co_await Engine::WaitForSeconds{1.0f};
+        co_await Engine::Wait{1.0f};
     }
 }
 

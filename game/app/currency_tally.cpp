@@ -1,6 +1,6 @@
 #include "game/app/currency_tally.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 
 namespace Tovel {
@@ -24,9 +24,9 @@ void CurrencyTally::Start() {
 void CurrencyTally::OnCurrencyChange(const std::string& currency, std::uint64_t value) {
     std::uint64_t& last = m_last[currency];
     if (value > last) {
-        m_earned[currency] = Engine::Mathf::SaturatingAdd(m_earned[currency], value - last);
+        m_earned[currency] = Engine::Maths::SaturatingAdd(m_earned[currency], value - last);
     } else if (value < last) {
-        m_spent[currency] = Engine::Mathf::SaturatingAdd(m_spent[currency], last - value);
+        m_spent[currency] = Engine::Maths::SaturatingAdd(m_spent[currency], last - value);
     }
     last = value;
 }

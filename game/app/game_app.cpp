@@ -62,7 +62,7 @@ public:
 template <typename T>
 T* FindInScene(const Engine::Scene& scene) {
     for (Engine::GameObject* root : scene.GetRootGameObjects()) {
-        if (T* found = root->GetComponentInChildren<T>(true)) {
+        if (T* found = root->FindInChildren<T>(true)) {
             return found;
         }
     }
@@ -208,7 +208,7 @@ bool GameApp::Prepare(std::string& error) {
         // Lives across scene loads; it plays whenever a player and a level are there.
         Engine::GameObject& bot = m_engine->CreateGameObject("Autoplay");
         bot.AddComponent<AutoplayBot>();
-        Engine::DontDestroyOnLoad(bot);
+        Engine::KeepAcrossScenes(bot);
     }
     return true;
 }

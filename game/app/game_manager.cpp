@@ -71,8 +71,8 @@ void GameManager::SetTargetLevelAndLoadLevel() {
 
 void GameManager::LoadLevelWithIndex(std::int32_t levelIndex, Callback onComplete) {
     // Two loads at once would leave two levels in the world: the newer request wins.
-    StopCoroutine(m_loadRoutine);
-    m_loadRoutine = StartCoroutine(LoadLevelRoutine(levelIndex, std::move(onComplete)));
+    StopRoutine(m_loadRoutine);
+    m_loadRoutine = StartRoutine(LoadLevelRoutine(levelIndex, std::move(onComplete)));
 }
 
 Engine::Routine GameManager::LoadLevelRoutine(std::int32_t levelIndex, Callback onComplete) {

@@ -111,9 +111,9 @@ void LogoFade::FadeIn(float fadeTime, Callback onComplete, bool blockRaycast) {
     m_tween = Engine::TweenSystem::Of(GetEngine())
                   .To([this] { return iconSize(); }, [this](float size) { SetIconSize(size); },
                       0.0f, UiSettings().fadeTransitionDuration)
-                  .SetDelay(fadeTime)
-                  .SetEase(Engine::Ease::OutCubic)
-                  .SetLink(*this)
+                  .Delay(fadeTime)
+                  .Easing(Engine::Ease::OutCubic)
+                  .BindTo(*this)
                   .OnComplete([this, onComplete = std::move(onComplete)] {
                       // Forgotten first: the callbacks may start the next fade on this effect.
                       m_tween = {};
@@ -128,9 +128,9 @@ void LogoFade::FadeOut(float fadeTime, Callback onComplete, bool blockRaycast) {
     m_tween = Engine::TweenSystem::Of(GetEngine())
                   .To([this] { return iconSize(); }, [this](float size) { SetIconSize(size); },
                       TargetSize(), UiSettings().fadeTransitionDuration)
-                  .SetDelay(fadeTime)
-                  .SetEase(Engine::Ease::InCubic)
-                  .SetLink(*this)
+                  .Delay(fadeTime)
+                  .Easing(Engine::Ease::InCubic)
+                  .BindTo(*this)
                   .OnComplete([this, onComplete = std::move(onComplete)] {
                       m_tween = {};
                       GetGameObject().SetActive(false);

@@ -46,8 +46,8 @@ void SceneLoading::Awake() {
     if (Engine::UiImage* logo = m_logoImage.Get()) {
         logo->SetSprite(m_androidLogo);
     }
-    Engine::DontDestroyOnLoad(GetGameObject());
-    StartCoroutine(LoadRoutine());
+    Engine::KeepAcrossScenes(GetGameObject());
+    StartRoutine(LoadRoutine());
 }
 
 Engine::Routine SceneLoading::LoadRoutine() {
@@ -85,9 +85,9 @@ void SceneLoading::SetFillAmount(float fill) {
     m_tween = tweens
                   .To([target] { return target->GetFillAmount(); },
                       [target](float value) { target->SetFillAmount(value); }, fill, FillDuration)
-                  .SetTarget(image)
-                  .SetLink(*image)
-                  .SetAutoKill(false);
+                  .Tag(image)
+                  .BindTo(*image)
+                  .KeepWhenDone();
 }
 
 void SceneLoading::OnDataInitEnded() {
@@ -114,8 +114,8 @@ void SceneLoading::OnProgressDone() {
     Engine::TweenSystem::Of(GetEngine())
         .To([target] { return target->GetAlpha(); },
             [target](float alpha) { target->SetAlpha(alpha); }, 0.0f, FadeAwayDuration)
-        .SetTarget(group)
-        .SetLink(*this)
+        .Tag(group)
+        .BindTo(*this)
         .OnComplete([this] { Engine::Destroy(GetGameObject()); });
 }
 

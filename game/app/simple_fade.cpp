@@ -40,9 +40,9 @@ Engine::Tween SimpleFade::FadeTo(float alpha, float delay) {
     return Engine::TweenSystem::Of(GetEngine())
         .To([this] { return this->alpha(); }, [this](float value) { SetAlpha(value); }, alpha,
             UiSettings().fadeTransitionDuration)
-        .SetDelay(delay)
-        .SetEase(Engine::Ease::Linear)
-        .SetLink(*this);
+        .Delay(delay)
+        .Easing(Engine::Ease::Linear)
+        .BindTo(*this);
 }
 
 void SimpleFade::ShowBlackScreen() {

@@ -15,8 +15,8 @@ Engine::Tween TutoCanvas::FadeTo(float alpha) {
     m_tween = Engine::TweenSystem::Of(GetEngine())
                   .To([target] { return target->GetAlpha(); },
                       [target](float value) { target->SetAlpha(value); }, alpha, FadeDuration)
-                  .SetTarget(group)
-                  .SetLink(*this);
+                  .Tag(group)
+                  .BindTo(*this);
     return m_tween;
 }
 

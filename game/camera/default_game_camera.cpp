@@ -16,7 +16,7 @@ Engine::GameObject& DefaultGameCamera::Create(Engine::Engine& engine) {
     camera.fieldOfView = 50.0f;
     camera.priority = -1;
     object.AddComponent<DefaultGameCamera>();
-    Engine::DontDestroyOnLoad(object);
+    Engine::KeepAcrossScenes(object);
     return object;
 }
 

@@ -69,7 +69,7 @@ T* Best(Score&& score) {
     }
     T* best = nullptr;
     std::invoke_result_t<Score, const T&> bestScore;
-    for (T* candidate : level->GetGameObject().GetComponentsInChildren<T>()) {
+    for (T* candidate : level->GetGameObject().FindAllInChildren<T>()) {
         const auto value = score(*candidate);
         if (value && (!bestScore || *value < *bestScore)) {
             bestScore = value;

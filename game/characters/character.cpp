@@ -79,7 +79,7 @@ void Character::LoadSkin(const Engine::Template& newSkin) {
     Engine::GameObject& skin = GetEngine().Instantiate(newSkin, &GetGameObject());
     characterSkin = skin;
     if (CharacterAnimation* animation = m_characterAnimation.Get()) {
-        animation->animator = skin.GetComponentInChildren<Engine::AnimatorComponent>();
+        animation->animator = skin.FindInChildren<Engine::AnimatorComponent>();
     }
 }
 

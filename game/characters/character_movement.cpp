@@ -60,7 +60,7 @@ void CharacterMovement::UpdateMovementSpeedAnimation() {
     const float speed = GetSpeed();
     const float value = speed > m_lastAnimationSpeed
                             ? speed
-                            : Engine::Mathf::Lerp(m_lastAnimationSpeed, speed, 0.2f);
+                            : Engine::Maths::Lerp(m_lastAnimationSpeed, speed, 0.2f);
     m_lastAnimationSpeed = value;
     if (Engine::AnimatorComponent* animator = owner->animator()) {
         animator->SetFloat("MovementSpeed", value);
@@ -87,7 +87,7 @@ PlayerCharacter* PlayerCharacterMovement::playerCharacter() const {
 }
 
 void PlayerCharacterMovement::SetMoveSpeed(float speed) {
-    m_moveSpeed = Engine::Mathf::Clamp(speed, 0.0f, std::max(0.0f, maxSpeed()));
+    m_moveSpeed = Engine::Maths::Clamp(speed, 0.0f, std::max(0.0f, maxSpeed()));
 }
 
 void PlayerCharacterMovement::Awake() {
@@ -119,8 +119,8 @@ void PlayerCharacterMovement::OnLevelLoaded() {
 }
 
 void PlayerCharacterMovement::Init() {
-    StopCoroutine(m_initRoutine);
-    m_initRoutine = StartCoroutine(InitRoutine());
+    StopRoutine(m_initRoutine);
+    m_initRoutine = StartRoutine(InitRoutine());
 }
 
 Engine::Routine PlayerCharacterMovement::InitRoutine() {
@@ -242,12 +242,12 @@ void PlayerCharacterMovement::PhysicsStep() {
     CorrectPosition();
     if (InputManager::joystickIsMoving()) {
         const Engine::Vector2 direction = InputManager::joystickDirection();
-        SetMoveSpeed(Engine::Mathf::Lerp(m_moveSpeed, maxSpeed(), m_smoothSpeed));
+        SetMoveSpeed(Engine::Maths::Lerp(m_moveSpeed, maxSpeed(), m_smoothSpeed));
         Move(direction);
         m_lastDirection = direction;
     } else {
         m_lastDirection = Engine::Vector2::Lerp(m_lastDirection, {}, GlideFactor);
-        SetMoveSpeed(Engine::Mathf::Lerp(m_moveSpeed, 0.0f, GlideFactor));
+        SetMoveSpeed(Engine::Maths::Lerp(m_moveSpeed, 0.0f, GlideFactor));
         if (m_lastDirection.SqrMagnitude() < VectorTolerance) {
             StopMove();
         } else {
@@ -306,8 +306,8 @@ void PlayerCharacterMovement::TeleportInstantly(Engine::Vector3 position,
     if (Character* owner = character.Get()) {
         owner->Ride(false);
     }
-    StopCoroutine(m_teleportRoutine);
-    m_teleportRoutine = StartCoroutine(TeleportRoutine(position, std::move(onTeleportationDone)));
+    StopRoutine(m_teleportRoutine);
+    m_teleportRoutine = StartRoutine(TeleportRoutine(position, std::move(onTeleportationDone)));
 }
 
 Engine::Routine

@@ -1,7 +1,7 @@
 #include "game/characters/joystick.h"
 
 #include "engine/input/input_system.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/characters/joystick_settings.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ bool IsFinite(Vector2 v) {
 // Degrees between the vector and up; the vector is not zero.
 float AngleFromUp(Vector2 v) {
     const float cosine = std::clamp(v.y / v.Magnitude(), -1.0f, 1.0f);
-    return std::acos(cosine) * Engine::Mathf::Rad2Deg;
+    return std::acos(cosine) * Engine::Maths::Rad2Deg;
 }
 
 } // namespace

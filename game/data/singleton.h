@@ -44,7 +44,7 @@ public:
             return *registered;
         }
         Engine::Engine& engine = Engine::Engine::Current();
-        T* found = engine.FindObjectOfType<T>();
+        T* found = engine.FindFirst<T>();
         if (found == nullptr) {
             // Its Awake registers it and keeps it across scene loads.
             found = &engine.CreateGameObject(Engine::TypeName(typeid(T))).AddComponent<T>();
@@ -61,7 +61,7 @@ public:
             return;
         }
         s_instance = self;
-        Engine::DontDestroyOnLoad(GetGameObject());
+        Engine::KeepAcrossScenes(GetGameObject());
         m_enabled = true;
     }
 

@@ -1,6 +1,6 @@
 #include "game/data/upgrade_asset.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/data/upgrade_level_store.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace Tovel {
 namespace {
 
 bool IsLinear(float valueMultiplier) {
-    return Engine::Mathf::Approximately(valueMultiplier, 1.0f);
+    return Engine::Maths::Approximately(valueMultiplier, 1.0f);
 }
 
 } // namespace
@@ -29,12 +29,12 @@ std::uint64_t UpgradeAsset::GetUpgradePrice(std::int32_t upgradeLevel) const {
     const std::int64_t level = std::max<std::int32_t>(upgradeLevel, 0);
     // The choice between the two curves follows the value multiplier, not the price one.
     if (IsLinear(upgradeValueMultiplier)) {
-        return Engine::Mathf::SaturatingMul(firstUpgradePrice,
+        return Engine::Maths::SaturatingMul(firstUpgradePrice,
                                             static_cast<std::uint64_t>(level + 1));
     }
     const float factor = std::pow(priceMultiplier, static_cast<float>(level));
-    return Engine::Mathf::SaturatingMul(firstUpgradePrice,
-                                        Engine::Mathf::SaturatingToU64(std::trunc(factor)));
+    return Engine::Maths::SaturatingMul(firstUpgradePrice,
+                                        Engine::Maths::SaturatingToU64(std::trunc(factor)));
 }
 
 float UpgradeAsset::GetUpgradeTotalValueFromProgress(std::int32_t progress) const {

@@ -1,7 +1,7 @@
 #include "game/economy/currency_counter.h"
 
 #include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/tween/tween_system.h"
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
@@ -115,7 +115,7 @@ void CurrencyCounter::StartUpdate(float newCurrency, TextFormat format, float ti
     ResetAll();
     // The bubble adds up a run of gains: it hears this change when the one before was a gain.
     if (UseGainDisplay() && m_currencyInc > 0.0f) {
-        m_gainDisplay->UpdateGain(Engine::Mathf::SaturatingToI64(
+        m_gainDisplay->UpdateGain(Engine::Maths::SaturatingToI64(
             static_cast<double>(newCurrency) - static_cast<double>(m_currencyFinal)));
     }
     m_currencyStart = m_currentCurrency;
@@ -142,7 +142,7 @@ void CurrencyCounter::StartUpdate(float newCurrency, TextFormat format, float ti
         StartLoopTweenAndPS(false);
         m_timer = timeGiven ? time : ApplicationManager::config().ui.defaultCounterLooseTimer;
     }
-    m_countRoutine = StartCoroutine(CountRoutine());
+    m_countRoutine = StartRoutine(CountRoutine());
 }
 
 Engine::Routine CurrencyCounter::CountRoutine() {
@@ -183,7 +183,7 @@ UI::CounterPulse::Parts CurrencyCounter::PulseParts() const {
 
 void CurrencyCounter::ResetAll() {
     if (m_countRoutine) {
-        StopCoroutine(m_countRoutine);
+        StopRoutine(m_countRoutine);
         m_countRoutine = {};
     }
     m_t = NoCount;
@@ -225,8 +225,8 @@ void CurrencyCounter::ShakeFx() {
                         }
                     },
                     m_shakeForceX, m_shakeDuration)
-                .SetEase(m_shakeCurveX)
-                .SetLink(*this)
+                .Easing(m_shakeCurveX)
+                .BindTo(*this)
                 .OnComplete([this] { m_shaking = false; });
     }
     SetTextColor(m_shakeTextColor);
@@ -234,7 +234,7 @@ void CurrencyCounter::ShakeFx() {
         tweens
             .To([this] { return TextColor(); },
                 [this](Engine::Color color) { SetTextColor(color); }, m_initColor, m_shakeDuration)
-            .SetLink(*this);
+            .BindTo(*this);
 }
 
 // ---- Visibility ----
@@ -296,9 +296,9 @@ void CurrencyCounter::SetVisible(bool _visible, bool _instant) {
             if (_instant) {
                 box->SetAnchoredPosition(target);
             } else {
-                m_moveTween = UI::DOAnchorPos(*box, target, m_animationDuration)
-                                  .SetEase(m_moveEase)
-                                  .SetUpdate(true);
+                m_moveTween = UI::TweenAnchorPos(*box, target, m_animationDuration)
+                                  .Easing(m_moveEase)
+                                  .UseRealTime();
             }
         }
     }
@@ -321,7 +321,7 @@ void CurrencyCounter::Fade(bool visible, bool instant) {
     if (instant) {
         group->SetAlpha(alpha);
     } else {
-        m_fadeTween = UI::DOFade(*group, alpha, m_animationDuration).SetUpdate(true);
+        m_fadeTween = UI::TweenAlpha(*group, alpha, m_animationDuration).UseRealTime();
     }
 }
 
@@ -338,13 +338,13 @@ void CurrencyCounter::LootApparition(bool visible, bool instant) {
     const auto height = [this, &tweens](float to, float duration) {
         return tweens
             .To([this] { return BoxHeight(); }, [this](float h) { SetBoxHeight(h); }, to, duration)
-            .SetEase(m_moveEase);
+            .Easing(m_moveEase);
     };
     const auto fade = [this, &tweens](float to, float duration) {
         return tweens
             .To([this] { return m_canvasGroup ? m_canvasGroup->GetAlpha() : 1.0f; },
                 [this](float a) { SetAlpha(a); }, to, duration)
-            .SetEase(Engine::Ease::Linear);
+            .Easing(Engine::Ease::Linear);
     };
     m_apparitionSequence = tweens.CreateSequence();
     if (visible) {
@@ -358,7 +358,7 @@ void CurrencyCounter::LootApparition(bool visible, bool instant) {
             .Append(height(0.0f, half))
             .AppendCallback([this] { GetGameObject().SetActive(false); });
     }
-    m_apparitionSequence.SetUpdate(true).SetLink(*this);
+    m_apparitionSequence.UseRealTime().BindTo(*this);
 }
 
 void CurrencyCounter::ResetToHiddenPos() {

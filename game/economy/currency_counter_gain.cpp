@@ -62,23 +62,22 @@ void CurrencyCounterGain::UpdateGain(std::int64_t gainValue) {
         if (m_fading) {
             m_fadeTween.Kill();
             SetAlpha(1.0f);
-            StopCoroutine(m_hideRoutine);
-            m_hideRoutine = StartCoroutine(HideRoutine());
+            StopRoutine(m_hideRoutine);
+            m_hideRoutine = StartRoutine(HideRoutine());
         }
         m_currentTimer = m_visibleTimer;
         if (Engine::RectTransform* bubble = m_bubbleRect.Get()) {
             m_scaleTween.Kill(true);
-            m_scaleTween =
-                Engine::DOPunchScale(bubble->GetTransform(), Engine::Vector3::One() * m_punchScale,
-                                     0.5f, 5, 0.5f)
-                    .SetLink(*this);
+            m_scaleTween = Engine::PunchScale(bubble->GetTransform(),
+                                              Engine::Vector3::One() * m_punchScale, 0.5f, 5, 0.5f)
+                               .BindTo(*this);
         }
     } else {
         m_currentTimer = m_visibleTimer;
         Engine::Log::Info("SET CURRENT TIMER :" + Shortest(m_currentTimer) +
                           "   TIME: " + Shortest(GetTime().GetTime()));
         Show();
-        m_hideRoutine = StartCoroutine(HideRoutine());
+        m_hideRoutine = StartRoutine(HideRoutine());
     }
     if (Engine::Label* text = m_gainText.Get()) {
         // The magnitude of the most negative gain does not fit: it saturates.
@@ -99,14 +98,15 @@ void CurrencyCounterGain::Show() {
     SetAlpha(0.0f);
     if (Engine::RectTransform* rect = m_rectTfm.Get()) {
         rect->SetAnchoredPosition(poses[0]);
-        m_showTween = UI::DOAnchorPos(*rect, poses[1], m_showDuration).SetEase(m_showEase);
+        m_showTween = UI::TweenAnchorPos(*rect, poses[1], m_showDuration).Easing(m_showEase);
     }
     if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
-        m_fadeTween = UI::DOFade(*group, 1.0f, m_showDuration).SetEase(Engine::Ease::Linear);
+        m_fadeTween = UI::TweenAlpha(*group, 1.0f, m_showDuration).Easing(Engine::Ease::Linear);
     }
     if (Engine::RectTransform* spike = m_spikeRect.Get()) {
         spike->SetAnchoredPosition(m_spikeHiddenPos);
-        m_spikeTween = UI::DOAnchorPos(*spike, m_spikeFinalPos, m_showDuration).SetEase(m_showEase);
+        m_spikeTween =
+            UI::TweenAnchorPos(*spike, m_spikeFinalPos, m_showDuration).Easing(m_showEase);
     }
 }
 
@@ -119,7 +119,7 @@ Engine::Routine CurrencyCounterGain::HideRoutine() {
     m_fading = true;
     m_fadeTween.Kill();
     if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
-        m_fadeTween = UI::DOFade(*group, 0.0f, m_hideDuration).SetEase(Engine::Ease::Linear);
+        m_fadeTween = UI::TweenAlpha(*group, 0.0f, m_hideDuration).Easing(Engine::Ease::Linear);
         co_await m_fadeTween;
     }
     m_fading = false;

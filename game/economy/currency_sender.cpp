@@ -1,6 +1,6 @@
 #include "game/economy/currency_sender.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/economy/currency_piece_look.h"
 #include "game/economy/currency_sender_pool.h"
 
@@ -9,18 +9,18 @@ namespace Tovel {
 void CurrencySender::Init(const Currency& currency, FollowingUtility spawnPoint,
                           FollowingUtility targetPosition, SpawnDone onSpawnDone) {
     m_targetPosition = targetPosition;
-    StopCoroutine(m_routine);
+    StopRoutine(m_routine);
     m_transition = 0.0f;
     m_lookAsset = ApplyCurrencyPieceLook(GetTransform(), currency.type);
     m_currency = currency;
     m_startPos = spawnPoint.GetPosition();
     GetTransform().SetPosition(m_startPos);
     m_onSpawnDone = std::move(onSpawnDone);
-    m_routine = StartCoroutine(SendRoutine());
+    m_routine = StartRoutine(SendRoutine());
 }
 
 void CurrencySender::Place(float t) {
-    const float p = m_animationTime > 0.0f ? Engine::Mathf::Clamp01(t / m_animationTime) : 1.0f;
+    const float p = m_animationTime > 0.0f ? Engine::Maths::Clamp01(t / m_animationTime) : 1.0f;
     GetTransform().SetPosition(
         Engine::Vector3::LerpUnclamped(m_startPos, m_targetPosition.GetPosition(), p) +
         Engine::Vector3::Up() * (m_maxY * m_sendCurve.Evaluate(p)));

@@ -21,9 +21,9 @@ CurrencySenderPool::SpawnCurrency(const std::string& _type, std::uint64_t _amoun
                                   FollowingUtility _position, FollowingUtility _targetPosition,
                                   SpawnDone onSpawnDone, UniqueSpawn _onUniqueSpawn,
                                   Undelivered _onUndelivered) {
-    return StartCoroutine(SpawnCurrencyRoutine(_type, _amount, _position, _targetPosition,
-                                               std::move(onSpawnDone), std::move(_onUniqueSpawn),
-                                               std::move(_onUndelivered)));
+    return StartRoutine(SpawnCurrencyRoutine(_type, _amount, _position, _targetPosition,
+                                             std::move(onSpawnDone), std::move(_onUniqueSpawn),
+                                             std::move(_onUndelivered)));
 }
 
 Engine::Routine

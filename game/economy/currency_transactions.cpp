@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/audio/haptic_player.h"
 #include "game/audio/sound_player.h"
@@ -52,7 +52,7 @@ struct Transaction {
     Currency ReceivedFor(std::uint64_t arrived) const {
         const Currency& received = parameters.currencyReceived;
         return Currency(received.type, parameters.receivedCurrencyIsRatio
-                                           ? Engine::Mathf::SaturatingMul(received.amount, arrived)
+                                           ? Engine::Maths::SaturatingMul(received.amount, arrived)
                                            : received.amount);
     }
 };

@@ -1,7 +1,7 @@
 #include "game/economy/idle_arcade_utils.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace Tovel {
 // bad configuration data cannot overflow.
 std::int32_t IdleArcadeUtils::V(std::int32_t n) {
     const float x = static_cast<float>(n);
-    return Engine::Mathf::SaturatingToI32(std::trunc(x * 3.5f + x * x * 0.5f + 3.0f));
+    return Engine::Maths::SaturatingToI32(std::trunc(x * 3.5f + x * x * 0.5f + 3.0f));
 }
 
 void IdleArcadeUtils::InitMaxProgress() {
@@ -35,7 +35,7 @@ void IdleArcadeUtils::ApplyMaxProgress(std::int32_t& progress) {
 std::int32_t IdleArcadeUtils::GetUpgradeLevelFromProgress(std::int32_t progress) {
     ApplyMaxProgress(progress);
     const float p = static_cast<float>(progress);
-    return Engine::Mathf::SaturatingToI32(
+    return Engine::Maths::SaturatingToI32(
         std::trunc(std::sqrt(8.0f * p + 25.0f) * 0.5f - 3.5f + 1.0f));
 }
 

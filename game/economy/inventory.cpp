@@ -1,6 +1,6 @@
 #include "game/economy/inventory.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/audio/haptic_player.h"
 #include "game/audio/sound_player.h"
@@ -61,7 +61,7 @@ void Inventory::AddCurrency(const std::string& currencyTypeToAdd, std::uint64_t 
                             FeedbackFlags feedbackFlags) {
     PlayFeedback(feedbackFlags, false);
     if (std::uint64_t* entry = m_inventory.Find(currencyTypeToAdd)) {
-        *entry = Engine::Mathf::SaturatingAdd(*entry, value);
+        *entry = Engine::Maths::SaturatingAdd(*entry, value);
     } else {
         SetCurrency(currencyTypeToAdd, value, FeedbackFlags::None);
     }
@@ -73,7 +73,7 @@ void Inventory::RemoveCurrency(const std::string& currencyTypeToRemove, std::uin
                                FeedbackFlags feedbackFlags) {
     PlayFeedback(feedbackFlags, true);
     std::uint64_t& entry = m_inventory.GetOrAdd(currencyTypeToRemove);
-    entry = Engine::Mathf::SaturatingSub(entry, value);
+    entry = Engine::Maths::SaturatingSub(entry, value);
     FixLimit(currencyTypeToRemove);
     onCurrencyChange.Raise(currencyTypeToRemove, m_inventory.GetOrAdd(currencyTypeToRemove));
 }

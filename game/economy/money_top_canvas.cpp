@@ -1,6 +1,6 @@
 #include "game/economy/money_top_canvas.h"
 
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -254,7 +254,7 @@ void MoneyTopCanvas::SetUp() {
     UpdateSecondaryGroup();
     for (const auto& layout : {m_mainCurrencyVerticalLayout, m_secondaryCurrencyVerticalLayout}) {
         if (layout) {
-            StartCoroutine(RelayoutRoutine(layout));
+            StartRoutine(RelayoutRoutine(layout));
         }
     }
 }
@@ -315,7 +315,7 @@ void MoneyTopCanvas::ChangeCounter(const std::string& currencyType,
     SetCurrencyVisibleState(currencyType);
     change(*counter);
     if (Engine::RectTransform* rect = counter->GetComponent<Engine::RectTransform>()) {
-        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        Engine::LayoutPass::RebuildNow(*rect);
     }
 }
 

@@ -26,7 +26,7 @@ std::vector<std::uint64_t> SplitAmount(std::uint64_t amount, std::int32_t maximu
 
 Engine::Routine SplitSpawnRoutine(std::uint64_t amount, std::int32_t maximum, float interval,
                                   std::function<void(std::uint64_t)> spawnPiece) {
-    const Engine::WaitForSeconds wait{interval};
+    const Engine::Wait wait{interval};
     for (const std::uint64_t piece : SplitAmount(amount, maximum)) {
         spawnPiece(piece);
         co_await wait;

@@ -45,7 +45,7 @@ void UICurrencyUpdater::Refresh() {
     std::int32_t from = lastDisplayedValue;
     if (m_routine) {
         // Goes on from what is shown.
-        StopCoroutine(m_routine);
+        StopRoutine(m_routine);
         m_routine = {};
         from = currentDisplayedValue;
     }
@@ -53,7 +53,7 @@ void UICurrencyUpdater::Refresh() {
         SetAmount(toDisplayValue);
         return;
     }
-    m_routine = StartCoroutine(CountRoutine(from));
+    m_routine = StartRoutine(CountRoutine(from));
 }
 
 Engine::Routine UICurrencyUpdater::CountRoutine(std::int32_t from) {

@@ -1,7 +1,7 @@
 #include "game/economy/ui_to_ui_flying_element.h"
 
 #include "engine/core/engine.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/economy/ui_to_ui_flying_element_pool.h"
@@ -16,7 +16,7 @@ void UIToUIFlyingElement::Init(const Currency& _currency, Engine::Vector2 _start
 
 void UIToUIFlyingElement::Init(Engine::Vector2 _startPos, Engine::GameObject* _uiTarget,
                                Arrived _onArrivedAction) {
-    StopCoroutine(m_routine);
+    StopRoutine(m_routine);
     m_t = 0.0f;
     Engine::Random& random = GetEngine().GetRandom();
     m_sizeFactor = random.Range(m_sizeRndMinMax.x, m_sizeRndMinMax.y);
@@ -27,10 +27,10 @@ void UIToUIFlyingElement::Init(Engine::Vector2 _startPos, Engine::GameObject* _u
     Engine::Transform& transform = GetTransform();
     Engine::TweenSystem::Of(GetEngine()).KillByTarget(&transform);
     transform.SetLocalScale(Engine::Vector3::Zero());
-    Engine::DOScale(transform, m_maxScale * m_sizeFactor, 0.8f).SetEase(m_bounceAppearCurve);
+    Engine::TweenScale(transform, m_maxScale * m_sizeFactor, 0.8f).Easing(m_bounceAppearCurve);
 
     // A random point in the unit circle, its axes forced where an influence is authored.
-    const float angle = random.Range(0.0f, 2.0f * Engine::Mathf::Pi);
+    const float angle = random.Range(0.0f, 2.0f * Engine::Maths::Pi);
     const float radius = std::sqrt(random.Value());
     Engine::Vector2 direction{std::cos(angle) * radius, std::sin(angle) * radius};
     if (m_startForcedDirInfluence.x != 0.0f) {
@@ -44,7 +44,7 @@ void UIToUIFlyingElement::Init(Engine::Vector2 _startPos, Engine::GameObject* _u
     m_currentDistToTargetSquare = 999.0f;
     m_currentPos = _startPos;
     transform.SetPosition({_startPos.x, _startPos.y, 0.0f});
-    m_routine = StartCoroutine(FlyRoutine());
+    m_routine = StartRoutine(FlyRoutine());
 }
 
 Engine::Vector2 UIToUIFlyingElement::TargetPoint() {
@@ -78,9 +78,9 @@ Engine::Routine UIToUIFlyingElement::FlyRoutine() {
     onArrivedAtTarget.Raise();
     onArrivedAtTarget.Clear();
     const Engine::Vector2 target = TargetPoint();
-    Engine::DOScale(transform, 0.0f, 0.1f);
-    Engine::DOMove(transform, {target.x, target.y, 0.0f}, 0.1f);
-    co_await Engine::WaitForSeconds{0.1f};
+    Engine::TweenScale(transform, 0.0f, 0.1f);
+    Engine::TweenPosition(transform, {target.x, target.y, 0.0f}, 0.1f);
+    co_await Engine::Wait{0.1f};
     onHideFinished.Raise();
     onHideFinished.Clear();
     ReturnToPool<UIToUIFlyingElementPool>(*this);

@@ -24,8 +24,8 @@ Engine::RoutineHandle
 UIToUIFlyingElementPool::SpawnCurrency(const std::string& _type, std::uint64_t _amount,
                                        Engine::Vector2 _startPos, Engine::GameObject* _uiTarget,
                                        Arrived _onOneArrived, UniqueSpawn _onOneSpawn) {
-    return StartCoroutine(SpawnCurrencyRoutine(_type, _amount, _startPos, _uiTarget,
-                                               std::move(_onOneArrived), std::move(_onOneSpawn)));
+    return StartRoutine(SpawnCurrencyRoutine(_type, _amount, _startPos, _uiTarget,
+                                             std::move(_onOneArrived), std::move(_onOneSpawn)));
 }
 
 Engine::Routine UIToUIFlyingElementPool::SpawnCurrencyRoutine(

@@ -1,7 +1,7 @@
 #include "game/economy/world_currency_drop.h"
 
 #include "engine/core/engine.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/economy/currency_piece_look.h"
 #include "game/economy/world_currency_drop_pool.h"
 
@@ -9,7 +9,7 @@ namespace Tovel {
 
 void WorldCurrencyDrop::Init(const Currency& currency, FollowingUtility spawnPoint,
                              SpawnDone onSpawnDone) {
-    StopCoroutine(m_routine);
+    StopRoutine(m_routine);
     m_transition = 0.0f;
     m_lookAsset = ApplyCurrencyPieceLook(GetTransform(), currency.type);
     m_currency = currency;
@@ -21,12 +21,12 @@ void WorldCurrencyDrop::Init(const Currency& currency, FollowingUtility spawnPoi
     m_randomDirection =
         Engine::Vector2{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)}.Normalized();
     m_onSpawnDone = std::move(onSpawnDone);
-    m_routine = StartCoroutine(SpawnRoutine());
+    m_routine = StartRoutine(SpawnRoutine());
 }
 
 Engine::Vector3 WorldCurrencyDrop::PositionAt(float t) const {
     const auto progress = [t](float duration) {
-        return duration > 0.0f ? Engine::Mathf::Clamp(t, 0.0f, duration) / duration : 1.0f;
+        return duration > 0.0f ? Engine::Maths::Clamp(t, 0.0f, duration) / duration : 1.0f;
     };
     const float a = Engine::Evaluate(m_distanceEase, progress(m_distanceAnimationTime));
     const float bounce = progress(m_bounceAnimationTime);

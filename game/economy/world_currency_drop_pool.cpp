@@ -19,9 +19,8 @@ Engine::RoutineHandle
 WorldCurrencyDropPool::SpawnCurrency(const std::string& _type, std::uint64_t _amount,
                                      FollowingUtility _position, SpawnDone _onSpawnDone,
                                      UniqueSpawn _onUniqueSpawn, Undelivered _onUndelivered) {
-    return StartCoroutine(SpawnCurrencyRoutine(_type, _amount, _position, std::move(_onSpawnDone),
-                                               std::move(_onUniqueSpawn),
-                                               std::move(_onUndelivered)));
+    return StartRoutine(SpawnCurrencyRoutine(_type, _amount, _position, std::move(_onSpawnDone),
+                                             std::move(_onUniqueSpawn), std::move(_onUndelivered)));
 }
 
 Engine::Routine WorldCurrencyDropPool::SpawnCurrencyRoutine(

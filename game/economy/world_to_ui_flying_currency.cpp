@@ -2,7 +2,7 @@
 
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/engine.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/economy/currency_ui_targets.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
@@ -12,7 +12,7 @@ namespace Tovel {
 
 void WorldToUIFlyingCurrency::Init(const Currency& _currency, FollowingUtility _worldTarget,
                                    bool _isUIToWorld, CurrencyArrived _onCurrencyArrivedAction) {
-    StopCoroutine(m_routine);
+    StopRoutine(m_routine);
     m_transition = 0.0f;
     m_onCurrencyArrived = std::move(_onCurrencyArrivedAction);
     // Sprites are generated from their description; until then the icon takes its colour.
@@ -26,11 +26,11 @@ void WorldToUIFlyingCurrency::Init(const Currency& _currency, FollowingUtility _
     m_isUIToWorld = _isUIToWorld;
     m_targetPosition = _worldTarget;
     m_position = m_isUIToWorld ? GetCurrencyUIPosition(m_currency.type)
-                               : UI::UIFollower::WorldToScreenPoint(m_targetPosition.GetPosition());
+                               : UI::UIFollower::WorldToScreen(m_targetPosition.GetPosition());
     const float screenHeight = Engine::CanvasSystem::Of(GetEngine()).GetScreenSize().y;
     const float swing = m_randomOffsetMax * screenHeight;
     m_randomOffset = {0.0f, GetEngine().GetRandom().Range(-swing, swing)};
-    m_routine = StartCoroutine(FlyRoutine());
+    m_routine = StartRoutine(FlyRoutine());
 }
 
 bool WorldToUIFlyingCurrency::CounterIconPosition(std::string_view currencyType,
@@ -44,18 +44,17 @@ Engine::Vector2 WorldToUIFlyingCurrency::GetCurrencyUIPosition(std::string_view 
     if (CounterIconPosition(currencyType, icon)) {
         return icon;
     }
-    return UI::UIFollower::WorldToScreenPoint(m_targetPosition.GetPosition());
+    return UI::UIFollower::WorldToScreen(m_targetPosition.GetPosition());
 }
 
 void WorldToUIFlyingCurrency::Place() {
     const float p =
         m_animationTime > 0.0f
-            ? Engine::Mathf::Clamp(m_transition, 0.0f, m_animationTime) / m_animationTime
+            ? Engine::Maths::Clamp(m_transition, 0.0f, m_animationTime) / m_animationTime
             : 1.0f;
     const float e =
         Engine::Evaluate(m_isUIToWorld ? m_animationEaseFromUI : m_animationEaseToUI, p);
-    const Engine::Vector2 world =
-        UI::UIFollower::WorldToScreenPoint(m_targetPosition.GetPosition());
+    const Engine::Vector2 world = UI::UIFollower::WorldToScreen(m_targetPosition.GetPosition());
     if (!m_isUIToWorld) {
         if (ICurrencyUITargets* targets = CurrencyUITargets::Get()) {
             targets->ShowCurrencyCounterInstant(m_currency.type);

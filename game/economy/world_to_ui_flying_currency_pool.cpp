@@ -19,9 +19,9 @@ WorldToUIFlyingCurrencyPool::Spawn(const std::string& _type, std::uint64_t _amou
 Engine::RoutineHandle WorldToUIFlyingCurrencyPool::SpawnCurrency(
     const std::string& _type, std::uint64_t _amount, FollowingUtility _position, bool _isSpending,
     CurrencyArrived _onOneArrived, UniqueSpawn _onOneSpawn, Undelivered _onUndelivered) {
-    return StartCoroutine(SpawnCurrencyRoutine(_type, _amount, _position, _isSpending,
-                                               std::move(_onOneArrived), std::move(_onOneSpawn),
-                                               std::move(_onUndelivered)));
+    return StartRoutine(SpawnCurrencyRoutine(_type, _amount, _position, _isSpending,
+                                             std::move(_onOneArrived), std::move(_onOneSpawn),
+                                             std::move(_onUndelivered)));
 }
 
 Engine::Routine WorldToUIFlyingCurrencyPool::SpawnCurrencyRoutine(

@@ -20,7 +20,7 @@ void AppendNumber(std::string& out, std::uint64_t value) {
 Engine::GameObject& DebugHud::Create(Engine::Engine& engine) {
     Engine::GameObject& object = engine.CreateGameObject("DebugHud");
     object.AddComponent<DebugHud>();
-    Engine::DontDestroyOnLoad(object);
+    Engine::KeepAcrossScenes(object);
     return object;
 }
 

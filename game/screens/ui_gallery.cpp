@@ -81,7 +81,7 @@ T& Dialog(Kit& kit, GameObject& canvas, const std::string& name, const std::stri
         UI::PushButton& close = kit.Button(box.GetGameObject(), "Close " + title,
                                            {size.x * 0.5f - 40.0f, size.y * 0.5f - 40.0f},
                                            {56.0f, 56.0f}, {0.85f, 0.3f, 0.3f, 1.0f});
-        close.GetComponentInChildren<Engine::Label>(true)->SetText("X");
+        close.FindInChildren<Engine::Label>(true)->SetText("X");
         popup.SetCloseButton(&close);
     }
     kit.UI().AddPopup(popup);
@@ -250,10 +250,10 @@ void BuildOverlays(Kit& kit, GameObject& canvas) {
     Engine::RectTransform& spinner =
         Element(busyRoot.GetGameObject(), "Spinner", {80.0f, 80.0f}, {0.0f, -80.0f});
     Image(spinner.GetGameObject(), &kit.Sprites().ring, Color::White()).SetRaycastTarget(false);
-    Engine::DOLocalRotateBy(spinner.GetTransform(), {0.0f, 0.0f, -360.0f}, 1.0f)
-        .SetLoops(-1)
-        .SetEase(Engine::Ease::Linear)
-        .SetUpdate(true);
+    Engine::TweenLocalRotationBy(spinner.GetTransform(), {0.0f, 0.0f, -360.0f}, 1.0f)
+        .Repeat(-1)
+        .Easing(Engine::Ease::Linear)
+        .UseRealTime();
     busy.SetProcessIndicator(&spinner.GetGameObject());
     kit.UI().SetProcessingPopup(&busy);
 
@@ -293,9 +293,9 @@ void BuildGallery(Engine::Engine& engine) {
     Engine::CanvasSystem::Of(engine).SetInput(&input.GetInput());
 
     root.AddComponent<Engine::Canvas>();
-    Engine::CanvasScaler& scaler = root.AddComponent<Engine::CanvasScaler>();
-    Engine::CanvasScaler::Settings settings;
-    settings.mode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    Engine::CanvasScale& scaler = root.AddComponent<Engine::CanvasScale>();
+    Engine::CanvasScale::Settings settings;
+    settings.mode = Engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
     settings.referenceResolution = {1280.0f, 720.0f};
     settings.matchWidthOrHeight = 0.5f;
     scaler.SetSettings(settings);

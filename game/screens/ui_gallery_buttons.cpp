@@ -190,7 +190,7 @@ UI::PushButton& SkinnedButton(Kit& kit, GameObject& parent, const std::string& n
         GameObject& badge =
             CornerMark(kit, skinObject, "Notification", {1.0f, 1.0f}, "", {0.9f, 0.2f, 0.2f, 1.0f});
         skin.m_notificationParent = &badge;
-        skin.m_notificationText = badge.GetComponentInChildren<Engine::Label>(true);
+        skin.m_notificationText = badge.FindInChildren<Engine::Label>(true);
         badge.SetActive(false);
         break;
     }
@@ -294,7 +294,7 @@ void BindGridButton(Kit& kit, UI::PushButton& button, const std::string& what, L
 // manager's one-second availability check.
 void BuildAdSwitch(Kit& kit, GameObject& box, Vector2 position) {
     UI::PushButton& toggle = kit.Button(box, "Video ready: no", position, {250.0f, 48.0f});
-    const Engine::Handle<Engine::Label> label(*toggle.GetComponentInChildren<Engine::Label>(true));
+    const Engine::Handle<Engine::Label> label(*toggle.FindInChildren<Engine::Label>(true));
     const Engine::Handle<GalleryController> controller(kit.Controller());
     kit.Controller().Bind(toggle, [label, controller](GalleryUIManager&) {
         auto* agent = dynamic_cast<GalleryAdAgent*>(ApplicationManager::adsAgent());

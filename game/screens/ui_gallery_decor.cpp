@@ -216,7 +216,7 @@ void Switches(Kit& kit, GameObject& box) {
     constexpr float y = -265.0f;
     UI::PushButton& slow = kit.Button(box, "Slow motion: off", {-300.0f, y}, {260.0f, 48.0f});
     auto& toggler = box.AddComponent<UI::SlowmoToggler>();
-    const Engine::Handle<Engine::Label> label(*slow.GetComponentInChildren<Engine::Label>(true));
+    const Engine::Handle<Engine::Label> label(*slow.FindInChildren<Engine::Label>(true));
     kit.Controller().Bind(slow, [toggler = Engine::Handle<UI::SlowmoToggler>(toggler), label,
                                  on = false](GalleryUIManager&) mutable {
         if (!toggler) {

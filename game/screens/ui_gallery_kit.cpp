@@ -86,17 +86,17 @@ void GalleryController::Status(std::string text) {
 }
 
 void GalleryController::ShowBusyFor(float seconds) {
-    StopCoroutine(m_busy);
+    StopRoutine(m_busy);
     if (GalleryUIManager* ui = m_ui.Get()) {
         ui->OpenProcessingPopup("Loading ad");
-        m_busy = StartCoroutine(CloseBusyAfter(seconds));
+        m_busy = StartRoutine(CloseBusyAfter(seconds));
     }
 }
 
 void GalleryController::FlashBlackScreen() {
-    StopCoroutine(m_flash);
+    StopRoutine(m_flash);
     UI::BlackScreen::Show(0.3f);
-    m_flash = StartCoroutine(HideBlackScreenAfter(0.6f));
+    m_flash = StartRoutine(HideBlackScreenAfter(0.6f));
 }
 
 void GalleryController::Start() {
@@ -111,14 +111,14 @@ void GalleryController::Start() {
 }
 
 Engine::Routine GalleryController::CloseBusyAfter(float seconds) {
-    co_await Engine::WaitForSecondsRealtime{seconds};
+    co_await Engine::WaitRealtime{seconds};
     if (GalleryUIManager* ui = m_ui.Get()) {
         ui->CloseProcessingPopup();
     }
 }
 
 Engine::Routine GalleryController::HideBlackScreenAfter(float seconds) {
-    co_await Engine::WaitForSecondsRealtime{seconds};
+    co_await Engine::WaitRealtime{seconds};
     UI::BlackScreen::Hide(0.3f);
 }
 

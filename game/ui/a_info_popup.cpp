@@ -58,26 +58,26 @@ Engine::Tween AInfoPopup::TweenModalTo(Engine::Color color, float duration) {
                 }
             },
             color, duration)
-        .SetUpdate(true)
-        .SetLink(*this);
+        .UseRealTime()
+        .BindTo(*this);
 }
 
 Engine::Routine AInfoPopup::ShowPopupCR(float delay, bool /*instant*/) {
     if (delay != 0.0f) {
-        co_await Engine::WaitForSecondsRealtime{delay};
+        co_await Engine::WaitRealtime{delay};
     }
     KillTweens();
     if (m_modalImg) {
         m_modalTween = TweenModalTo(m_modalColor, 0.5f);
     }
     if (Engine::RectTransform* container = m_mainContainerRectTfm.Get()) {
-        m_containerTween = Engine::DOScale(container->GetTransform(), 1.0f, m_showDuration)
-                               .SetUpdate(true)
-                               .SetLink(*this);
+        m_containerTween = Engine::TweenScale(container->GetTransform(), 1.0f, m_showDuration)
+                               .UseRealTime()
+                               .BindTo(*this);
         if (!m_showCurve.Keys().empty()) {
-            m_containerTween.SetEase(m_showCurve);
+            m_containerTween.Easing(m_showCurve);
         } else {
-            m_containerTween.SetEase(Engine::Ease::OutBack);
+            m_containerTween.Easing(Engine::Ease::OutBack);
         }
     }
     if (Engine::ParticleSystemComponent* particles = m_openPS.Get()) {
@@ -90,19 +90,19 @@ Engine::Routine AInfoPopup::ShowPopupCR(float delay, bool /*instant*/) {
 Engine::Routine AInfoPopup::HidePopupCR(float delay, bool /*instant*/) {
     SetCanClick(false);
     if (delay != 0.0f) {
-        co_await Engine::WaitForSecondsRealtime{delay};
+        co_await Engine::WaitRealtime{delay};
     }
     KillTweens();
     if (m_modalImg) {
         m_modalTween = TweenModalTo(WithAlpha(m_modalColor, 0.0f), m_hideDuration);
     }
     if (Engine::RectTransform* container = m_mainContainerRectTfm.Get()) {
-        m_containerTween = Engine::DOScale(container->GetTransform(), 0.0f, m_hideDuration)
-                               .SetEase(Engine::Ease::InQuad)
-                               .SetUpdate(true)
-                               .SetLink(*this);
+        m_containerTween = Engine::TweenScale(container->GetTransform(), 0.0f, m_hideDuration)
+                               .Easing(Engine::Ease::InQuad)
+                               .UseRealTime()
+                               .BindTo(*this);
     }
-    co_await Engine::WaitForSecondsRealtime{m_hideDuration};
+    co_await Engine::WaitRealtime{m_hideDuration};
     OnHideFinished();
 }
 

@@ -45,11 +45,11 @@ void AUIPanel::HidePanel(float delay, bool instant) {
 
 Engine::Routine AUIPanel::ShowPanelCR(float delay, bool instant) {
     if (delay != 0.0f) {
-        co_await Engine::WaitForSecondsRealtime{delay};
+        co_await Engine::WaitRealtime{delay};
     }
     SetContainerVisible(true, instant);
     if (!instant) {
-        co_await Engine::WaitForSecondsRealtime{m_showDuration};
+        co_await Engine::WaitRealtime{m_showDuration};
     }
     OnShowFinished();
 }
@@ -61,11 +61,11 @@ void AUIPanel::OnShowFinished() {
 Engine::Routine AUIPanel::HidePanelCR(float delay, bool instant) {
     SetCanClick(false);
     if (delay != 0.0f) {
-        co_await Engine::WaitForSecondsRealtime{delay};
+        co_await Engine::WaitRealtime{delay};
     }
     SetContainerVisible(false, instant);
     if (!instant) {
-        co_await Engine::WaitForSecondsRealtime{m_hideDuration};
+        co_await Engine::WaitRealtime{m_hideDuration};
     }
     OnHideFinished();
 }

@@ -32,10 +32,10 @@ void AUIPopup::Close(float delay, bool instant) {
 Engine::Routine AUIPopup::ShowPopupCR(float delay, bool instant) {
     SetCanClick(false);
     if (delay != 0.0f) {
-        co_await Engine::WaitForSecondsRealtime{delay};
+        co_await Engine::WaitRealtime{delay};
     }
     if (!instant) {
-        co_await Engine::WaitForSecondsRealtime{m_showDuration};
+        co_await Engine::WaitRealtime{m_showDuration};
     }
     OnShowFinished();
 }
@@ -47,9 +47,9 @@ void AUIPopup::OnShowFinished() {
 Engine::Routine AUIPopup::HidePopupCR(float delay, bool /*instant*/) {
     SetCanClick(false);
     if (delay != 0.0f) {
-        co_await Engine::WaitForSecondsRealtime{delay};
+        co_await Engine::WaitRealtime{delay};
     }
-    co_await Engine::WaitForSecondsRealtime{m_hideDuration};
+    co_await Engine::WaitRealtime{m_hideDuration};
     OnHideFinished();
 }
 

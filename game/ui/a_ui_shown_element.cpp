@@ -17,8 +17,8 @@ void AUIShownElement::SetCanClick(bool canClick) {
 }
 
 void AUIShownElement::StopShowAndHide() {
-    StopCoroutine(m_showRoutine);
-    StopCoroutine(m_hideRoutine);
+    StopRoutine(m_showRoutine);
+    StopRoutine(m_hideRoutine);
     m_showRoutine = {};
     m_hideRoutine = {};
 }

@@ -28,8 +28,8 @@ public:
     float GetHideDuration() const { return m_hideDuration; }
     void SetBlockClickObject(Engine::GameObject* blocker) { m_blockClickGO = blocker; }
 
-    bool IsShowing() const { return IsCoroutineRunning(m_showRoutine); }
-    bool IsHiding() const { return IsCoroutineRunning(m_hideRoutine); }
+    bool IsShowing() const { return IsRoutineRunning(m_showRoutine); }
+    bool IsHiding() const { return IsRoutineRunning(m_hideRoutine); }
 
     // With a touch blocker: true exactly when it is off. Without one: always true.
     bool CanClick() const;
@@ -52,7 +52,7 @@ protected:
     void Restart(Engine::RoutineHandle& slot, Make&& make) {
         StopShowAndHide();
         if (GetGameObject().IsActiveInHierarchy()) {
-            slot = StartCoroutine(make());
+            slot = StartRoutine(make());
         }
     }
 

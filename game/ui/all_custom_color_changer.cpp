@@ -7,7 +7,7 @@ namespace Tovel::UI {
 
 void AllCustomColorChanger::ApplyColorPreset() {
     for (CustomGraphicColorChanger* changer :
-         GetGameObject().GetComponentsInChildren<CustomGraphicColorChanger>(true)) {
+         GetGameObject().FindAllInChildren<CustomGraphicColorChanger>(true)) {
         changer->SetColorPreset(m_colorPreset);
     }
 }

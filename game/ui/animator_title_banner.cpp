@@ -9,7 +9,7 @@ void AnimatorTitleBanner::SetSpeed(float speed) {
 }
 
 void AnimatorTitleBanner::ResetToHiddenAnimation() {
-    StopAllCoroutines();
+    StopAllRoutines();
     SetSpeed(1.0f);
     if (Engine::AnimatorComponent* animator = m_animator.Get()) {
         animator->SetTrigger("Reset");
@@ -18,8 +18,8 @@ void AnimatorTitleBanner::ResetToHiddenAnimation() {
 
 void AnimatorTitleBanner::Play(const char* trigger, bool instant) {
     if (instant) {
-        StopAllCoroutines();
-        StartCoroutine(InstantRoutine());
+        StopAllRoutines();
+        StartRoutine(InstantRoutine());
     }
     if (Engine::AnimatorComponent* animator = m_animator.Get()) {
         animator->SetTrigger(trigger);
@@ -28,7 +28,7 @@ void AnimatorTitleBanner::Play(const char* trigger, bool instant) {
 
 Engine::Routine AnimatorTitleBanner::InstantRoutine() {
     SetSpeed(100.0f);
-    co_await Engine::WaitForSeconds{0.3f};
+    co_await Engine::Wait{0.3f};
     SetSpeed(1.0f);
 }
 

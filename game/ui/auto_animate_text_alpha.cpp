@@ -1,7 +1,7 @@
 #include "game/ui/auto_animate_text_alpha.h"
 
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 namespace Tovel::UI {
 
@@ -18,7 +18,7 @@ void AutoAnimateTextAlpha::Update() {
         return;
     }
     const auto elapsed = static_cast<float>(GetTime().GetTime() - m_startTime);
-    const float alpha = Engine::Mathf::Lerp(alphas[0], alphas[1], curve.Evaluate(elapsed * speed));
+    const float alpha = Engine::Maths::Lerp(alphas[0], alphas[1], curve.Evaluate(elapsed * speed));
     label->SetColor(currentColor.WithAlpha(alpha));
 }
 

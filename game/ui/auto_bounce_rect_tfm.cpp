@@ -13,10 +13,10 @@ void AutoBounceRectTfm::LaunchBounce() {
     m_seq.Kill();
     m_seq = Engine::TweenSystem::Of(GetEngine()).CreateSequence();
     m_seq
-        .Append(Engine::DOPunchScale(rect->GetTransform(), {m_punch, m_punch, m_punch}, m_duration,
-                                     m_vibrato, m_elasticity))
-        .AppendInterval(m_delay / 2.0f);
-    m_seq.SetDelay(m_delay / 2.0f).SetLoops(-1, Engine::LoopType::Restart).SetLink(*this);
+        .Append(Engine::PunchScale(rect->GetTransform(), {m_punch, m_punch, m_punch}, m_duration,
+                                   m_vibrato, m_elasticity))
+        .AppendWait(m_delay / 2.0f);
+    m_seq.Delay(m_delay / 2.0f).Repeat(-1, Engine::LoopType::Restart).BindTo(*this);
 }
 
 void AutoBounceRectTfm::OnDisable() {

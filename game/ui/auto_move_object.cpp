@@ -15,11 +15,11 @@ void AutoMoveObject::StartTween() {
     transform.SetLocalPosition(m_localPoses[0]);
     // The tween is linked to the moved object (it dies with it); this component kills it when
     // it goes itself.
-    m_tween = Engine::DOLocalMove(transform, m_localPoses[1], m_duration)
-                  .SetEase(m_ease)
-                  .SetDelay(m_currentPause)
-                  .SetUpdate(true)
-                  .SetLoops(m_Yoyo ? 2 : 1, Engine::LoopType::Yoyo)
+    m_tween = Engine::TweenLocalPosition(transform, m_localPoses[1], m_duration)
+                  .Easing(m_ease)
+                  .Delay(m_currentPause)
+                  .UseRealTime()
+                  .Repeat(m_Yoyo ? 2 : 1, Engine::LoopType::Yoyo)
                   .OnComplete([this] { StartTween(); });
     m_currentPause = m_pause;
 }

@@ -23,9 +23,9 @@ Engine::Tween FadeTo(Engine::UiImage& image, float alpha, float duration) {
                 }
             },
             alpha, duration)
-        .SetTarget(&image)
-        .SetUpdate(true)
-        .SetLink(image);
+        .Tag(&image)
+        .UseRealTime()
+        .BindTo(image);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ void BlackScreen::Start() {
     }
     Engine::GameObject& self = GetGameObject();
     for (std::size_t i = 0; i < self.GetChildCount() && !m_image; ++i) {
-        m_image = self.GetChild(i).GetComponentInChildren<Engine::UiImage>(true);
+        m_image = self.GetChild(i).FindInChildren<Engine::UiImage>(true);
     }
     if (Engine::UiImage* image = m_image.Get()) {
         image->SetColor({0.0f, 0.0f, 0.0f, 0.0f});

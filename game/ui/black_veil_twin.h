@@ -18,7 +18,7 @@ T* FindBlackVeilTwin(const Engine::Component& copier) {
         root = root->GetParent();
     }
     const std::string name = "BV_" + copier.GetGameObject().GetName();
-    for (T* candidate : root->GetComponentsInChildren<T>(true)) {
+    for (T* candidate : root->FindAllInChildren<T>(true)) {
         if (candidate->GetGameObject().GetName() == name) {
             return candidate;
         }

@@ -7,7 +7,7 @@ namespace Tovel::UI {
 
 void BtnGraphicColorChanger::Start() {
     if (!m_btnColorChanger) {
-        m_btnColorChanger = GetComponentInParent<BtnColorChanger>(true);
+        m_btnColorChanger = FindInParents<BtnColorChanger>(true);
     }
     if (BtnColorChanger* changer = m_btnColorChanger.Get()) {
         changer->AddGraphicColorChanger(*this);

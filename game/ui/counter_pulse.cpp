@@ -21,9 +21,9 @@ void CounterPulse::Burst(const Parts& parts, Engine::Vector3 punch, float durati
                          bool withParticles, const Engine::Component& owner) {
     const auto punchOf = [&](Engine::Transform* transform) {
         return transform == nullptr ? Engine::Tween{}
-                                    : Engine::DOPunchScale(*transform, punch, duration, 10, 1.0f)
-                                          .SetUpdate(true)
-                                          .SetLink(owner);
+                                    : Engine::PunchScale(*transform, punch, duration, 10, 1.0f)
+                                          .UseRealTime()
+                                          .BindTo(owner);
     };
     m_burstIconTween = punchOf(parts.icon);
     m_burstTextTween = punchOf(parts.text);
@@ -37,10 +37,10 @@ void CounterPulse::Loop(const Parts& parts, Engine::Vector3 scale, float duratio
     m_iconLoopTween.Kill();
     const auto loopOf = [&](Engine::Transform* transform) {
         return transform == nullptr ? Engine::Tween{}
-                                    : Engine::DOScale(*transform, scale, duration)
-                                          .SetLoops(-1, Engine::LoopType::Yoyo)
-                                          .SetUpdate(true)
-                                          .SetLink(owner);
+                                    : Engine::TweenScale(*transform, scale, duration)
+                                          .Repeat(-1, Engine::LoopType::Yoyo)
+                                          .UseRealTime()
+                                          .BindTo(owner);
     };
     m_textLoopTween = loopOf(parts.text);
     m_iconLoopTween = loopOf(parts.icon);

@@ -1,7 +1,7 @@
 #include "game/ui/counter_text_format.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/util/math_helper.h"
 
 #include <charconv>
@@ -49,7 +49,7 @@ std::string FormatCounterNumber(float value, bool useEngineeringNotation,
                                 std::string_view stringFormat) {
     if (useEngineeringNotation) {
         return MathHelper::ConvertToEngineeringNotation(
-            Engine::Mathf::SaturatingToI64(std::trunc(value)), 3, 3);
+            Engine::Maths::SaturatingToI64(std::trunc(value)), 3, 3);
     }
     if (!std::isfinite(value)) {
         return "0";

@@ -26,9 +26,9 @@ void InteractiveMarker::StartAnim() {
     m_animStarted = true;
     Engine::Transform& transform = marker->GetTransform();
     transform.SetLocalScale(Engine::Vector3::One());
-    m_scaleImgTween = Engine::DOScale(transform, 0.9f, 0.5f)
-                          .SetEase(Engine::Ease::InOutSine)
-                          .SetLoops(-1, Engine::LoopType::Yoyo);
+    m_scaleImgTween = Engine::TweenScale(transform, 0.9f, 0.5f)
+                          .Easing(Engine::Ease::InOutSine)
+                          .Repeat(-1, Engine::LoopType::Yoyo);
 }
 
 void InteractiveMarker::SetLoadFill(float fillAmount, bool instant) {
@@ -42,7 +42,7 @@ void InteractiveMarker::SetLoadFill(float fillAmount, bool instant) {
     } else if (instant) {
         fill->SetFillAmount(fillAmount);
     } else {
-        m_fillImgTween = DOFillAmount(*fill, fillAmount, 0.3f).OnComplete([this, fillAmount] {
+        m_fillImgTween = TweenFill(*fill, fillAmount, 0.3f).OnComplete([this, fillAmount] {
             if (fillAmount >= 1.0f) {
                 SetFill(0.0f);
             }

@@ -66,9 +66,9 @@ void MoveAndFadeRectTransform::SetVisible(bool visible, bool instant) {
                                   }
                               },
                               alpha, m_duration)
-                          .SetEase(Engine::Ease::Linear)
-                          .SetUpdate(true)
-                          .SetLink(*this)
+                          .Easing(Engine::Ease::Linear)
+                          .UseRealTime()
+                          .BindTo(*this)
                           .OnComplete([this] { OnFinish(); });
     }
     if (move) {
@@ -81,9 +81,9 @@ void MoveAndFadeRectTransform::SetVisible(bool visible, bool instant) {
                         }
                     },
                     position, m_duration)
-                .SetEase(m_easeType)
-                .SetUpdate(true)
-                .SetLink(*this);
+                .Easing(m_easeType)
+                .UseRealTime()
+                .BindTo(*this);
         if (group == nullptr) {
             m_moveTween.OnComplete([this] { OnFinish(); });
         }

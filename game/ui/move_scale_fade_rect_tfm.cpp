@@ -41,8 +41,8 @@ void MoveScaleFadeRectTfm::SetNewPos(int _posIndex, bool _instant) {
         return;
     }
     if (group != nullptr) {
-        m_fadeTween = DOFade(*group, state.alpha, m_duration)
-                          .SetEase(Engine::Ease::Linear)
+        m_fadeTween = TweenAlpha(*group, state.alpha, m_duration)
+                          .Easing(Engine::Ease::Linear)
                           .OnComplete([this] {
                               if (onTweenFinishAction) {
                                   onTweenFinishAction();
@@ -51,11 +51,13 @@ void MoveScaleFadeRectTfm::SetNewPos(int _posIndex, bool _instant) {
     }
     if (rect != nullptr) {
         m_anchorSequence = Engine::TweenSystem::Of(GetEngine()).CreateSequence();
-        m_anchorSequence.Append(DOAnchorMin(*rect, state.anchorMin, m_duration).SetEase(m_easeType))
-            .Join(DOAnchorMax(*rect, state.anchorMax, m_duration).SetEase(m_easeType));
-        m_anchorSequence.SetLink(*rect);
-        m_moveTween = DOAnchorPos(*rect, state.anchoredPosition, m_duration).SetEase(m_easeType);
-        m_scaleTween = Engine::DOScale(rect->GetTransform(), scale, m_duration).SetEase(m_easeType);
+        m_anchorSequence
+            .Append(TweenAnchorMin(*rect, state.anchorMin, m_duration).Easing(m_easeType))
+            .Join(TweenAnchorMax(*rect, state.anchorMax, m_duration).Easing(m_easeType));
+        m_anchorSequence.BindTo(*rect);
+        m_moveTween = TweenAnchorPos(*rect, state.anchoredPosition, m_duration).Easing(m_easeType);
+        m_scaleTween =
+            Engine::TweenScale(rect->GetTransform(), scale, m_duration).Easing(m_easeType);
     }
 }
 

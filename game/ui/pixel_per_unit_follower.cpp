@@ -27,7 +27,7 @@ bool PixelPerUnitFollower::EnableChangeAll() const {
 void PixelPerUnitFollower::Attach() {
     m_img = GetComponent<Engine::UiImage>();
     m_pixelPerUnitOffsetMultiplier = 0.0f;
-    m_mainChanger = GetComponentInParent<PixelPerUnitGroupChanger>(true);
+    m_mainChanger = FindInParents<PixelPerUnitGroupChanger>(true);
     if (PixelPerUnitGroupChanger* group = m_mainChanger.Get()) {
         group->AddFollower(this);
     }

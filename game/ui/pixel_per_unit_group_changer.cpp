@@ -33,7 +33,7 @@ void PixelPerUnitGroupChanger::RemoveFollower(PixelPerUnitFollower* _follower) {
 
 void PixelPerUnitGroupChanger::FindFollowers() {
     for (PixelPerUnitFollower* follower :
-         GetGameObject().GetComponentsInChildren<PixelPerUnitFollower>(true)) {
+         GetGameObject().FindAllInChildren<PixelPerUnitFollower>(true)) {
         if (!IsListed(follower)) {
             m_followerList.emplace_back(follower);
         }

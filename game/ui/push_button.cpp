@@ -329,7 +329,7 @@ void PushButton::OnApplicationPause(bool paused) {
 
 Engine::Sequence PushButton::NewBounceSequence() {
     Engine::Sequence sequence = Tweens().CreateSequence();
-    sequence.SetUpdate(true).SetLink(*this);
+    sequence.UseRealTime().BindTo(*this);
     return sequence;
 }
 
@@ -352,8 +352,8 @@ void PushButton::OnPointerDown(Engine::PointerEventData& data) {
             m_bounceOnlySequenceOnClick.Kill();
             m_bounceOnlySequenceOnPointer = NewBounceSequence();
             m_bounceOnlySequenceOnPointer.Append(
-                Engine::DOScale(rect->GetTransform(), m_pressedScale, m_pressScaleDuration)
-                    .SetEase(Engine::Ease::OutQuad));
+                Engine::TweenScale(rect->GetTransform(), m_pressedScale, m_pressScaleDuration)
+                    .Easing(Engine::Ease::OutQuad));
         }
         if (m_repeatOnHold) {
             m_isHolding = true;
@@ -392,11 +392,11 @@ void PushButton::PlayNoSkinPointerUpBounce(bool isClicked) {
     m_bounceOnlySequenceOnPointer = NewBounceSequence();
     if (isClicked) {
         m_bounceOnlySequenceOnPointer.Append(
-            Engine::DOScale(transform, m_clickBounceScale, m_pressScaleDuration)
-                .SetEase(Engine::Ease::OutQuad));
+            Engine::TweenScale(transform, m_clickBounceScale, m_pressScaleDuration)
+                .Easing(Engine::Ease::OutQuad));
     }
     m_bounceOnlySequenceOnPointer.Append(
-        Engine::DOScale(transform, 1.0f, m_pressScaleDuration).SetEase(Engine::Ease::OutQuad));
+        Engine::TweenScale(transform, 1.0f, m_pressScaleDuration).Easing(Engine::Ease::OutQuad));
 }
 
 void PushButton::OnClickBounce() {
@@ -407,10 +407,10 @@ void PushButton::OnClickBounce() {
     m_bounceOnlySequenceOnClick.Kill();
     m_bounceOnlySequenceOnClick = NewBounceSequence();
     m_bounceOnlySequenceOnClick
-        .Append(Engine::DOScale(transform, m_clickBounceScale, m_pressScaleDuration)
-                    .SetEase(Engine::Ease::OutQuad))
-        .Append(
-            Engine::DOScale(transform, 1.0f, m_pressScaleDuration).SetEase(Engine::Ease::OutQuad));
+        .Append(Engine::TweenScale(transform, m_clickBounceScale, m_pressScaleDuration)
+                    .Easing(Engine::Ease::OutQuad))
+        .Append(Engine::TweenScale(transform, 1.0f, m_pressScaleDuration)
+                    .Easing(Engine::Ease::OutQuad));
 }
 
 void PushButton::OnClick() {
@@ -435,8 +435,8 @@ void PushButton::OnClick() {
 // ---- Hold to repeat ----
 
 void PushButton::StartHoldRoutine() {
-    if (!IsCoroutineRunning(m_holdCR) && GetGameObject().IsActiveInHierarchy()) {
-        m_holdCR = StartCoroutine(HoldRoutine());
+    if (!IsRoutineRunning(m_holdCR) && GetGameObject().IsActiveInHierarchy()) {
+        m_holdCR = StartRoutine(HoldRoutine());
     }
 }
 
@@ -577,7 +577,7 @@ void PushButton::UpdateCounterValue(float newCurrency, const std::string& prefix
     }
     if (GetGameObject().IsActiveInHierarchy()) {
         m_floatCounterCR =
-            StartCoroutine(FloatCounterCR(prefix, useEngineeringNotation, stringFormat));
+            StartRoutine(FloatCounterCR(prefix, useEngineeringNotation, stringFormat));
     } else {
         ResetAllCurrencyAnimations();
         WriteCounterText(m_currencyFinal, prefix, useEngineeringNotation, stringFormat);
@@ -636,7 +636,7 @@ void PushButton::StartLoopTweenAndPS(bool withPS) {
 
 void PushButton::ResetAllCurrencyAnimations() {
     if (m_floatCounterCR) {
-        StopCoroutine(m_floatCounterCR);
+        StopRoutine(m_floatCounterCR);
         m_floatCounterCR = {};
     }
     m_currencyUpdateT = NoCount;
@@ -655,7 +655,7 @@ void PushButton::AddCurrencyOnFlyingArrived(const std::string& currencyName, std
 void PushButton::SetSkinInChildrenAndResetHitbox() {
     m_skin = {};
     for (std::size_t i = 0; i < GetGameObject().GetChildCount() && !m_skin; ++i) {
-        m_skin = GetGameObject().GetChild(i).GetComponentInChildren<PushButtonSkin>(true);
+        m_skin = GetGameObject().GetChild(i).FindInChildren<PushButtonSkin>(true);
     }
     if (PushButtonSkin* skin = Skin()) {
         Stretch(Engine::EnsureRectTransform(skin->GetGameObject()));

@@ -112,8 +112,8 @@ Engine::Tween AnchoredYTo(Engine::RectTransform& rect, float y, float duration) 
                 rect.SetAnchoredPosition(position);
             },
             y, duration)
-        .SetTarget(&rect)
-        .SetLink(rect);
+        .Tag(&rect)
+        .BindTo(rect);
 }
 
 void SetAnchoredY(Engine::RectTransform& rect, float y) {
@@ -130,8 +130,8 @@ Engine::Tween ImageAlphaTo(Engine::UiImage& image, float alpha, float duration) 
     return Tweens()
         .To([&image] { return image.GetColor().a; },
             [&image](float value) { SetImageAlpha(image, value); }, alpha, duration)
-        .SetTarget(&image)
-        .SetLink(image);
+        .Tag(&image)
+        .BindTo(image);
 }
 
 } // namespace
@@ -165,12 +165,12 @@ std::string PushButtonSkin::ParentName() const {
 
 Engine::Sequence PushButtonSkin::NewSequence() {
     Engine::Sequence sequence = Tweens().CreateSequence();
-    sequence.SetUpdate(ignoreTimeScale).SetLink(*this);
+    sequence.UseRealTime(ignoreTimeScale).BindTo(*this);
     return sequence;
 }
 
 Engine::Tween PushButtonSkin::Linked(Engine::Tween tween) {
-    return tween.SetUpdate(ignoreTimeScale).SetLink(*this);
+    return tween.UseRealTime(ignoreTimeScale).BindTo(*this);
 }
 
 // ---- Properties ----
@@ -320,7 +320,7 @@ void PushButtonSkin::Fade(float fadeValue, float time) {
     m_fadeTween = Linked(Tweens()
                              .To([group] { return group->GetAlpha(); },
                                  [group](float alpha) { group->SetAlpha(alpha); }, fadeValue, time)
-                             .SetTarget(group));
+                             .Tag(group));
 }
 
 void PushButtonSkin::ShowNotification(const std::string& notificationTxt) {
@@ -353,8 +353,8 @@ void PushButtonSkin::OnPointerDownResetClickBounceScale() {
     m_bounceSequenceOnClick.Kill();
     m_bounceSequenceOnPointer = NewSequence();
     m_bounceSequenceOnPointer.Append(
-        Engine::DOScale(graphic->GetTransform(), m_pressedScale, m_pressScaleDuration)
-            .SetEase(Engine::Ease::OutQuad));
+        Engine::TweenScale(graphic->GetTransform(), m_pressedScale, m_pressScaleDuration)
+            .Easing(Engine::Ease::OutQuad));
 }
 
 void PushButtonSkin::OnPointerUpBounceScale(bool isClicked) {
@@ -366,12 +366,12 @@ void PushButtonSkin::OnPointerUpBounceScale(bool isClicked) {
     m_bounceSequenceOnPointer = NewSequence();
     if (isClicked) {
         m_bounceSequenceOnPointer.Append(
-            Engine::DOScale(graphic->GetTransform(), m_clickBounceScale, m_pressScaleDuration)
-                .SetEase(Engine::Ease::OutQuad));
+            Engine::TweenScale(graphic->GetTransform(), m_clickBounceScale, m_pressScaleDuration)
+                .Easing(Engine::Ease::OutQuad));
     }
     m_bounceSequenceOnPointer.Append(
-        Engine::DOScale(graphic->GetTransform(), 1.0f, m_pressScaleDuration)
-            .SetEase(Engine::Ease::OutQuad));
+        Engine::TweenScale(graphic->GetTransform(), 1.0f, m_pressScaleDuration)
+            .Easing(Engine::Ease::OutQuad));
 }
 
 void PushButtonSkin::OnClickBounce() {
@@ -385,10 +385,11 @@ void PushButtonSkin::OnClickBounce() {
     m_bounceSequenceOnClick.Kill();
     m_bounceSequenceOnClick = NewSequence();
     m_bounceSequenceOnClick
-        .Append(Engine::DOScale(graphic->GetTransform(), m_clickBounceScale, m_pressScaleDuration)
-                    .SetEase(Engine::Ease::OutQuad))
-        .Append(Engine::DOScale(graphic->GetTransform(), 1.0f, m_pressScaleDuration)
-                    .SetEase(Engine::Ease::OutQuad));
+        .Append(
+            Engine::TweenScale(graphic->GetTransform(), m_clickBounceScale, m_pressScaleDuration)
+                .Easing(Engine::Ease::OutQuad))
+        .Append(Engine::TweenScale(graphic->GetTransform(), 1.0f, m_pressScaleDuration)
+                    .Easing(Engine::Ease::OutQuad));
 }
 
 void PushButtonSkin::ResetPressableMovingPart(bool isUp) {
@@ -406,7 +407,7 @@ void PushButtonSkin::StartReleasePressAnimation() {
     }
     m_pressSequence = NewSequence();
     m_pressSequence.Append(
-        AnchoredYTo(*part, m_pressablePartYPosesUpDown.x, m_pressDuration).SetEase(m_pressEase));
+        AnchoredYTo(*part, m_pressablePartYPosesUpDown.x, m_pressDuration).Easing(m_pressEase));
 }
 
 void PushButtonSkin::StopPressAnimation() {
@@ -424,7 +425,7 @@ void PushButtonSkin::PlayClickParticles() {
 void PushButtonSkin::StartLoopBouncing() {
     m_bounceLoopStartDelaySequence.Kill();
     m_bounceLoopStartDelaySequence = NewSequence();
-    m_bounceLoopStartDelaySequence.AppendInterval(m_bounceLoopStartDelay).AppendCallback([this] {
+    m_bounceLoopStartDelaySequence.AppendWait(m_bounceLoopStartDelay).AppendCallback([this] {
         ActivateLoopBouncing();
     });
 }
@@ -437,11 +438,11 @@ void PushButtonSkin::ActivateLoopBouncing() {
     }
     m_bounceLoopSequence = NewSequence();
     m_bounceLoopSequence
-        .Append(Engine::DOPunchScale(graphic->GetTransform(), m_bounceLoopPunchScale,
-                                     m_bounceLoopDuration, m_bounceLoopVibrato,
-                                     m_bounceLoopElasticity))
-        .AppendInterval(m_bounceLoopPauseDuration)
-        .SetLoops(-1);
+        .Append(Engine::PunchScale(graphic->GetTransform(), m_bounceLoopPunchScale,
+                                   m_bounceLoopDuration, m_bounceLoopVibrato,
+                                   m_bounceLoopElasticity))
+        .AppendWait(m_bounceLoopPauseDuration)
+        .Repeat(-1);
 }
 
 void PushButtonSkin::StopLoopBouncing() {
@@ -463,7 +464,7 @@ void PushButtonSkin::StartScrollShine() {
     SetComponentObjectActive(m_scrollShineImage, true);
     m_scrollShineStartDelaySequence.Kill();
     m_scrollShineStartDelaySequence = NewSequence();
-    m_scrollShineStartDelaySequence.AppendInterval(m_scrollShineStartDelay).AppendCallback([this] {
+    m_scrollShineStartDelaySequence.AppendWait(m_scrollShineStartDelay).AppendCallback([this] {
         ActivateScrollShine();
     });
 }
@@ -482,11 +483,11 @@ void PushButtonSkin::ActivateScrollShine() {
                     .To([&rect] { return rect.GetAnchoredPosition(); },
                         [&rect](Engine::Vector2 p) { rect.SetAnchoredPosition(p); },
                         m_scrollShineEndAnchorPos, m_scrollShineDuration)
-                    .SetTarget(&rect)
-                    .SetLink(rect)
-                    .SetEase(m_scrollShineEase))
-        .AppendInterval(m_scrollShinePauseDuration)
-        .SetLoops(-1, Engine::LoopType::Restart);
+                    .Tag(&rect)
+                    .BindTo(rect)
+                    .Easing(m_scrollShineEase))
+        .AppendWait(m_scrollShinePauseDuration)
+        .Repeat(-1, Engine::LoopType::Restart);
 }
 
 void PushButtonSkin::StopScrollShine() {
@@ -511,9 +512,9 @@ void PushButtonSkin::StartBlinkShine() {
     const float half = m_blinkShineDuration * 0.5f;
     m_blinkShineSequence = NewSequence();
     m_blinkShineSequence
-        .Append(ImageAlphaTo(image, m_blinkShineMaxAlpha, half).SetEase(m_blinkShineEase))
-        .Append(ImageAlphaTo(image, m_blinkShineMinAlpha, half).SetEase(m_blinkShineEase))
-        .SetLoops(-1);
+        .Append(ImageAlphaTo(image, m_blinkShineMaxAlpha, half).Easing(m_blinkShineEase))
+        .Append(ImageAlphaTo(image, m_blinkShineMinAlpha, half).Easing(m_blinkShineEase))
+        .Repeat(-1);
 }
 
 void PushButtonSkin::StopBlinkShine() {
@@ -530,27 +531,27 @@ void PushButtonSkin::StopBlinkShine() {
 
 void PushButtonSkin::LaunchUnlockAnimation() {
     if (GetGameObject().IsActiveInHierarchy()) {
-        StartCoroutine(UnlockRoutine());
+        StartRoutine(UnlockRoutine());
     }
 }
 
 Engine::Routine PushButtonSkin::UnlockRoutine() {
     co_await Engine::NextFrame{};
     SetObjectActive(m_unlockFXGO, true);
-    co_await Engine::WaitForSeconds{0.7f};
+    co_await Engine::Wait{0.7f};
     if (Engine::ParticleSystemComponent* particles = m_unlockPS.Get()) {
         particles->Play();
     }
     if (onUnlockAnimationSetInteractableAction) {
         onUnlockAnimationSetInteractableAction();
     }
-    co_await Engine::WaitForSeconds{0.3f};
-    Linked(Engine::DOPunchScale(GetTransform(), {0.2f, 0.2f, 0.2f}, 0.5f, 3, 0.3f));
-    co_await Engine::WaitForSeconds{0.25f};
+    co_await Engine::Wait{0.3f};
+    Linked(Engine::PunchScale(GetTransform(), {0.2f, 0.2f, 0.2f}, 0.5f, 3, 0.3f));
+    co_await Engine::Wait{0.25f};
     if (onUnlockAnimationFinishedAction) {
         onUnlockAnimationFinishedAction();
     }
-    co_await Engine::WaitForSeconds{0.25f};
+    co_await Engine::Wait{0.25f};
     SetObjectActive(m_unlockFXGO, false);
 }
 
@@ -567,7 +568,7 @@ void PushButtonSkin::UpdateBlackVeilRects() {
     Engine::Log::Info("PUSHBTN SKIN : UpdateBlackVeilRects on " + ParentName());
     std::vector<IBlackVeilCopier*> copiers;
     for (Engine::Component* component :
-         GetGameObject().GetComponentsInChildren<Engine::Component>(true)) {
+         GetGameObject().FindAllInChildren<Engine::Component>(true)) {
         if (auto* copier = dynamic_cast<IBlackVeilCopier*>(component)) {
             copiers.push_back(copier);
         }
@@ -631,7 +632,7 @@ void PushButtonSkin::UpdateFromPushButtonParent() {
     Engine::Log::Info("PUSHBTN SKIN : UpdateFromPushButtonParent on " + ParentName());
     const Engine::GameObject* parent = GetGameObject().GetParent();
     const PushButton* button =
-        parent != nullptr ? parent->GetComponentInParent<PushButton>(true) : nullptr;
+        parent != nullptr ? parent->FindInParents<PushButton>(true) : nullptr;
     if (button == nullptr) {
         Engine::Log::Error("PushBtn Missing");
         return;

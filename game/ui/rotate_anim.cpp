@@ -14,8 +14,8 @@ void RotateAnim::Start() {
     // Unselected axes get no turn.
     const Engine::Vector3 turn{m_xAxis ? 360.0f : 0.0f, m_yAxis ? 360.0f : 0.0f,
                                m_zAxis ? 360.0f : 0.0f};
-    Engine::DOLocalRotateBy(spun->GetTransform(), turn, m_rotationTime)
-        .SetLoops(-1, Engine::LoopType::Restart);
+    Engine::TweenLocalRotationBy(spun->GetTransform(), turn, m_rotationTime)
+        .Repeat(-1, Engine::LoopType::Restart);
 }
 
 void RotateAnim::OnDestroy() {

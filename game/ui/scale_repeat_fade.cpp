@@ -9,12 +9,12 @@ namespace Tovel::UI {
 void ScaleRepeatFade::Start() {
     scaleSequence = Engine::TweenSystem::Of(GetEngine()).CreateSequence();
     if (Engine::CanvasGroup* group = m_group.Get()) {
-        scaleSequence.Append(DOFade(*group, 0.0f, m_duration).SetEase(Engine::Ease::OutSine));
+        scaleSequence.Append(TweenAlpha(*group, 0.0f, m_duration).Easing(Engine::Ease::OutSine));
     }
     scaleSequence
-        .Join(Engine::DOScale(GetTransform(), m_scale, m_duration).SetEase(Engine::Ease::OutSine))
-        .AppendInterval(m_loopDelay);
-    scaleSequence.SetLoops(-1, Engine::LoopType::Restart).SetLink(*this);
+        .Join(Engine::TweenScale(GetTransform(), m_scale, m_duration).Easing(Engine::Ease::OutSine))
+        .AppendWait(m_loopDelay);
+    scaleSequence.Repeat(-1, Engine::LoopType::Restart).BindTo(*this);
 }
 
 } // namespace Tovel::UI

@@ -7,7 +7,7 @@ namespace Tovel::UI {
 
 void TovelCanvasGroup::FindAllChildImages() {
     m_tovelImages.clear();
-    for (TovelImage* image : GetGameObject().GetComponentsInChildren<TovelImage>(true)) {
+    for (TovelImage* image : GetGameObject().FindAllInChildren<TovelImage>(true)) {
         m_tovelImages.emplace_back(image);
     }
 }

@@ -13,7 +13,7 @@ using Engine::OverlayMesh;
 Engine::UiEffect TovelImage::GetEffect() const {
     Engine::UiEffect effect;
     effect.outlineColor = outlineColor.WithAlpha(1.0f);
-    effect.outlineAmount = Engine::Mathf::Clamp01(outlineColor.a);
+    effect.outlineAmount = Engine::Maths::Clamp01(outlineColor.a);
     effect.grayscale = grayscale;
     effect.hueShift = hueShift;
     effect.saturation = saturation;

@@ -7,7 +7,7 @@ namespace Tovel::UI {
 void TovelSpriteGroup::FindAllSprites() {
     m_tovelSprites.clear();
     for (TovelSpriteRenderer* sprite :
-         GetGameObject().GetComponentsInChildren<TovelSpriteRenderer>(true)) {
+         GetGameObject().FindAllInChildren<TovelSpriteRenderer>(true)) {
         m_tovelSprites.emplace_back(sprite);
     }
 }

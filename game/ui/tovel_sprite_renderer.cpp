@@ -85,8 +85,8 @@ void TovelSpriteRenderer::BlendHue(float to, float duration, Engine::Ease ease) 
                     WriteBlock([&] { m_propertyBlock.SetFloat(HueBlendProperty, blend); });
                 },
                 0.0f, 1.0f, duration)
-            .SetEase(ease)
-            .SetLink(*this)
+            .Easing(ease)
+            .BindTo(*this)
             .OnComplete([this, to] {
                 hueShift = to;
                 WriteBlock([&] {

@@ -41,15 +41,15 @@ void TransformTweenAnim::SetShown(bool shown) {
         GetTransform().SetLocalScale(TargetScale(false));
         GetGameObject().SetActive(true);
     }
-    m_scaleTween =
-        Engine::DOScale(GetTransform(), TargetScale(shown), shown ? m_tweenInTime : m_tweenOutTime)
-            .SetEase(shown ? m_easeInType : m_easeOutType)
-            .SetDelay(m_tweenDelay)
-            .OnComplete([this] {
-                if (!m_shown) {
-                    GetGameObject().SetActive(false);
-                }
-            });
+    m_scaleTween = Engine::TweenScale(GetTransform(), TargetScale(shown),
+                                      shown ? m_tweenInTime : m_tweenOutTime)
+                       .Easing(shown ? m_easeInType : m_easeOutType)
+                       .Delay(m_tweenDelay)
+                       .OnComplete([this] {
+                           if (!m_shown) {
+                               GetGameObject().SetActive(false);
+                           }
+                       });
 }
 
 } // namespace Tovel::UI

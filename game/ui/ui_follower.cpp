@@ -2,7 +2,7 @@
 
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/engine.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "engine/render/camera.h"
 #include "game/app/application_manager.h"
 
@@ -17,7 +17,7 @@ float Smooth(float& remembered, float target, float speed) {
     if (std::isinf(remembered)) {
         remembered = target;
     }
-    remembered = Engine::Mathf::Lerp(remembered, target, speed);
+    remembered = Engine::Maths::Lerp(remembered, target, speed);
     return remembered;
 }
 
@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-Engine::Vector2 UIFollower::WorldToScreenPoint(Engine::Vector3 world) {
+Engine::Vector2 UIFollower::WorldToScreen(Engine::Vector3 world) {
     static ScreenProjection projection;
     Engine::Engine& engine = Engine::Engine::Current();
     const Engine::Vector2 screenSize = Engine::CanvasSystem::Of(engine).GetScreenSize();
@@ -79,7 +79,7 @@ void UIFollower::UpdateFollow(bool instant) {
             p.z = Smooth(m_lastZ, p.z, m_lerpSpeed);
         }
     }
-    const Engine::Vector2 screen = WorldToScreenPoint(p + m_worldOffset) + m_pixelOffset;
+    const Engine::Vector2 screen = WorldToScreen(p + m_worldOffset) + m_pixelOffset;
     GetTransform().SetPosition({screen.x, screen.y, 0.0f});
 }
 

@@ -33,7 +33,7 @@ public:
     void LateUpdate() override { UpdateFollow(false); }
 
     // A world point in screen pixels through the main camera (depth dropped).
-    static Engine::Vector2 WorldToScreenPoint(Engine::Vector3 world);
+    static Engine::Vector2 WorldToScreen(Engine::Vector3 world);
 
 private:
     float m_lastX = -std::numeric_limits<float>::infinity();

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/ui/ui_gauge.h"
 
 namespace Tovel::UI {
@@ -39,7 +39,7 @@ void UIGaugeMarker::Update() {
     }
     m_ratio = gauge->RatioOf(distance());
     Engine::Vector2 position = rt->GetAnchoredPosition();
-    const float along = gauge->size() * Engine::Mathf::Clamp01(m_ratio);
+    const float along = gauge->size() * Engine::Maths::Clamp01(m_ratio);
     (gauge->AxisIndex() == 0 ? position.x : position.y) = along;
     rt->SetAnchoredPosition(position);
 }

@@ -19,7 +19,7 @@ void UIGaugeObject::SetOrder(int order) {
 
 void UIGaugeObject::Init() {
     if (m_compass.Get() == nullptr) {
-        m_compass = GetComponentInParent<UIGauge>(true);
+        m_compass = FindInParents<UIGauge>(true);
     }
     if (m_rect.Get() == nullptr) {
         m_rect = GetComponent<Engine::RectTransform>();

@@ -1,6 +1,6 @@
 #include "game/ui/ui_gauge_rect.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/ui/ui_gauge.h"
 
 namespace Tovel::UI {
@@ -30,8 +30,8 @@ void UIGaugeRect::Update() {
     const int a = gauge->AxisIndex();
     Engine::Vector2 anchorMin = rt->GetAnchorMin();
     Engine::Vector2 anchorMax = rt->GetAnchorMax();
-    (a == 0 ? anchorMin.x : anchorMin.y) = Engine::Mathf::Clamp01(m_minRatio);
-    (a == 0 ? anchorMax.x : anchorMax.y) = Engine::Mathf::Clamp01(m_ratio);
+    (a == 0 ? anchorMin.x : anchorMin.y) = Engine::Maths::Clamp01(m_minRatio);
+    (a == 0 ? anchorMax.x : anchorMax.y) = Engine::Maths::Clamp01(m_ratio);
     rt->SetAnchors(anchorMin, anchorMax);
 }
 

@@ -10,40 +10,40 @@ template <typename Target, typename Getter, typename Setter, typename Value>
 Engine::Tween Make(Target& target, Getter getter, Setter setter, Value end, float duration) {
     return Engine::TweenSystem::Of(target.GetEngine())
         .To(getter, setter, end, duration)
-        .SetTarget(&target)
-        .SetLink(target);
+        .Tag(&target)
+        .BindTo(target);
 }
 
 } // namespace
 
-Engine::Tween DOFade(Engine::CanvasGroup& group, float end, float duration) {
+Engine::Tween TweenAlpha(Engine::CanvasGroup& group, float end, float duration) {
     Engine::CanvasGroup* g = &group;
     return Make(
         group, [g] { return g->GetAlpha(); }, [g](float a) { g->SetAlpha(a); }, end, duration);
 }
 
-Engine::Tween DOAnchorPos(Engine::RectTransform& rect, Engine::Vector2 end, float duration) {
+Engine::Tween TweenAnchorPos(Engine::RectTransform& rect, Engine::Vector2 end, float duration) {
     Engine::RectTransform* r = &rect;
     return Make(
         rect, [r] { return r->GetAnchoredPosition(); },
         [r](Engine::Vector2 p) { r->SetAnchoredPosition(p); }, end, duration);
 }
 
-Engine::Tween DOAnchorMin(Engine::RectTransform& rect, Engine::Vector2 end, float duration) {
+Engine::Tween TweenAnchorMin(Engine::RectTransform& rect, Engine::Vector2 end, float duration) {
     Engine::RectTransform* r = &rect;
     return Make(
         rect, [r] { return r->GetAnchorMin(); }, [r](Engine::Vector2 a) { r->SetAnchorMin(a); },
         end, duration);
 }
 
-Engine::Tween DOAnchorMax(Engine::RectTransform& rect, Engine::Vector2 end, float duration) {
+Engine::Tween TweenAnchorMax(Engine::RectTransform& rect, Engine::Vector2 end, float duration) {
     Engine::RectTransform* r = &rect;
     return Make(
         rect, [r] { return r->GetAnchorMax(); }, [r](Engine::Vector2 a) { r->SetAnchorMax(a); },
         end, duration);
 }
 
-Engine::Tween DOFillAmount(Engine::UiImage& image, float end, float duration) {
+Engine::Tween TweenFill(Engine::UiImage& image, float end, float duration) {
     Engine::UiImage* i = &image;
     return Make(
         image, [i] { return i->GetFillAmount(); }, [i](float f) { i->SetFillAmount(f); }, end,

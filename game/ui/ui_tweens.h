@@ -10,10 +10,10 @@ namespace Tovel::UI {
 
 // Tween shortcuts for interface values. Each tween has the component as its target
 // (KillByTarget(&component)) and is linked to it, so it stops silently when it is destroyed.
-Engine::Tween DOFade(Engine::CanvasGroup& group, float end, float duration);
-Engine::Tween DOAnchorPos(Engine::RectTransform& rect, Engine::Vector2 end, float duration);
-Engine::Tween DOAnchorMin(Engine::RectTransform& rect, Engine::Vector2 end, float duration);
-Engine::Tween DOAnchorMax(Engine::RectTransform& rect, Engine::Vector2 end, float duration);
-Engine::Tween DOFillAmount(Engine::UiImage& image, float end, float duration);
+Engine::Tween TweenAlpha(Engine::CanvasGroup& group, float end, float duration);
+Engine::Tween TweenAnchorPos(Engine::RectTransform& rect, Engine::Vector2 end, float duration);
+Engine::Tween TweenAnchorMin(Engine::RectTransform& rect, Engine::Vector2 end, float duration);
+Engine::Tween TweenAnchorMax(Engine::RectTransform& rect, Engine::Vector2 end, float duration);
+Engine::Tween TweenFill(Engine::UiImage& image, float end, float duration);
 
 } // namespace Tovel::UI

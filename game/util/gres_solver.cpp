@@ -1,7 +1,7 @@
 #include "game/util/gres_solver.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 
 #include <cassert>
 #include <charconv>
@@ -93,7 +93,7 @@ int GRES_Token::Precedence() const {
 int GRES_Token::TI() const {
     if (type == TokenType::Float) {
         // nearbyint follows the default rounding mode: to nearest, halves to even.
-        return Engine::Mathf::SaturatingToI32(std::nearbyint(static_cast<double>(tokenF)));
+        return Engine::Maths::SaturatingToI32(std::nearbyint(static_cast<double>(tokenF)));
     }
     int value = 0;
     if (type == TokenType::Integer && ParseInt(token, value)) {
@@ -225,13 +225,13 @@ void GRES_Solver::AnalyzeTokens() {
     for (GRES_Token& t : m_tokens) {
         const std::string lower = ToLowerAscii(t.token);
         if (lower == "pi") {
-            t = GRES_Token(Engine::Mathf::Pi);
+            t = GRES_Token(Engine::Maths::Pi);
         } else if (lower == "halfpi") {
-            t = GRES_Token(Engine::Mathf::Pi / 2.0f);
+            t = GRES_Token(Engine::Maths::Pi / 2.0f);
         } else if (lower == "twopi") {
-            t = GRES_Token(Engine::Mathf::Pi * 2.0f);
+            t = GRES_Token(Engine::Maths::Pi * 2.0f);
         } else if (lower == "quarterpi") {
-            t = GRES_Token(Engine::Mathf::Pi / 4.0f);
+            t = GRES_Token(Engine::Maths::Pi / 4.0f);
         } else if (lower == "e") {
             t = GRES_Token(std::numbers::e_v<float>);
         }

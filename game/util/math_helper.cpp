@@ -1,6 +1,6 @@
 #include "game/util/math_helper.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ std::string ConvertToEngineeringNotation(float value, int significantNumbers, in
     if (static_cast<float>(significantNumbers - decimalCount) * 10.0f > value) {
         return FormatGroupedTwoDecimals(value, culture);
     }
-    return ConvertToEngineeringNotation(Engine::Mathf::SaturatingToI64(std::trunc(value)),
+    return ConvertToEngineeringNotation(Engine::Maths::SaturatingToI64(std::trunc(value)),
                                         significantNumbers, decimalCount, culture);
 }
 

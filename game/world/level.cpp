@@ -101,7 +101,7 @@ void Level::UpdateBloomPlantGauge() {
                              0);
     }
     onWorldComplete.Raise();
-    StartCoroutine(SetNewWorldCameraCR());
+    StartRoutine(SetNewWorldCameraCR());
     if (ApplicationManager::isInitialized() && GameDatas::IsInitialized()) {
         GameDatas& datas = ApplicationManager::datas();
         const std::int32_t next = datas.currentWorldIndex() + 1;
@@ -113,7 +113,7 @@ void Level::UpdateBloomPlantGauge() {
 
 Engine::Routine Level::SetNewWorldCameraCR() {
     onNewWorldCamera.Raise(true);
-    co_await Engine::WaitForSeconds{2.0f};
+    co_await Engine::Wait{2.0f};
     onNewWorldCamera.Raise(false);
 }
 
@@ -126,7 +126,7 @@ void PlantManager::OnDestroy() {
 }
 
 void PlantManager::Init() {
-    const std::vector<Plant*> plants = GetGameObject().GetComponentsInChildren<Plant>(false);
+    const std::vector<Plant*> plants = GetGameObject().FindAllInChildren<Plant>(false);
     const auto count = static_cast<std::int32_t>(plants.size());
     // Nothing is stored when no one listens.
     if (!onPlantManagerInit.HasListeners()) {

@@ -52,8 +52,8 @@ void PlantVisual::BonusGrowth() {
         return;
     }
     m_isInBonusGrowth = true;
-    Engine::DOScale(GetTransform(), 1.15f, 0.1f)
-        .SetLoops(2, Engine::LoopType::Yoyo)
+    Engine::TweenScale(GetTransform(), 1.15f, 0.1f)
+        .Repeat(2, Engine::LoopType::Yoyo)
         .OnComplete([handle = Engine::Handle<PlantVisual>(this)] {
             if (PlantVisual* visual = handle.Get()) {
                 visual->m_isInBonusGrowth = false;
@@ -70,8 +70,8 @@ void PlantVisual::KillScaleTweens() {
 void PlantVisual::ScaleThenSettle(float dipScale, float settleDuration) {
     KillScaleTweens();
     Engine::Transform& transform = GetTransform();
-    Engine::DOScale(transform, dipScale, 0.1f).OnComplete([&transform, settleDuration] {
-        Engine::DOScale(transform, 1.0f, settleDuration).SetEase(Engine::Ease::OutElastic);
+    Engine::TweenScale(transform, dipScale, 0.1f).OnComplete([&transform, settleDuration] {
+        Engine::TweenScale(transform, 1.0f, settleDuration).Easing(Engine::Ease::OutElastic);
     });
 }
 
@@ -278,7 +278,7 @@ void Plant::SavePlantDatas() {
                                             std::min(m_growthProgression, 1.0f));
 }
 
-void Plant::OnTriggerStay(Engine::Collider& other) {
+void Plant::OnVolumeStay(Engine::Collider& other) {
     if (!m_bloomed || !other.GetGameObject().CompareTag("Player")) {
         return;
     }

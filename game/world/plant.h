@@ -87,7 +87,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void OnTriggerStay(Engine::Collider& other) override;
+    void OnVolumeStay(Engine::Collider& other) override;
 
 private:
     // The visual index to use when nothing is saved: the preset one, else a random draw.

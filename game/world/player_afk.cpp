@@ -1,6 +1,6 @@
 #include "game/world/player_afk.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/characters/character_movement.h"
 #include "game/world/task_behaviour.h"
@@ -18,7 +18,7 @@ float PlayerAFK::Threshold() {
 void PlayerAFK::Start() {
     const Character* owner = character.Get();
     if (owner == nullptr) {
-        owner = GetComponentInParent<Character>();
+        owner = FindInParents<Character>();
     }
     if (owner != nullptr) {
         if (CharacterMovement* movement = owner->characterMovement()) {
@@ -46,7 +46,7 @@ void PlayerAFK::SetAFKTimer(float value) {
     } else if (value >= threshold) {
         SetIsAFK(true);
     }
-    m_afkTimer = Engine::Mathf::Clamp(value, 0.0f, std::max(0.0f, threshold));
+    m_afkTimer = Engine::Maths::Clamp(value, 0.0f, std::max(0.0f, threshold));
 }
 
 void PlayerAFK::SetIsAFK(bool value) {

@@ -25,7 +25,7 @@ PlayerCharacter* PlayerTrigger::playerCharacter() const {
     return m_activeCharacter.Get();
 }
 
-void PlayerTrigger::OnTriggerEnter(Engine::Collider& other) {
+void PlayerTrigger::OnVolumeEnter(Engine::Collider& other) {
     PlayerCharacter* player = CharacterOf<PlayerCharacter>(other);
     if (player == nullptr) {
         return;
@@ -37,7 +37,7 @@ void PlayerTrigger::OnTriggerEnter(Engine::Collider& other) {
     onTriggerEnter.Raise();
 }
 
-void PlayerTrigger::OnTriggerExit(Engine::Collider* other) {
+void PlayerTrigger::OnVolumeLeave(Engine::Collider* other) {
     if (!m_remembering) {
         return;
     }
@@ -84,18 +84,18 @@ void GroupTriggers::OnGroupTriggerExit(GroupTrigger& groupTrigger, Engine::Colli
 void GroupTrigger::Awake() {
     if (!m_groupTriggers) {
         if (Engine::GameObject* parent = GetGameObject().GetParent()) {
-            m_groupTriggers = parent->GetComponentInParent<GroupTriggers>(true);
+            m_groupTriggers = parent->FindInParents<GroupTriggers>(true);
         }
     }
 }
 
-void GroupTrigger::OnTriggerEnter(Engine::Collider& other) {
+void GroupTrigger::OnVolumeEnter(Engine::Collider& other) {
     if (GroupTriggers* group = m_groupTriggers.Get()) {
         group->OnGroupTriggerEnter(*this, other);
     }
 }
 
-void GroupTrigger::OnTriggerExit(Engine::Collider* other) {
+void GroupTrigger::OnVolumeLeave(Engine::Collider* other) {
     if (GroupTriggers* group = m_groupTriggers.Get()) {
         group->OnGroupTriggerExit(*this, other);
     }

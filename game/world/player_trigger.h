@@ -29,8 +29,8 @@ public:
     PlayerCharacter* playerCharacter() const;
     bool isTriggered() const { return playerCharacter() != nullptr; }
 
-    void OnTriggerEnter(Engine::Collider& other) override;
-    void OnTriggerExit(Engine::Collider* other) override;
+    void OnVolumeEnter(Engine::Collider& other) override;
+    void OnVolumeLeave(Engine::Collider* other) override;
 
 private:
     Engine::Handle<PlayerCharacter> m_activeCharacter;
@@ -63,8 +63,8 @@ public:
     Engine::Handle<GroupTriggers> m_groupTriggers;
 
     void Awake() override;
-    void OnTriggerEnter(Engine::Collider& other) override;
-    void OnTriggerExit(Engine::Collider* other) override;
+    void OnVolumeEnter(Engine::Collider& other) override;
+    void OnVolumeLeave(Engine::Collider* other) override;
 };
 
 // A group that counts the characters inside (only those that open doors in buildings; with

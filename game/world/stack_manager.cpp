@@ -39,7 +39,7 @@ void StackManager::Start() {
 
 void StackManager::Init() {
     if (!m_initRoutine) {
-        m_initRoutine = StartCoroutine(InitRoutine());
+        m_initRoutine = StartRoutine(InitRoutine());
     }
 }
 
@@ -206,12 +206,12 @@ void StackManager::OnStackingVisibilityOptionChanged() {
 
 void StackManager::Hide() {
     Engine::Tweens::KillByTarget(&GetTransform());
-    Engine::DOScale(GetTransform(), 0.0f, 0.5f);
+    Engine::TweenScale(GetTransform(), 0.0f, 0.5f);
 }
 
 void StackManager::Show() {
     Engine::Tweens::KillByTarget(&GetTransform());
-    Engine::DOScale(GetTransform(), m_originalScale, 0.5f).SetDelay(0.3f);
+    Engine::TweenScale(GetTransform(), m_originalScale, 0.5f).Delay(0.3f);
 }
 
 FollowingUtility StackManager::GetFollowingUtility(std::string_view currency) const {

@@ -36,7 +36,7 @@ void TaskAnimation::OnDestroy() {
 void TaskAnimation::AnimateTaskState(TaskBehaviour::TaskState oldState,
                                      TaskBehaviour::TaskState newState) {
     using State = TaskBehaviour::TaskState;
-    StopAllCoroutines();
+    StopAllRoutines();
     if (newState == State::Done) {
         AnimateTaskDone();
     } else if (newState == State::Doing) {
@@ -55,9 +55,9 @@ void TaskAnimation::AnimateTaskReadyFromDone() {
     }
     Engine::Transform& transform = model->GetTransform();
     const Engine::Vector3 base = m_baseTaskTransformScale;
-    m_taskTween = Engine::DOScale(transform, base * 1.2f, 0.25f).OnComplete([this, base] {
+    m_taskTween = Engine::TweenScale(transform, base * 1.2f, 0.25f).OnComplete([this, base] {
         if (Engine::GameObject* popped = m_taskTransform.Get()) {
-            m_taskTween = Engine::DOScale(popped->GetTransform(), base, 0.25f).OnComplete([] {
+            m_taskTween = Engine::TweenScale(popped->GetTransform(), base, 0.25f).OnComplete([] {
                 Sounds::Player().PlaySound("Bop");
             });
         }

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/audio/haptic_player.h"
 #include "game/characters/character.h"
@@ -88,18 +88,18 @@ std::uint64_t TaskBehaviour::baseTaskReward() const {
 }
 
 std::uint64_t TaskBehaviour::minTaskReward() const {
-    return Engine::Mathf::SaturatingSub(baseTaskReward(), 1);
+    return Engine::Maths::SaturatingSub(baseTaskReward(), 1);
 }
 
 std::uint64_t TaskBehaviour::maxTaskReward() const {
-    return Engine::Mathf::SaturatingAdd(baseTaskReward(), 1);
+    return Engine::Maths::SaturatingAdd(baseTaskReward(), 1);
 }
 
 std::uint64_t TaskBehaviour::taskReward() const {
     const int offset = GetEngine().GetRandom().Range(-1, 2);
     const std::uint64_t base = baseTaskReward();
-    return offset < 0 ? Engine::Mathf::SaturatingSub(base, 1)
-                      : Engine::Mathf::SaturatingAdd(base, static_cast<std::uint64_t>(offset));
+    return offset < 0 ? Engine::Maths::SaturatingSub(base, 1)
+                      : Engine::Maths::SaturatingAdd(base, static_cast<std::uint64_t>(offset));
 }
 
 bool TaskBehaviour::UsesProgressiveReward() const {
@@ -209,7 +209,7 @@ void TaskBehaviour::Follow(Character* character) {
     }
 }
 
-void TaskBehaviour::OnTriggerEnter(Engine::Collider& other) {
+void TaskBehaviour::OnVolumeEnter(Engine::Collider& other) {
     Character* character = CharacterOf<Character>(other);
     if (character == nullptr ||
         std::find(m_characters.begin(), m_characters.end(), Engine::Handle<Character>(character)) !=
@@ -221,11 +221,11 @@ void TaskBehaviour::OnTriggerEnter(Engine::Collider& other) {
         Follow(character);
     }
     if (!m_taskRoutine) {
-        m_taskRoutine = StartCoroutine(TaskRoutine());
+        m_taskRoutine = StartRoutine(TaskRoutine());
     }
 }
 
-void TaskBehaviour::OnTriggerExit(Engine::Collider* other) {
+void TaskBehaviour::OnVolumeLeave(Engine::Collider* other) {
     // A character destroyed inside leaves without a collider: every dead entry goes.
     CharacterLeft(other != nullptr ? CharacterOf<Character>(*other) : nullptr);
 }
@@ -291,7 +291,7 @@ void TaskBehaviour::OnTaskProgress(Engine::GameObject& characterTransform) {
         const std::uint64_t earned =
             m_taskCurrentTimer >= TaskFullTime() && TaskFullTime() > 0.0f
                 ? m_currentTaskReward
-                : std::min(m_currentTaskReward, Engine::Mathf::SaturatingToU64(std::floor(
+                : std::min(m_currentTaskReward, Engine::Maths::SaturatingToU64(std::floor(
                                                     m_taskCurrentTimer / m_currentTaskRewardTick)));
         if (earned > m_currentTaskRewardGained) {
             const std::string type =

@@ -94,8 +94,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void OnTriggerEnter(Engine::Collider& other) override;
-    void OnTriggerExit(Engine::Collider* other) override;
+    void OnVolumeEnter(Engine::Collider& other) override;
+    void OnVolumeLeave(Engine::Collider* other) override;
 
 private:
     Engine::Routine TaskRoutine();

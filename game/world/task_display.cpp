@@ -1,7 +1,7 @@
 #include "game/world/task_display.h"
 
 #include "engine/core/engine.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/economy/currency_bubble_display.h"
 #include "game/ui/ui_tweens.h"
 
@@ -74,10 +74,10 @@ TaskDisplay& TaskDisplay::ShowProgressionDisplay(bool show) {
             container->SetActive(true);
         }
         if (group != nullptr) {
-            m_fadeTween = UI::DOFade(*group, 1.0f, 0.3f);
+            m_fadeTween = UI::TweenAlpha(*group, 1.0f, 0.3f);
         }
     } else if (group != nullptr) {
-        m_fadeTween = UI::DOFade(*group, 0.0f, 0.3f).OnComplete([this] {
+        m_fadeTween = UI::TweenAlpha(*group, 0.0f, 0.3f).OnComplete([this] {
             if (Engine::GameObject* container = m_progressionContainer.Get()) {
                 container->SetActive(false);
             }
@@ -101,7 +101,7 @@ TaskDisplay& TaskDisplay::SetProgression(float displayAmount) {
     }
     if (Engine::Label* text = m_progressionText.Get()) {
         const float percent =
-            Engine::Mathf::Clamp(std::trunc(100.0f - 100.0f * displayAmount), 0.0f, 100.0f);
+            Engine::Maths::Clamp(std::trunc(100.0f - 100.0f * displayAmount), 0.0f, 100.0f);
         text->SetText(std::to_string(static_cast<int>(std::isnan(percent) ? 0.0f : percent)) + "%");
     }
     return *this;

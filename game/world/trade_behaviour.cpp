@@ -1,6 +1,6 @@
 #include "game/world/trade_behaviour.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
@@ -218,7 +218,7 @@ void TradeBehaviour::Trade() {
             parameters.currencySent = Currency(trade->baseCurrencyType->name, amount);
             parameters.currencyReceived =
                 Currency(trade->currencyGivenType->name,
-                         Engine::Mathf::SaturatingMul(amount, TradeValuePerItem(*trade)));
+                         Engine::Maths::SaturatingMul(amount, TradeValuePerItem(*trade)));
             parameters.originTarget = FollowingUtility(&player->GetGameObject());
             parameters.stackOriginTarget = parameters.originTarget;
             parameters.destinationTarget = FollowingUtility(m_traderTransform.Get());
@@ -233,7 +233,7 @@ void TradeBehaviour::Trade() {
         }
     }
     for (std::uint64_t& portion : m_currenciesToConsume) {
-        portion = Engine::Mathf::SaturatingAdd(portion, std::max<std::uint64_t>(portion / 5, 1));
+        portion = Engine::Maths::SaturatingAdd(portion, std::max<std::uint64_t>(portion / 5, 1));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "game/world/truck.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/world/level.h"
 
 #include <cmath>
@@ -24,7 +24,7 @@ void Truck::OnDestroy() {
 void Truck::SetFillAmount(float fillAmount) {
     m_fillAmount = fillAmount;
     const float shown =
-        std::floor(static_cast<float>(m_fruitStack.size()) * Engine::Mathf::Clamp01(fillAmount));
+        std::floor(static_cast<float>(m_fruitStack.size()) * Engine::Maths::Clamp01(fillAmount));
     const auto count = static_cast<std::size_t>(std::isnan(shown) ? 0.0f : shown);
     for (std::size_t i = 0; i < m_fruitStack.size(); ++i) {
         if (Engine::GameObject* load = m_fruitStack[i].Get()) {

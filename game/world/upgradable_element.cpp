@@ -44,7 +44,7 @@ void UpgradableElement::PlayerExit(PlayerCharacter* /*player*/) {
     SetPopupTimer(TimeToOpen());
 }
 
-void UpgradableElement::OnTriggerEnter(Engine::Collider& other) {
+void UpgradableElement::OnVolumeEnter(Engine::Collider& other) {
     PlayerCharacter* player = CharacterOf<PlayerCharacter>(other);
     if (player == nullptr) {
         return;
@@ -54,7 +54,7 @@ void UpgradableElement::OnTriggerEnter(Engine::Collider& other) {
     PlayerEntered(*player);
 }
 
-void UpgradableElement::OnTriggerStay(Engine::Collider& other) {
+void UpgradableElement::OnVolumeStay(Engine::Collider& other) {
     PlayerCharacter* player = CharacterOf<PlayerCharacter>(other);
     if (player == nullptr) {
         return;
@@ -64,7 +64,7 @@ void UpgradableElement::OnTriggerStay(Engine::Collider& other) {
     PlayerStay(*player);
 }
 
-void UpgradableElement::OnTriggerExit(Engine::Collider* other) {
+void UpgradableElement::OnVolumeLeave(Engine::Collider* other) {
     if (!m_playerInside) {
         return;
     }

@@ -36,9 +36,9 @@ public:
     // player is null when it was destroyed inside.
     void PlayerExit(PlayerCharacter* player);
 
-    void OnTriggerEnter(Engine::Collider& other) override;
-    void OnTriggerStay(Engine::Collider& other) override;
-    void OnTriggerExit(Engine::Collider* other) override;
+    void OnVolumeEnter(Engine::Collider& other) override;
+    void OnVolumeStay(Engine::Collider& other) override;
+    void OnVolumeLeave(Engine::Collider* other) override;
 
 protected:
     // The element's own reaction to a physics step of the player inside, after the popup timer.

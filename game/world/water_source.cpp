@@ -1,7 +1,7 @@
 #include "game/world/water_source.h"
 
 #include "engine/core/engine.h"
-#include "engine/math/mathf.h"
+#include "engine/math/maths.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
@@ -107,7 +107,7 @@ void WaterSource::PlayJet() {
 }
 
 void WaterSource::SetWaterAmount(float value) {
-    m_waterAmount = Engine::Mathf::Clamp(value, 0.0f, std::max(0.0f, maxWaterAmount));
+    m_waterAmount = Engine::Maths::Clamp(value, 0.0f, std::max(0.0f, maxWaterAmount));
     if (m_waterAmount <= 0.0f || m_refilling) {
         StopJet();
     } else {
@@ -128,7 +128,7 @@ void WaterSource::Update() {
     }
     const float ratio =
         sqrMaxRopeDistance > 0.0f ? GetWaterPlayerSqrDistance() / sqrMaxRopeDistance : 0.0f;
-    m_materialInstance.hueShift = Engine::Mathf::Lerp(1.0f, 0.9f, ratio);
+    m_materialInstance.hueShift = Engine::Maths::Lerp(1.0f, 0.9f, ratio);
     if (Engine::HoseRope* hose = m_hose.Get()) {
         hose->hueShift = m_materialInstance.hueShift;
     }
@@ -188,25 +188,25 @@ void WaterSource::UpdateWateringSize() {
     }
     const float t =
         watering->maxUpgradeLevel > 0
-            ? Engine::Mathf::Clamp01(
+            ? Engine::Maths::Clamp01(
                   static_cast<float>(watering->UpgradeLevel(ApplicationManager::datas())) /
                   static_cast<float>(watering->maxUpgradeLevel))
             : 0.0f;
     if (Engine::ParticleSystemComponent* jet = m_waterPS.Get()) {
         Engine::ParticleSystem& system = jet->GetParticleSystem();
-        system.main.startSpeed = Engine::Mathf::Lerp(-2.2f, -3.0f, t);
-        system.emission.rateOverTime = Engine::Mathf::Lerp(7.0f, 30.0f, t);
-        system.shape.angle = Engine::Mathf::Lerp(10.0f, 30.0f, t);
-        system.shape.radius = Engine::Mathf::Lerp(0.02f, 0.06f, t);
+        system.main.startSpeed = Engine::Maths::Lerp(-2.2f, -3.0f, t);
+        system.emission.rateOverTime = Engine::Maths::Lerp(7.0f, 30.0f, t);
+        system.shape.angle = Engine::Maths::Lerp(10.0f, 30.0f, t);
+        system.shape.radius = Engine::Maths::Lerp(0.02f, 0.06f, t);
     }
     if (Engine::ParticleSystemComponent* drip = m_waterDripPS.Get()) {
         Engine::ParticleSystem& system = drip->GetParticleSystem();
-        system.main.startSpeed = Engine::Mathf::Lerp(5.0f, 8.0f, t);
-        system.main.startLifetime = Engine::Mathf::Lerp(0.2f, 0.25f, t);
-        system.main.startSize = Engine::Mathf::Lerp(0.06f, 0.1f, t);
-        system.emission.rateOverTime = Engine::Mathf::Lerp(100.0f, 200.0f, t);
-        system.shape.angle = Engine::Mathf::Lerp(10.0f, 30.0f, t);
-        system.shape.radius = Engine::Mathf::Lerp(0.02f, 0.06f, t);
+        system.main.startSpeed = Engine::Maths::Lerp(5.0f, 8.0f, t);
+        system.main.startLifetime = Engine::Maths::Lerp(0.2f, 0.25f, t);
+        system.main.startSize = Engine::Maths::Lerp(0.06f, 0.1f, t);
+        system.emission.rateOverTime = Engine::Maths::Lerp(100.0f, 200.0f, t);
+        system.shape.angle = Engine::Maths::Lerp(10.0f, 30.0f, t);
+        system.shape.radius = Engine::Maths::Lerp(0.02f, 0.06f, t);
     }
 }
 
@@ -236,7 +236,7 @@ void WaterSource::OnUpgradeDone(const std::string& upgradeName) {
     }
 }
 
-void WateringVolume::OnTriggerStay(Engine::Collider& other) {
+void WateringVolume::OnVolumeStay(Engine::Collider& other) {
     if (WaterSource* source = waterSource.Get()) {
         source->OnWateringStay(other);
     }
@@ -275,7 +275,7 @@ void WaterDisplay::Awake() {
         }
         const float ratio = maximum > 0.0f ? current / maximum : 0.0f;
         water->GetTransform().SetLocalScale(
-            {1.0f, 1.0f, Engine::Mathf::Lerp(m_waterEmptyScale, m_waterFullScale, ratio)});
+            {1.0f, 1.0f, Engine::Maths::Lerp(m_waterEmptyScale, m_waterFullScale, ratio)});
     });
 }
 
@@ -301,12 +301,12 @@ void CylinderLink::Update() {
     const Engine::Vector3 span = b - a;
     const float distance = span.Magnitude();
     transform.SetPosition((a + b) * 0.5f);
-    if (distance > Engine::Mathf::Epsilon) {
+    if (distance > Engine::Maths::Epsilon) {
         const Engine::Vector3 up = span / distance;
         const Engine::Vector3 axis = Engine::Vector3::Cross(Engine::Vector3::Up(), up);
-        const float angle = std::acos(Engine::Mathf::Clamp(
+        const float angle = std::acos(Engine::Maths::Clamp(
                                 Engine::Vector3::Dot(Engine::Vector3::Up(), up), -1.0f, 1.0f)) *
-                            Engine::Mathf::Rad2Deg;
+                            Engine::Maths::Rad2Deg;
         transform.SetRotation(axis.SqrMagnitude() > 1e-12f
                                   ? Engine::Quaternion::AngleAxis(angle, axis)
                                   : Engine::Quaternion::AngleAxis(angle, Engine::Vector3::Right()));

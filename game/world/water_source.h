@@ -98,7 +98,7 @@ private:
 class WateringVolume : public Engine::Component, public Engine::ITriggerListener {
 public:
     Engine::Handle<WaterSource> waterSource;
-    void OnTriggerStay(Engine::Collider& other) override;
+    void OnVolumeStay(Engine::Collider& other) override;
 };
 
 // Turns the refill zone's player trigger into the refill events.

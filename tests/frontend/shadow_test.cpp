@@ -60,7 +60,7 @@ TEST_F(Shadows, FallOnTheGroundOnceAndKeepOffUnlitSurfaces) {
     };
     const Vector2 size = renderer->ScreenSize();
     const auto brightness = [&](const Image& picture, Vector3 world) {
-        const Vector3 p = frame.camera.WorldToScreenPoint(world, size);
+        const Vector3 p = frame.camera.WorldToScreen(world, size);
         const int x = static_cast<int>(p.x), y = picture.height - 1 - static_cast<int>(p.y);
         return picture.At(x, y).ToColor().r;
     };

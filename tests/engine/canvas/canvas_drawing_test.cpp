@@ -111,8 +111,8 @@ TEST_F(CanvasDrawingTest, MaskClipsChildrenAndMayHideItsGraphic) {
 }
 
 TEST_F(CanvasDrawingTest, CanvasScaleFactorReachesTheScreenGeometry) {
-    auto& scaler = canvasObject->AddComponent<CanvasScaler>();
-    CanvasScaler::Settings s;
+    auto& scaler = canvasObject->AddComponent<CanvasScale>();
+    CanvasScale::Settings s;
     s.scaleFactor = 2.0f;
     scaler.SetSettings(s);
     RectTransform& r = Element("centred", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50});
@@ -189,8 +189,8 @@ TEST_F(CanvasDrawingTest, RawImageDrawsItsUvRect) {
 }
 
 TEST_F(CanvasDrawingTest, LabelDrawsStyledRunsOnTheScreen) {
-    auto& scaler = canvasObject->AddComponent<CanvasScaler>();
-    CanvasScaler::Settings s;
+    auto& scaler = canvasObject->AddComponent<CanvasScale>();
+    CanvasScale::Settings s;
     s.scaleFactor = 2.0f;
     scaler.SetSettings(s);
     // 200 x 50 canvas units at the bottom-left corner, text 20 units high.

@@ -1,6 +1,6 @@
 #include "engine/canvas/label.h"
 #include "engine/canvas/layout_group.h"
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 #include "engine/canvas/ui_image.h"
 #include "tests/engine/canvas/canvas_fixture.h"
 
@@ -152,7 +152,7 @@ TEST_F(LayoutTest, ContentSizeFitterFitsALabelAndImmediateRebuildNeedsNoFrame) {
     auto& fitter = r.GetGameObject().AddComponent<ContentSizeFitter>();
     fitter.SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     fitter.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
-    LayoutRebuilder::ForceRebuildLayoutImmediate(r);
+    LayoutPass::RebuildNow(r);
     // The headless metrics: half the size a character, lines 1.2 sizes.
     EXPECT_NEAR(r.GetRect().width, 50, 1e-3f);
     EXPECT_NEAR(r.GetRect().height, 24, 1e-3f);

@@ -101,12 +101,12 @@ TEST_F(GameObjects, ComponentLookupsWalkTheHierarchy) {
     Marker& onLeaf = leaf.AddComponent<Marker>();
     leaf.AddComponent<Marker>();
 
-    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &onRoot) << "itself first";
-    EXPECT_EQ(root.GetComponentInChildren<OtherMarker>(), nullptr);
-    EXPECT_EQ(root.GetComponentInChildren<OtherMarker>(true), &hiddenOther);
-    EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 3u);
-    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &onLeaf);
-    EXPECT_EQ(leaf.GetParent()->GetComponentInParent<Marker>(), &onRoot);
+    EXPECT_EQ(root.FindInChildren<Marker>(), &onRoot) << "itself first";
+    EXPECT_EQ(root.FindInChildren<OtherMarker>(), nullptr);
+    EXPECT_EQ(root.FindInChildren<OtherMarker>(true), &hiddenOther);
+    EXPECT_EQ(root.FindAllInChildren<Marker>().size(), 3u);
+    EXPECT_EQ(leaf.FindInParents<Marker>(), &onLeaf);
+    EXPECT_EQ(leaf.GetParent()->FindInParents<Marker>(), &onRoot);
     EXPECT_EQ(leaf.GetComponents<Marker>().size(), 2u);
     EXPECT_EQ(onLeaf.GetComponent<OtherMarker>(), nullptr);
     EXPECT_EQ(root.GetComponent<Component>(), &onRoot) << "lookup by base type";

@@ -62,7 +62,7 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheWholeSubtreeSynchronously) {
 
 class FindsChildAtAwake : public Component {
 public:
-    void Awake() override { found = GetComponentInChildren<Probe>() != nullptr; }
+    void Awake() override { found = FindInChildren<Probe>() != nullptr; }
     bool found = false;
 };
 
@@ -215,7 +215,7 @@ TEST(LifecycleTeardown, EngineTeardownDisablesThenDestroysActiveSceneFirst) {
         Engine engine;
         GameObject& kept = engine.CreateGameObject("kept");
         kept.AddComponent<Probe>("kept");
-        engine.DontDestroyOnLoad(kept);
+        engine.KeepAcrossScenes(kept);
         GameObject& root = engine.CreateGameObject("root");
         root.AddComponent<Probe>("root");
         root.CreateChild("child").AddComponent<Probe>("child");
@@ -245,8 +245,8 @@ public:
     OrderProbe() : TickingProbe("c") {}
     void Start() override {
         TickingProbe::Start();
-        StartCoroutine(Frames());
-        StartCoroutine(Ends());
+        StartRoutine(Frames());
+        StartRoutine(Ends());
     }
     Routine Frames() {
         while (true) {

@@ -28,9 +28,9 @@ public:
         FrameGuard guard{&frameDestroyed};
         Journal::Add("before");
         if (realtime) {
-            co_await WaitForSecondsRealtime{seconds};
+            co_await WaitRealtime{seconds};
         } else {
-            co_await WaitForSeconds{seconds};
+            co_await Wait{seconds};
         }
         finishedAtFrame = GetTime().GetFrameCount();
         Journal::Add("after");
@@ -65,7 +65,7 @@ public:
     Routine StopsItself() {
         FrameGuard guard{&frameDestroyed};
         co_await NextFrame{};
-        StopAllCoroutines();
+        StopAllRoutines();
         Journal::Add("runs on to its next wait");
         co_await NextFrame{};
         Journal::Add("never");
@@ -94,19 +94,19 @@ protected:
 
 TEST_F(Routines, StartRunsTheBodyUpToItsFirstWaitInsideTheCall) {
     Runner& runner = MakeRunner();
-    const RoutineHandle handle = runner.StartCoroutine(runner.CountFrames());
+    const RoutineHandle handle = runner.StartRoutine(runner.CountFrames());
     EXPECT_EQ(runner.frames, 1);
-    EXPECT_TRUE(runner.IsCoroutineRunning(handle));
+    EXPECT_TRUE(runner.IsRoutineRunning(handle));
     Step(3);
     EXPECT_EQ(runner.frames, 4) << "one resume per frame";
 
-    EXPECT_FALSE(runner.StartCoroutine(runner.EndsAtOnce())) << "ended inside the call";
+    EXPECT_FALSE(runner.StartRoutine(runner.EndsAtOnce())) << "ended inside the call";
     EXPECT_TRUE(Journal::Has("instant"));
 }
 
-TEST_F(Routines, WaitForSecondsEndsAtTheFirstFrameReachingTheTime) {
+TEST_F(Routines, WaitEndsAtTheFirstFrameReachingTheTime) {
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.Timed(1.0f, false));
+    runner.StartRoutine(runner.Timed(1.0f, false));
     Step(59);
     EXPECT_FALSE(Journal::Has("after"));
     Step();
@@ -122,7 +122,7 @@ class RoutineClocks : public Routines, public ::testing::WithParamInterface<Cloc
 
 TEST_P(RoutineClocks, ScaledWaitsFreezeAtTimeScaleZeroRealtimeWaitsDoNot) {
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.Timed(0.5f, GetParam().realtime));
+    runner.StartRoutine(runner.Timed(0.5f, GetParam().realtime));
     GetTime().SetTimeScale(0.0f);
     Advance(2.0);
     EXPECT_EQ(Journal::Has("after"), GetParam().endsWhileFrozen);
@@ -134,9 +134,9 @@ TEST_P(RoutineClocks, ScaledWaitsFreezeAtTimeScaleZeroRealtimeWaitsDoNot) {
 INSTANTIATE_TEST_SUITE_P(Clocks, RoutineClocks,
                          ::testing::Values(ClockCase{false, false}, ClockCase{true, true}));
 
-TEST_F(Routines, WaitForSecondsOfZeroStillWaitsAFrame) {
+TEST_F(Routines, WaitOfZeroStillWaitsAFrame) {
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.Timed(0.0f, false));
+    runner.StartRoutine(runner.Timed(0.0f, false));
     EXPECT_FALSE(Journal::Has("after"));
     Step();
     EXPECT_TRUE(Journal::Has("after"));
@@ -145,11 +145,11 @@ TEST_F(Routines, WaitForSecondsOfZeroStillWaitsAFrame) {
 TEST_F(Routines, WaitUntilGoesOnAtOnceWhenTrueElsePollsEachFrame) {
     Runner& runner = MakeRunner();
     bool ready = true;
-    runner.StartCoroutine(runner.Until(ready));
+    runner.StartRoutine(runner.Until(ready));
     EXPECT_EQ(Journal::Count("until"), 1u);
 
     ready = false;
-    runner.StartCoroutine(runner.Until(ready));
+    runner.StartRoutine(runner.Until(ready));
     Step(2);
     EXPECT_EQ(Journal::Count("until"), 1u);
     ready = true;
@@ -159,27 +159,27 @@ TEST_F(Routines, WaitUntilGoesOnAtOnceWhenTrueElsePollsEachFrame) {
 
 TEST_F(Routines, NestedRoutineResumesTheOuterWhenItEndsAndPassesOnItsException) {
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.Outer(false));
+    runner.StartRoutine(runner.Outer(false));
     EXPECT_EQ(Journal::Entries(), (Entries{"outer start", "inner start"}));
     Step();
     EXPECT_EQ(Journal::Entries(),
               (Entries{"outer start", "inner start", "inner end", "outer end"}));
 
     Journal::Clear();
-    runner.StartCoroutine(runner.Outer(true));
+    runner.StartRoutine(runner.Outer(true));
     Step();
     EXPECT_EQ(Journal::Entries(),
               (Entries{"outer start", "inner start", "caught inner failed", "outer end"}));
     EXPECT_EQ(GetEngine().GetRunningRoutineCount(), 0u);
 }
 
-TEST_F(Routines, StopCoroutineDestroysTheFrameAndLeavesOthersRunning) {
+TEST_F(Routines, StopRoutineDestroysTheFrameAndLeavesOthersRunning) {
     Runner& runner = MakeRunner();
-    const RoutineHandle timed = runner.StartCoroutine(runner.Timed(1.0f, false));
-    runner.StartCoroutine(runner.CountFrames());
-    runner.StopCoroutine(timed);
+    const RoutineHandle timed = runner.StartRoutine(runner.Timed(1.0f, false));
+    runner.StartRoutine(runner.CountFrames());
+    runner.StopRoutine(timed);
     EXPECT_TRUE(runner.frameDestroyed);
-    EXPECT_FALSE(runner.IsCoroutineRunning(timed));
+    EXPECT_FALSE(runner.IsRoutineRunning(timed));
     Advance(2.0);
     EXPECT_FALSE(Journal::Has("after"));
     EXPECT_GT(runner.frames, 100);
@@ -187,12 +187,12 @@ TEST_F(Routines, StopCoroutineDestroysTheFrameAndLeavesOthersRunning) {
 
 TEST_F(Routines, DeactivatingTheObjectStopsItsRoutinesDisablingTheComponentDoesNot) {
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.CountFrames());
+    runner.StartRoutine(runner.CountFrames());
     runner.SetEnabled(false);
     Step();
     EXPECT_EQ(runner.frames, 2) << "a disabled component's routines go on";
 
-    runner.StartCoroutine(runner.Timed(1.0f, false));
+    runner.StartRoutine(runner.Timed(1.0f, false));
     runner.GetGameObject().SetActive(false);
     EXPECT_TRUE(runner.frameDestroyed);
     runner.GetGameObject().SetActive(true);
@@ -204,7 +204,7 @@ TEST_F(Routines, DeactivatingTheObjectStopsItsRoutinesDisablingTheComponentDoesN
 TEST_F(Routines, AParentDeactivatedStopsRoutinesOfTheSubtree) {
     GameObject& parent = GetEngine().CreateGameObject("parent");
     Runner& runner = parent.CreateChild("child").AddComponent<Runner>();
-    runner.StartCoroutine(runner.CountFrames());
+    runner.StartRoutine(runner.CountFrames());
     parent.SetActive(false);
     EXPECT_EQ(GetEngine().GetRunningRoutineCount(), 0u);
 }
@@ -213,10 +213,10 @@ TEST_F(Routines, DestroyStopsRoutinesAtTheEndOfTheFrame) {
     bool objectRoutineFreed = false;
     bool componentRoutineFreed = false;
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.Guarded(objectRoutineFreed));
+    runner.StartRoutine(runner.Guarded(objectRoutineFreed));
     Destroy(runner.GetGameObject());
     Runner& other = MakeRunner();
-    other.StartCoroutine(other.Guarded(componentRoutineFreed));
+    other.StartRoutine(other.Guarded(componentRoutineFreed));
     Destroy(other);
     EXPECT_FALSE(objectRoutineFreed) << "destroy waits for the end of the frame";
     Step();
@@ -228,15 +228,15 @@ TEST_F(Routines, DestroyStopsRoutinesAtTheEndOfTheFrame) {
 TEST_F(Routines, CannotStartOnAnInactiveObject) {
     Runner& runner = MakeRunner();
     runner.GetGameObject().SetActive(false);
-    EXPECT_FALSE(runner.StartCoroutine(runner.CountFrames()));
+    EXPECT_FALSE(runner.StartRoutine(runner.CountFrames()));
     EXPECT_EQ(runner.frames, 0);
     EXPECT_TRUE(GetLog().Contains("Routine not started", LogLevel::Error));
 }
 
 TEST_F(Routines, ExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.Throws());
-    runner.StartCoroutine(runner.CountFrames());
+    runner.StartRoutine(runner.Throws());
+    runner.StartRoutine(runner.CountFrames());
     Step(2);
     EXPECT_TRUE(GetLog().Contains("routine broke", LogLevel::Error));
     EXPECT_TRUE(GetLog().Contains("on 'runner'", LogLevel::Error));
@@ -246,7 +246,7 @@ TEST_F(Routines, ExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
 
 TEST_F(Routines, ARoutineStoppingItselfRunsOnToItsNextWaitAndIsThenFreed) {
     Runner& runner = MakeRunner();
-    runner.StartCoroutine(runner.StopsItself());
+    runner.StartRoutine(runner.StopsItself());
     Step();
     EXPECT_TRUE(Journal::Has("runs on to its next wait"));
     EXPECT_TRUE(runner.frameDestroyed);
@@ -267,7 +267,7 @@ public:
 
 TEST_F(Routines, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
     EndOfFrameRunner& runner = GetEngine().CreateGameObject("e").AddComponent<EndOfFrameRunner>();
-    runner.StartCoroutine(runner.Waits());
+    runner.StartRoutine(runner.Waits());
     Step(2);
     EXPECT_EQ(Journal::Entries(), (Entries{"late", "end 1", "late", "end 2"}));
 }

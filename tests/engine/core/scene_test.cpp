@@ -35,7 +35,7 @@ TEST_F(Scenes, LoadSceneReplacesTheActiveSceneButKeepsPersistentObjects) {
     GetEngine().LoadScene("Menu");
     GameObject& kept = GetEngine().CreateGameObject("kept");
     kept.AddComponent<Probe>("kept");
-    DontDestroyOnLoad(kept);
+    KeepAcrossScenes(kept);
     Handle<GameObject> menu = GetEngine().FindGameObject("menu");
     ASSERT_TRUE(menu);
     Testing::EventRecorder<Scene&> loaded(GetEngine().onSceneLoaded);
@@ -53,10 +53,10 @@ TEST_F(Scenes, LoadSceneReplacesTheActiveSceneButKeepsPersistentObjects) {
     EXPECT_TRUE(kept.IsActiveInHierarchy());
 }
 
-TEST_F(Scenes, DontDestroyOnLoadOfAChildKeepsItsWholeTree) {
+TEST_F(Scenes, KeepAcrossScenesOfAChildKeepsItsWholeTree) {
     GameObject& root = GetEngine().CreateGameObject("root");
     GameObject& child = root.CreateChild("child");
-    DontDestroyOnLoad(child);
+    KeepAcrossScenes(child);
     GetEngine().LoadScene("Menu");
     EXPECT_EQ(child.GetParent(), &root);
     EXPECT_EQ(root.GetScene(), &GetEngine().GetPersistentScene());
@@ -71,7 +71,7 @@ TEST_F(Scenes, AsyncLoadRunsOneStepPerFrameWithProgressAndReplacesAtTheEnd) {
     std::vector<float> progress;
     while (!load.IsDone()) {
         EXPECT_EQ(GetEngine().GetActiveSceneName(), "Menu") << "the old scene runs while loading";
-        EXPECT_EQ(GetEngine().FindObjectOfType<Marker>(), nullptr)
+        EXPECT_EQ(GetEngine().FindFirst<Marker>(), nullptr)
             << "objects of the scene being loaded are not found yet";
         Step();
         progress.push_back(load.GetProgress());
@@ -134,11 +134,11 @@ TEST_F(Scenes, FindByTypeSeesActiveObjectsOfBothScenesUnlessAskedForInactiveOnes
     hidden.SetActive(false);
     GameObject& kept = GetEngine().CreateGameObject("kept");
     kept.AddComponent<Marker>();
-    DontDestroyOnLoad(kept);
+    KeepAcrossScenes(kept);
 
     EXPECT_EQ(GetEngine().FindObjectsOfType<Marker>().size(), 2u);
     EXPECT_EQ(GetEngine().FindObjectsOfType<Marker>(true).size(), 3u);
-    EXPECT_EQ(GetEngine().FindObjectOfType<Marker>(), visible.GetComponent<Marker>());
+    EXPECT_EQ(GetEngine().FindFirst<Marker>(), visible.GetComponent<Marker>());
     EXPECT_EQ(GetEngine().FindGameObject("child"), nullptr);
     EXPECT_NE(GetEngine().FindGameObject("child", true), nullptr);
 
@@ -146,7 +146,7 @@ TEST_F(Scenes, FindByTypeSeesActiveObjectsOfBothScenesUnlessAskedForInactiveOnes
     EXPECT_EQ(GetEngine().FindObjectsOfType<Marker>().size(), 2u) << "still there this frame";
     Step();
     EXPECT_EQ(GetEngine().FindObjectsOfType<Marker>().size(), 1u);
-    EXPECT_EQ(GetEngine().FindObjectOfType<Marker>(), kept.GetComponent<Marker>());
+    EXPECT_EQ(GetEngine().FindFirst<Marker>(), kept.GetComponent<Marker>());
 }
 
 } // namespace

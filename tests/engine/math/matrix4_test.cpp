@@ -50,7 +50,7 @@ TEST(Matrix4, ProjectionsMapNearAndFarToClipDepth) {
     EXPECT_NEAR(p.MultiplyPoint({0, 0, 0.5f}).z, -1.0f, 1e-5f);
     EXPECT_NEAR(p.MultiplyPoint({0, 0, 100.0f}).z, 1.0f, 1e-4f);
     // A point on the top edge of the field of view lands on the top of the screen.
-    const float y = std::tan(30.0f * Mathf::Deg2Rad) * 10.0f;
+    const float y = std::tan(30.0f * Maths::Deg2Rad) * 10.0f;
     EXPECT_NEAR(p.MultiplyPoint({0, y, 10.0f}).y, 1.0f, 1e-5f);
 
     const Matrix4 o = Matrix4::Orthographic(-4, 4, -2, 2, 1, 11);
@@ -71,22 +71,22 @@ TEST(Camera, ScreenPointsAndRaysAgree) {
     cam.rotation = Quaternion::LookRotation(Vector3{0, 0, 0} - cam.position);
     const Vector2 screen{1280, 720};
     const Vector3 world{2, 0, 3};
-    const Vector3 sp = cam.WorldToScreenPoint(world, screen);
+    const Vector3 sp = cam.WorldToScreen(world, screen);
     EXPECT_GT(sp.z, 0.0f);
-    const Ray ray = cam.ScreenPointToRay({sp.x, sp.y}, screen);
+    const Ray ray = cam.RayThroughScreen({sp.x, sp.y}, screen);
     const auto hit = IntersectHorizontalPlane(ray, 0.0f);
     ASSERT_TRUE(hit.has_value());
     ExpectNear(*hit, world, 1e-3f);
     // The look-at point is the screen's centre; screen y grows upwards.
-    const Vector3 centre = cam.WorldToScreenPoint({0, 0, 0}, screen);
+    const Vector3 centre = cam.WorldToScreen({0, 0, 0}, screen);
     EXPECT_NEAR(centre.x, 640.0f, 1e-2f);
     EXPECT_NEAR(centre.y, 360.0f, 1e-2f);
-    EXPECT_GT(cam.WorldToScreenPoint({0, 0, 4}, screen).y, centre.y);
-    EXPECT_GT(cam.WorldToScreenPoint({4, 0, 0}, screen).x, centre.x);
+    EXPECT_GT(cam.WorldToScreen({0, 0, 4}, screen).y, centre.y);
+    EXPECT_GT(cam.WorldToScreen({4, 0, 0}, screen).x, centre.x);
 
     cam.projection = CameraProjection::Orthographic;
-    const Vector3 osp = cam.WorldToScreenPoint(world, screen);
-    const auto ohit = IntersectHorizontalPlane(cam.ScreenPointToRay({osp.x, osp.y}, screen), 0);
+    const Vector3 osp = cam.WorldToScreen(world, screen);
+    const auto ohit = IntersectHorizontalPlane(cam.RayThroughScreen({osp.x, osp.y}, screen), 0);
     ASSERT_TRUE(ohit.has_value());
     ExpectNear(*ohit, world, 1e-3f);
     EXPECT_FALSE(IntersectHorizontalPlane({{0, 1, 0}, {0, 1, 0}}, 0.0f).has_value());

@@ -129,7 +129,7 @@ TEST_P(ConeEmission, DirectionsStayInsideTheConeAroundTheEmitterForward) {
     for (const Particle& p : ps.Particles()) {
         EXPECT_NEAR(p.velocity.Magnitude(), std::fabs(c.speed), 1e-3f);
         const float cosine = Vector3::Dot(p.velocity.Normalized(), axis);
-        const float degrees = std::acos(std::min(1.0f, cosine)) * Mathf::Rad2Deg;
+        const float degrees = std::acos(std::min(1.0f, cosine)) * Maths::Rad2Deg;
         EXPECT_LE(degrees, c.angle + 0.01f);
         widest = std::max(widest, degrees);
         const Vector3 offset = p.position - origin;

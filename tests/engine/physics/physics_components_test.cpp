@@ -21,9 +21,9 @@ struct Heard {
 
 class TriggerProbe : public Component, public ITriggerListener {
 public:
-    void OnTriggerEnter(Collider& other) override { Add("Enter", &other); }
-    void OnTriggerStay(Collider& other) override { Add("Stay", &other); }
-    void OnTriggerExit(Collider* other) override { Add("Exit", other); }
+    void OnVolumeEnter(Collider& other) override { Add("Enter", &other); }
+    void OnVolumeStay(Collider& other) override { Add("Stay", &other); }
+    void OnVolumeLeave(Collider* other) override { Add("Exit", other); }
 
     std::vector<std::string> Messages() const {
         std::vector<std::string> out;
@@ -51,7 +51,7 @@ private:
 
 class ThrowingProbe : public Component, public ITriggerListener {
 public:
-    void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+    void OnVolumeEnter(Collider&) override { throw std::runtime_error("boom"); }
 };
 
 class PhysicsComponents : public Testing::EngineFixture {
@@ -110,7 +110,7 @@ TEST_F(PhysicsComponents, TriggerMessagesSeeTheBodyAlreadyWrittenBack) {
     float seenX = -99.0f;
     struct Peek : Component, ITriggerListener {
         float* seen = nullptr;
-        void OnTriggerEnter(Collider& other) override {
+        void OnVolumeEnter(Collider& other) override {
             *seen = other.GetTransform().GetPosition().x;
         }
     };
@@ -270,7 +270,7 @@ TEST_F(PhysicsComponents, AThrowingListenerIsLoggedAndOthersStillHear) {
     AddMover({0, 0, 0});
     Step();
     EXPECT_EQ(ProbeOf(zone).Count("Enter"), 1u);
-    EXPECT_TRUE(GetLog().Contains("Exception in OnTriggerEnter"));
+    EXPECT_TRUE(GetLog().Contains("Exception in OnVolumeEnter"));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbackRunInTimelineOrder) {
     const Sequence sequence = Tweens().CreateSequence();
     sequence.Append(Timed(a, "a", 1.0f))
         .Join(Timed(b, "b", 0.5f))
-        .AppendInterval(0.5f)
+        .AppendWait(0.5f)
         .AppendCallback(NoteAt("callback"))
         .Append(Timed(c, "c", 1.0f));
     sequence.OnComplete(NoteAt("sequence end"));
@@ -53,8 +53,8 @@ TEST_F(SequenceTest, EachTweenReadsItsStartWhenItsTurnComes) {
     GameObject& object = GetEngine().CreateGameObject("Bouncer");
     Transform& transform = object.GetTransform();
     const Sequence bounce = Tweens().CreateSequence();
-    bounce.Append(DOScale(transform, 1.2f, 0.25f).SetEase(Ease::Linear))
-        .Append(DOScale(transform, 1.0f, 0.25f).SetEase(Ease::Linear));
+    bounce.Append(TweenScale(transform, 1.2f, 0.25f).Easing(Ease::Linear))
+        .Append(TweenScale(transform, 1.0f, 0.25f).Easing(Ease::Linear));
     Step(15); // 0.25 s: the first has just ended
     EXPECT_NEAR(transform.GetLocalScale().x, 1.2f, Near);
     Step(9); // 0.4 s
@@ -63,14 +63,14 @@ TEST_F(SequenceTest, EachTweenReadsItsStartWhenItsTurnComes) {
     EXPECT_EQ(transform.GetLocalScale(), Vector3::One());
 }
 
-TEST_F(SequenceTest, InsertAndPrependIntervalPlaceTweensInTime) {
+TEST_F(SequenceTest, InsertAndPrependWaitPlaceTweensInTime) {
     float early = 0.0f;
     float late = 0.0f;
     const Sequence sequence = Tweens().CreateSequence();
     sequence.Insert(0.5f, Timed(late, "late", 0.5f))
         .Insert(0.0f, Timed(early, "early", 0.25f))
         .InsertCallback(0.25f, NoteAt("callback"))
-        .PrependInterval(0.5f);
+        .PrependWait(0.5f);
     EXPECT_FLOAT_EQ(sequence.Duration(), 1.5f);
     Step(90);
     EXPECT_EQ(journal, (Entries{"early start @30", "early end @45", "callback @45",
@@ -82,10 +82,12 @@ TEST_F(SequenceTest, RestartLoopsBeginEachLoopFromTheStart) {
     Transform& transform = object.GetTransform();
     int callbacks = 0;
     const Sequence shine = Tweens().CreateSequence();
-    shine.Append(DOLocalMove(transform, Vector3{10.0f, 0.0f, 0.0f}, 1.0f).SetEase(Ease::Linear))
-        .AppendInterval(0.5f)
+    shine
+        .Append(
+            TweenLocalPosition(transform, Vector3{10.0f, 0.0f, 0.0f}, 1.0f).Easing(Ease::Linear))
+        .AppendWait(0.5f)
         .AppendCallback([&] { ++callbacks; })
-        .SetLoops(-1);
+        .Repeat(-1);
     Step(85); // waiting at the end
     EXPECT_NEAR(transform.GetLocalPosition().x, 10.0f, Near);
     EXPECT_EQ(callbacks, 0);
@@ -102,7 +104,7 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
     float b = 0.0f;
     const Sequence sequence = Tweens().CreateSequence();
     sequence.Append(FloatTo(a, 1.0f, 0.5f)).Append(FloatTo(b, 1.0f, 0.5f));
-    sequence.SetLoops(2, LoopType::Yoyo);
+    sequence.Repeat(2, LoopType::Yoyo);
     Step(60 + 15); // back through the second tween
     EXPECT_EQ(a, 1.0f);
     EXPECT_NEAR(b, 0.5f, Near);
@@ -208,7 +210,7 @@ TEST_F(SequenceTest, AddingAfterTheStartIsRefused) {
 TEST_F(SequenceTest, EndlessTweenInsideASequencePlaysOnce) {
     float a = 0.0f;
     const Sequence sequence = Tweens().CreateSequence();
-    sequence.Append(FloatTo(a, 1.0f, 0.5f).SetLoops(-1)).OnComplete(Note("done"));
+    sequence.Append(FloatTo(a, 1.0f, 0.5f).Repeat(-1)).OnComplete(Note("done"));
     EXPECT_TRUE(GetLog().Contains("plays once", LogLevel::Warning));
     Step(30);
     EXPECT_EQ(journal, Entries{"done"});
@@ -220,7 +222,7 @@ TEST_F(SequenceTest, NestedSequencesPlayAsOne) {
     const Sequence inner = Tweens().CreateSequence();
     inner.Append(FloatTo(a, 1.0f, 0.5f)).Append(FloatTo(b, 1.0f, 0.5f));
     const Sequence outer = Tweens().CreateSequence();
-    outer.AppendInterval(0.5f).Append(inner).SetLoops(2);
+    outer.AppendWait(0.5f).Append(inner).Repeat(2);
     Step(60);
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 0.0f);
@@ -241,7 +243,8 @@ TEST_F(SequenceTest, LinkedTweenInsideASequenceIsSkippedOnceItsObjectDies) {
     GameObject& object = GetEngine().CreateGameObject("Gone");
     float after = 0.0f;
     const Sequence sequence = Tweens().CreateSequence();
-    sequence.Append(DOScale(object.GetTransform(), 2.0f, 0.5f)).Append(FloatTo(after, 1.0f, 0.5f));
+    sequence.Append(TweenScale(object.GetTransform(), 2.0f, 0.5f))
+        .Append(FloatTo(after, 1.0f, 0.5f));
     Step(10);
     Destroy(object);
     Step(60); // a write to the freed transform would be a use after free

@@ -24,7 +24,7 @@ TEST_P(PunchTest, ShakesWithinItsBoundsAndEndsExactlyOnTheStart) {
     Transform& transform = object.GetTransform();
     transform.SetLocalScale(Vector3{1.5f, 1.5f, 1.5f});
     const Vector3 punch{0.2f, 0.4f, 0.0f};
-    DOPunchScale(transform, punch, c.duration, c.vibrato, c.elasticity);
+    PunchScale(transform, punch, c.duration, c.vibrato, c.elasticity);
     float highest = 0.0f;
     float lowest = 0.0f;
     int crossings = 0;
@@ -71,9 +71,9 @@ TEST_F(ShapeTest, PunchLoopedInASequenceReturnsToTheStartEveryLoop) {
     GameObject& object = GetEngine().CreateGameObject("Button");
     Transform& transform = object.GetTransform();
     const Sequence loop = Tweens().CreateSequence();
-    loop.Append(DOPunchScale(transform, Vector3{0.1f, 0.1f, 0.1f}, 0.5f, 6, 0.5f))
-        .AppendInterval(0.5f)
-        .SetLoops(-1);
+    loop.Append(PunchScale(transform, Vector3{0.1f, 0.1f, 0.1f}, 0.5f, 6, 0.5f))
+        .AppendWait(0.5f)
+        .Repeat(-1);
     for (int i = 0; i < 3; ++i) {
         Step(45); // in the pause after the punch
         EXPECT_EQ(transform.GetLocalScale(), Vector3::One());
@@ -89,7 +89,7 @@ TEST_F(ShapeTest, PunchPositionWorksOnAnyStart) {
     GameObject& object = GetEngine().CreateGameObject("Shaken");
     Transform& transform = object.GetTransform();
     transform.SetLocalPosition(Vector3{3.0f, 0.0f, -1.0f});
-    DOPunchPosition(transform, Vector3{0.0f, 0.0f, 2.0f}, 0.5f);
+    PunchPosition(transform, Vector3{0.0f, 0.0f, 2.0f}, 0.5f);
     Step(2);
     EXPECT_GT(transform.GetLocalPosition().z, -1.0f);
     Step(28);
@@ -100,7 +100,7 @@ TEST_F(ShapeTest, JumpHopsAlongTheMoveAndLandsOnTheEnd) {
     GameObject& object = GetEngine().CreateGameObject("Piece");
     Transform& transform = object.GetTransform();
     const Vector3 end{4.0f, 0.0f, 2.0f};
-    DOJump(transform, end, 1.5f, 2, 1.0f).SetEase(Ease::Linear);
+    TweenJump(transform, end, 1.5f, 2, 1.0f).Easing(Ease::Linear);
     Step(15); // top of the first hop
     EXPECT_NEAR(transform.GetPosition().y, 1.5f, Near);
     EXPECT_NEAR(transform.GetPosition().x, 1.0f, Near);
@@ -118,9 +118,9 @@ TEST_F(ShapeTest, LocalRotateByGoesAllTheWayRound) {
     Transform& transform = object.GetTransform();
     const Quaternion start = Quaternion::Euler(30.0f, 0.0f, 0.0f);
     transform.SetLocalRotation(start);
-    DOLocalRotateBy(transform, Vector3{0.0f, 360.0f, 0.0f}, 1.0f)
-        .SetEase(Ease::Linear)
-        .SetLoops(-1);
+    TweenLocalRotationBy(transform, Vector3{0.0f, 360.0f, 0.0f}, 1.0f)
+        .Easing(Ease::Linear)
+        .Repeat(-1);
     Step(30);
     // Half a turn about its own (tilted) up axis.
     const Quaternion half = start * Quaternion::Euler(0.0f, 180.0f, 0.0f);
@@ -136,7 +136,7 @@ TEST_F(ShapeTest, LocalRotateByGoesAllTheWayRound) {
 TEST_F(ShapeTest, RotateTakesTheShortWay) {
     GameObject& object = GetEngine().CreateGameObject("Turner");
     Transform& transform = object.GetTransform();
-    DORotate(transform, Vector3{0.0f, 270.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    TweenRotation(transform, Vector3{0.0f, 270.0f, 0.0f}, 1.0f).Easing(Ease::Linear);
     Step(30);
     EXPECT_LT(Quaternion::Angle(transform.GetRotation(), Quaternion::Euler(0.0f, -45.0f, 0.0f)),
               0.05f);
@@ -147,8 +147,8 @@ TEST_F(ShapeTest, TransformShortcutsMoveScaleAndAreKilledByTheirTransform) {
     parent.GetTransform().SetPosition(Vector3{10.0f, 0.0f, 0.0f});
     GameObject& child = parent.CreateChild("Child");
     Transform& transform = child.GetTransform();
-    DOMove(transform, Vector3{12.0f, 0.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
-    DOScale(transform, 3.0f, 1.0f).SetEase(Ease::Linear);
+    TweenPosition(transform, Vector3{12.0f, 0.0f, 0.0f}, 1.0f).Easing(Ease::Linear);
+    TweenScale(transform, 3.0f, 1.0f).Easing(Ease::Linear);
     Step(30);
     EXPECT_NEAR(transform.GetPosition().x, 11.0f, Near);
     EXPECT_NEAR(transform.GetLocalPosition().x, 1.0f, Near);

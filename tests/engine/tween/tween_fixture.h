@@ -17,7 +17,7 @@ protected:
     Tween FloatTo(float& value, float end, float duration) {
         return Tweens()
             .To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-            .SetEase(Ease::Linear);
+            .Easing(Ease::Linear);
     }
 
     // A callback that writes `entry` to the journal.

@@ -27,7 +27,7 @@ class TweenEaseTest : public TweenFixture, public ::testing::WithParamInterface<
 TEST_P(TweenEaseTest, FollowsItsEaseAndEndsExactlyOnTheEnd) {
     const Ease ease = GetParam().ease;
     float value = 2.0f;
-    FloatTo(value, 12.0f, 1.0f).SetEase(ease);
+    FloatTo(value, 12.0f, 1.0f).Easing(ease);
     for (const int frames : {15, 15, 15}) {
         Step(frames);
         const float t = static_cast<float>(GetTime().GetFrameCount()) / 60.0f;
@@ -62,7 +62,7 @@ TEST_F(TweenTest, CurveEaseRunsOverTheCurvesOwnKeyTimes) {
                                 Keyframe{1.0f, 1.0f, -1.0f, -1.0f},
                                 Keyframe{2.0f, 0.0f, -1.0f, -1.0f}});
     float value = 5.0f;
-    FloatTo(value, 25.0f, 1.0f).SetEase(shake);
+    FloatTo(value, 25.0f, 1.0f).Easing(shake);
     Step(15);
     EXPECT_NEAR(value, 5.0f + 20.0f * shake.Evaluate(0.5f), Near);
     Step(15);
@@ -73,7 +73,7 @@ TEST_F(TweenTest, CurveEaseRunsOverTheCurvesOwnKeyTimes) {
 
 TEST_F(TweenTest, CurveWithoutKeysIsRefusedAndTheEaseStays) {
     float value = 0.0f;
-    FloatTo(value, 1.0f, 1.0f).SetEase(AnimationCurve{});
+    FloatTo(value, 1.0f, 1.0f).Easing(AnimationCurve{});
     EXPECT_TRUE(GetLog().Contains("without keys", LogLevel::Warning));
     Step(30);
     EXPECT_NEAR(value, 0.5f, Near);
@@ -91,7 +91,7 @@ TEST_F(TweenTest, FirstAdvancesInTheFrameAfterItWasMade) {
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     float value = 0.0f;
-    FloatTo(value, 10.0f, 1.0f).SetDelay(0.5f).OnStart(Note("start"));
+    FloatTo(value, 10.0f, 1.0f).Delay(0.5f).OnStart(Note("start"));
     Step(15);
     EXPECT_EQ(value, 0.0f);
     EXPECT_TRUE(journal.empty());
@@ -108,7 +108,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
 
 TEST_F(TweenTest, RelativeAndFromUseTheValueAtTheStart) {
     float relative = 3.0f;
-    FloatTo(relative, 2.0f, 1.0f).SetRelative().SetDelay(0.25f);
+    FloatTo(relative, 2.0f, 1.0f).ByOffset().Delay(0.25f);
     float from = 4.0f;
     FloatTo(from, 10.0f, 1.0f).From();
     Step(10);
@@ -122,7 +122,7 @@ TEST_F(TweenTest, RelativeAndFromUseTheValueAtTheStart) {
 
 TEST_F(TweenTest, FromToNeedsNoGetter) {
     float blend = -1.0f;
-    Tweens().FromTo([&](float v) { blend = v; }, 0.0f, 1.0f, 0.5f).SetEase(Ease::Linear);
+    Tweens().FromTo([&](float v) { blend = v; }, 0.0f, 1.0f, 0.5f).Easing(Ease::Linear);
     Step(15);
     EXPECT_NEAR(blend, 0.5f, Near);
 }
@@ -143,7 +143,7 @@ TEST_P(TweenLoopTest, EndsWhereItsLoopTypeSays) {
     const LoopCase& c = GetParam();
     float value = 0.0f;
     FloatTo(value, 10.0f, 1.0f)
-        .SetLoops(c.loops, c.type)
+        .Repeat(c.loops, c.type)
         .OnStepComplete(Note("step"))
         .OnComplete(Note("complete"));
     Step(75);
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TweenTest, EndlessLoopsNeverCompleteUntilAskedAndThenEndTheirLoop) {
     float value = 0.0f;
     const Tween tween =
-        FloatTo(value, 10.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).OnComplete(Note("complete"));
+        FloatTo(value, 10.0f, 1.0f).Repeat(-1, LoopType::Yoyo).OnComplete(Note("complete"));
     Step(60 * 7 + 30); // half way back in the eighth loop
     EXPECT_TRUE(tween.IsPlaying());
     EXPECT_NEAR(value, 5.0f, Near);
@@ -184,7 +184,7 @@ TEST_F(TweenTest, UnscaledTweenRunsWhileTheGameIsFrozen) {
     float scaled = 0.0f;
     float unscaled = 0.0f;
     FloatTo(scaled, 1.0f, 1.0f);
-    FloatTo(unscaled, 1.0f, 1.0f).SetUpdate(true);
+    FloatTo(unscaled, 1.0f, 1.0f).UseRealTime();
     GetTime().SetTimeScale(0.0f);
     Step(30);
     EXPECT_EQ(scaled, 0.0f);
@@ -225,7 +225,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCallsBackOnce) {
 
 TEST_F(TweenTest, CompleteCallsBackOnceEvenWhenKilledWithCompleteAfterwards) {
     float value = 0.0f;
-    const Tween tween = FloatTo(value, 1.0f, 1.0f).SetAutoKill(false).OnComplete(Note("complete"));
+    const Tween tween = FloatTo(value, 1.0f, 1.0f).KeepWhenDone().OnComplete(Note("complete"));
     tween.Complete(); // before it even started: reads the start value, then ends
     EXPECT_EQ(value, 1.0f);
     tween.Complete();
@@ -242,16 +242,16 @@ TEST_F(TweenTest, StaleHandleDoesNotReachTheTweenThatReusedItsRecord) {
     const Tween fresh = FloatTo(second, 1.0f, 1.0f);
     stale.Kill();
     stale.Pause();
-    stale.SetDelay(5.0f);
+    stale.Delay(5.0f);
     EXPECT_FALSE(stale.IsActive());
     EXPECT_TRUE(fresh.IsPlaying());
     Step(30);
     EXPECT_NEAR(second, 0.5f, Near);
 }
 
-TEST_F(TweenTest, AutoKillOffKeepsCompletionQueryable) {
+TEST_F(TweenTest, KeepWhenDoneKeepsCompletionQueryable) {
     float fill = 0.0f;
-    const Tween tween = FloatTo(fill, 1.0f, 0.3f).SetAutoKill(false);
+    const Tween tween = FloatTo(fill, 1.0f, 0.3f).KeepWhenDone();
     Step(9);
     EXPECT_FALSE(tween.IsComplete());
     // A completion callback set while it runs still fires.
@@ -268,7 +268,7 @@ TEST_F(TweenTest, AutoKillOffKeepsCompletionQueryable) {
     EXPECT_FALSE(tween.IsComplete());
 }
 
-TEST_F(TweenTest, AutoKilledTweenIsGoneAfterCompleting) {
+TEST_F(TweenTest, TweenIsGoneAfterCompletingUnlessKept) {
     float value = 0.0f;
     const Tween tween = FloatTo(value, 1.0f, 0.5f).OnKill(Note("kill"));
     Step(30);
@@ -282,7 +282,7 @@ TEST_F(TweenTest, AutoKilledTweenIsGoneAfterCompleting) {
 
 TEST_F(TweenTest, PausePlayRewindAndRestart) {
     float value = 0.0f;
-    const Tween tween = FloatTo(value, 1.0f, 1.0f).SetDelay(0.5f).SetAutoKill(false);
+    const Tween tween = FloatTo(value, 1.0f, 1.0f).Delay(0.5f).KeepWhenDone();
     Step(60);
     EXPECT_NEAR(value, 0.5f, Near);
     tween.Pause();
@@ -313,13 +313,13 @@ TEST_F(TweenTest, PausePlayRewindAndRestart) {
 
 TEST_F(TweenTest, DurationAndElapsed) {
     float value = 0.0f;
-    const Tween tween = FloatTo(value, 1.0f, 0.5f).SetLoops(3).SetDelay(1.0f);
+    const Tween tween = FloatTo(value, 1.0f, 0.5f).Repeat(3).Delay(1.0f);
     EXPECT_FLOAT_EQ(tween.Duration(), 1.5f);
     EXPECT_FLOAT_EQ(tween.Duration(false), 0.5f);
     Step(60 + 42);
     EXPECT_NEAR(tween.Elapsed(), 0.7f, Near);
     EXPECT_NEAR(tween.Elapsed(false), 0.2f, Near);
-    EXPECT_EQ(FloatTo(value, 1.0f, 1.0f).SetLoops(-1).Duration(),
+    EXPECT_EQ(FloatTo(value, 1.0f, 1.0f).Repeat(-1).Duration(),
               std::numeric_limits<float>::infinity());
     EXPECT_EQ(Tween{}.Duration(), 0.0f);
 }
@@ -332,9 +332,9 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     float a = 0.0f;
     float b = 0.0f;
     float c = 0.0f;
-    FloatTo(a, 1.0f, 1.0f).SetTarget(&image).OnComplete(Note("a"));
-    FloatTo(b, 1.0f, 1.0f).SetTarget(&image).OnComplete(Note("b"));
-    const Tween other = FloatTo(c, 1.0f, 1.0f).SetTarget(&source);
+    FloatTo(a, 1.0f, 1.0f).Tag(&image).OnComplete(Note("a"));
+    FloatTo(b, 1.0f, 1.0f).Tag(&image).OnComplete(Note("b"));
+    const Tween other = FloatTo(c, 1.0f, 1.0f).Tag(&source);
     Step(30);
     EXPECT_TRUE(Tweens().IsTweening(&image));
     EXPECT_EQ(Tweens().KillByTarget(&image, true), 2);
@@ -351,7 +351,7 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
 TEST_F(TweenTest, PausedTweenStillCountsAsTweeningItsTarget) {
     int target = 0;
     float value = 0.0f;
-    FloatTo(value, 1.0f, 1.0f).SetTarget(&target).Pause();
+    FloatTo(value, 1.0f, 1.0f).Tag(&target).Pause();
     EXPECT_TRUE(Tweens().IsTweening(&target));
 }
 
@@ -377,12 +377,12 @@ TEST_F(TweenTest, TweenLinkedToADestroyedObjectNeverTouchesItAgain) {
                                     gauge->Set(v);
                                 },
                                 1.0f, 1.0f)
-                            .SetLink(*gauge)
+                            .BindTo(*gauge)
                             .OnUpdate(Note("update"))
                             .OnComplete(Note("complete"))
                             .OnKill(Note("kill"));
     // A transform shortcut is linked to its object by itself.
-    const Tween move = DOMove(object.GetTransform(), Vector3{1.0f, 0.0f, 0.0f}, 1.0f);
+    const Tween move = TweenPosition(object.GetTransform(), Vector3{1.0f, 0.0f, 0.0f}, 1.0f);
     Step(10);
     const int before = setterCalls;
     journal.clear();
@@ -404,8 +404,8 @@ TEST_F(TweenTest, TweenLinkedToADestroyedObjectNeverTouchesItAgain) {
 TEST_F(TweenTest, CompletingALinkedTweenOfADestroyedObjectDoesNothing) {
     GameObject& object = GetEngine().CreateGameObject("Moved");
     const Transform* transform = &object.GetTransform();
-    const Tween move =
-        DOMove(object.GetTransform(), Vector3{1.0f, 0.0f, 0.0f}, 1.0f).OnComplete(Note("complete"));
+    const Tween move = TweenPosition(object.GetTransform(), Vector3{1.0f, 0.0f, 0.0f}, 1.0f)
+                           .OnComplete(Note("complete"));
     EXPECT_TRUE(Tweens().IsTweening(transform));
     Destroy(object);
     Step();
@@ -419,7 +419,7 @@ TEST_F(TweenTest, CompletingALinkedTweenOfADestroyedObjectDoesNothing) {
 TEST_F(TweenTest, KillingFromInsideItsOwnCallbacksIsSafe) {
     float value = 0.0f;
     Tween fromComplete;
-    fromComplete = FloatTo(value, 1.0f, 0.5f).SetAutoKill(false).OnKill(Note("kill"));
+    fromComplete = FloatTo(value, 1.0f, 0.5f).KeepWhenDone().OnKill(Note("kill"));
     fromComplete.OnComplete([&] {
         journal.push_back("complete");
         fromComplete.Kill(true);
@@ -507,9 +507,9 @@ TEST_F(TweenTest, RoutineAwaitingATweenResumesWhenItCompletesOrIsKilled) {
     float b = 0.0f;
     const Tween completes = FloatTo(a, 1.0f, 0.5f);
     const Tween killed = FloatTo(b, 1.0f, 10.0f);
-    waiter.StartCoroutine(waiter.WaitFor(completes));
+    waiter.StartRoutine(waiter.WaitFor(completes));
     Waiter& other = GetEngine().CreateGameObject("Other").AddComponent<Waiter>();
-    other.StartCoroutine(other.WaitFor(killed));
+    other.StartRoutine(other.WaitFor(killed));
     Step(29);
     EXPECT_EQ(waiter.resumedAtFrame, 0u);
     Step(); // completes in this frame's tween step, after routines ran
@@ -524,7 +524,7 @@ TEST_F(TweenTest, RoutineAwaitingATweenResumesWhenItCompletesOrIsKilled) {
 TEST_F(TweenTest, AwaitingAFinishedTweenGoesOnAtOnce) {
     Waiter& waiter = GetEngine().CreateGameObject("Waiter").AddComponent<Waiter>();
     Step();
-    waiter.StartCoroutine(waiter.WaitFor(Tween{}));
+    waiter.StartRoutine(waiter.WaitFor(Tween{}));
     EXPECT_EQ(waiter.resumedAtFrame, 1u);
 }
 
@@ -536,15 +536,13 @@ TEST_F(TweenTest, CountersRoundAndSaturateInsteadOfWrapping) {
     std::uint64_t up = Max - 100;
     Tweens()
         .To([&] { return up; }, [&](std::uint64_t v) { up = v; }, Max - 1, 1.0f)
-        .SetEase(Ease::OutBack);
+        .Easing(Ease::OutBack);
     std::uint64_t down = 100;
     Tweens()
         .To([&] { return down; }, [&](std::uint64_t v) { down = v; }, std::uint64_t{0}, 1.0f)
-        .SetEase(Ease::OutBack);
+        .Easing(Ease::OutBack);
     int rounded = 0;
-    Tweens()
-        .To([&] { return rounded; }, [&](int v) { rounded = v; }, 3, 1.0f)
-        .SetEase(Ease::Linear);
+    Tweens().To([&] { return rounded; }, [&](int v) { rounded = v; }, 3, 1.0f).Easing(Ease::Linear);
     Step(10);
     EXPECT_EQ(down, 38u); // 100 - 100 * 0.618
     Step(20);
@@ -563,7 +561,7 @@ TEST_F(TweenTest, LargeCountersStayExact) {
     Tweens()
         .To([&] { return counter; }, [&](std::uint64_t v) { counter = v; }, counter + 1'000'000ull,
             1.0f)
-        .SetEase(Ease::Linear);
+        .Easing(Ease::Linear);
     Step(30);
     EXPECT_EQ(counter, 1'000'000'000'000'500'001ull);
 }
@@ -574,14 +572,14 @@ TEST_F(TweenTest, TweensVectorsColorsAndRotations) {
     Quaternion turn = Quaternion::Identity();
     Tweens()
         .To([&] { return anchored; }, [&](Vector2 v) { anchored = v; }, Vector2{10.0f, -4.0f}, 1.0f)
-        .SetEase(Ease::Linear);
+        .Easing(Ease::Linear);
     Tweens()
         .To([&] { return tint; }, [&](Color c) { tint = c; }, Color::Red().WithAlpha(0.0f), 1.0f)
-        .SetEase(Ease::Linear);
+        .Easing(Ease::Linear);
     Tweens()
         .To([&] { return turn; }, [&](Quaternion q) { turn = q; },
             Quaternion::Euler(0.0f, 90.0f, 0.0f), 1.0f)
-        .SetEase(Ease::Linear);
+        .Easing(Ease::Linear);
     Step(30);
     EXPECT_NEAR(anchored.x, 5.0f, Near);
     EXPECT_NEAR(anchored.y, -2.0f, Near);
@@ -594,8 +592,7 @@ TEST_F(TweenTest, TweensVectorsColorsAndRotations) {
 
 TEST_F(TweenTest, BadDurationsAreWarnedAboutAndCountAsZero) {
     float value = 0.0f;
-    const Tween tween =
-        FloatTo(value, 1.0f, std::nanf("")).SetDelay(-2.0f).OnComplete(Note("done"));
+    const Tween tween = FloatTo(value, 1.0f, std::nanf("")).Delay(-2.0f).OnComplete(Note("done"));
     EXPECT_TRUE(GetLog().Contains("finite number of seconds", LogLevel::Warning));
     Step();
     EXPECT_EQ(value, 1.0f);
@@ -605,7 +602,7 @@ TEST_F(TweenTest, BadDurationsAreWarnedAboutAndCountAsZero) {
 
 TEST_F(TweenTest, ZeroDurationEndlessLoopDoesNotHang) {
     float value = 0.0f;
-    const Tween tween = FloatTo(value, 1.0f, 0.0f).SetLoops(-1).OnComplete(Note("done"));
+    const Tween tween = FloatTo(value, 1.0f, 0.0f).Repeat(-1).OnComplete(Note("done"));
     Step(3);
     EXPECT_EQ(value, 1.0f);
     EXPECT_TRUE(tween.IsPlaying());
@@ -627,7 +624,7 @@ TEST(TweenAcrossEngines, HandleFromAnEarlierEngineReachesNothing) {
     float second = 0.0f;
     const Tween fresh = TweenSystem::Of(engine)
                             .To([&] { return second; }, [&](float v) { second = v; }, 1.0f, 1.0f)
-                            .SetEase(Ease::Linear);
+                            .Easing(Ease::Linear);
     stale.Kill();
     EXPECT_FALSE(stale.IsActive());
     EXPECT_TRUE(fresh.IsPlaying());

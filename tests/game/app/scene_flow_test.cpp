@@ -28,8 +28,8 @@ protected:
         GetEngine().Instantiate(FadeManager::FadeManagerTemplate(useLogoFadePerDefault));
         FadeManager* manager = FadeManager::Instance();
         EXPECT_NE(manager, nullptr);
-        m_logo = GetEngine().FindObjectOfType<LogoFade>(true);
-        m_simple = GetEngine().FindObjectOfType<SimpleFade>(true);
+        m_logo = GetEngine().FindFirst<LogoFade>(true);
+        m_simple = GetEngine().FindFirst<SimpleFade>(true);
         return *manager;
     }
     static bool Active(const Engine::Component* component) {
@@ -171,7 +171,7 @@ protected:
         }
         GetEngine().RegisterScene("MainScene", std::move(builders));
     }
-    SceneLoading* Screen() { return GetEngine().FindObjectOfType<SceneLoading>(true); }
+    SceneLoading* Screen() { return GetEngine().FindFirst<SceneLoading>(true); }
 };
 
 TEST_F(LoadingScreenTest, BarFollowsTheLoadAndTheScreenWaitsForTheFirstLevel) {
@@ -236,7 +236,7 @@ TEST_F(LaunchVeilTest, EveryLevelLoadHandsOverToABlackScreenAndADelayedReveal) {
     Boot();
     CreateFadeManager(true);
     GetEngine().Instantiate(LaunchGameFade::VeilTemplate());
-    auto* veil = GetEngine().FindObjectOfType<LaunchGameFade>(true);
+    auto* veil = GetEngine().FindFirst<LaunchGameFade>(true);
     auto* image = GetEngine().FindGameObject("Veil", true)->GetComponent<Engine::UiImage>();
     EXPECT_FLOAT_EQ(image->GetColor().a, 1.0f);
     m_logo->GetGameObject().SetActive(false);
@@ -271,7 +271,7 @@ TEST_F(BootTest, StartUpSceneLoadsTheMainSceneAndTheFirstWorldThenTheLoadingScre
     std::string error;
     ASSERT_TRUE(app.Prepare(error)) << error;
     Engine::Engine& engine = app.GetEngine();
-    ASSERT_NE(engine.FindObjectOfType<SceneLoading>(), nullptr);
+    ASSERT_NE(engine.FindFirst<SceneLoading>(), nullptr);
 
     int levelLoads = 0;
     Engine::Connection loaded = GameManager::onLevelLoaded.Connect([&] { ++levelLoads; });
@@ -285,12 +285,12 @@ TEST_F(BootTest, StartUpSceneLoadsTheMainSceneAndTheFirstWorldThenTheLoadingScre
     ASSERT_NE(gameManager, nullptr);
     ASSERT_NE(gameManager->level(), nullptr);
     EXPECT_EQ(gameManager->level()->GetName(), ApplicationManager::assets().GetLevel(0)->name);
-    EXPECT_EQ(engine.FindObjectOfType<SceneLoading>(true), nullptr);
+    EXPECT_EQ(engine.FindFirst<SceneLoading>(true), nullptr);
     EXPECT_NE(dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
     ASSERT_NE(ApplicationManager::currentSceneManager()->UI(), nullptr);
     EXPECT_NE(ApplicationManager::currentSceneManager()->UI()->currentPanel(), nullptr);
     EXPECT_NE(ApplicationManager::adsAgent(), nullptr) << "the ad agent survives the scene load";
-    const LaunchGameFade* veil = engine.FindObjectOfType<LaunchGameFade>(true);
+    const LaunchGameFade* veil = engine.FindFirst<LaunchGameFade>(true);
     ASSERT_NE(veil, nullptr);
     EXPECT_FALSE(veil->GetGameObject().IsActiveSelf()) << "the veil has lifted";
 }

@@ -45,8 +45,7 @@ TEST_F(AutoplayBotTest, WorksTasksAndSellsTheirGoods) {
     LoadWorld(0);
     AutoplayBot& bot = GetEngine().CreateGameObject("Autoplay").AddComponent<AutoplayBot>();
     int tasksDone = 0;
-    for (TaskBehaviour* task :
-         CurrentLevel().GetGameObject().GetComponentsInChildren<TaskBehaviour>()) {
+    for (TaskBehaviour* task : CurrentLevel().GetGameObject().FindAllInChildren<TaskBehaviour>()) {
         m_connections += task->OnTaskStateChanged.Connect(
             [&](TaskBehaviour::TaskState, TaskBehaviour::TaskState to) {
                 tasksDone += to == TaskBehaviour::TaskState::Done ? 1 : 0;

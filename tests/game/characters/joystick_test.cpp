@@ -77,7 +77,7 @@ TEST_F(JoystickTest, SnappingByAngleFromUp) {
         {180, {0, -1}}, {-45, {-1, 1}}, {-100, {-1, 0}}, {-135, {-1, -1}},
     };
     for (const Case& c : cases) {
-        const float radians = c.degrees * Engine::Mathf::Deg2Rad;
+        const float radians = c.degrees * Engine::Maths::Deg2Rad;
         joystick.OnPointerDown(Vector2{200, 200} +
                                Vector2{std::sin(radians), std::cos(radians)} * 40);
         ExpectInput(joystick, c.snapped, std::to_string(c.degrees) + " degrees");

@@ -72,8 +72,7 @@ TEST_F(WorldLookTest, AWorldDrawsEveryPartInFewBatchesAndBloomsShowTheirBlossoms
               0.999f)
         << "the world's sun lights the frame";
 
-    const PlaneGenerator* floor =
-        CurrentLevel().GetGameObject().GetComponentInChildren<PlaneGenerator>();
+    const PlaneGenerator* floor = CurrentLevel().GetGameObject().FindInChildren<PlaneGenerator>();
     ASSERT_NE(floor, nullptr);
     EXPECT_FLOAT_EQ(floor->GetTransform().GetPosition().y, 0.0f) << "the top of the ground box";
     EXPECT_EQ(Drawn(MeshOf(*floor->meshRenderer())), 1u);

@@ -46,7 +46,7 @@ protected:
         std::string error;
         ASSERT_TRUE(m_app->Prepare(error)) << error;
         Frames(30);
-        ui = GetEngine().FindObjectOfType<UI::AUIManager>();
+        ui = GetEngine().FindFirst<UI::AUIManager>();
         ASSERT_NE(ui, nullptr);
     }
     Engine::Engine& GetEngine() { return m_app->GetEngine(); }
@@ -98,7 +98,7 @@ TEST_F(UiGalleryTest, ClickingAGalleryButtonOpensItsPopupAndItsCloseButtonCloses
     EXPECT_TRUE(popup->GetGameObject().IsActiveInHierarchy());
     Engine::GameObject* message = GetEngine().FindGameObject("Message");
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->GetComponentInChildren<Engine::Label>()->GetText(),
+    EXPECT_EQ(message->FindInChildren<Engine::Label>()->GetText(),
               "A closable popup with a title and a message.");
 
     Frames(30);

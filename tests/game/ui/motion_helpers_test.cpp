@@ -226,7 +226,7 @@ protected:
         return {p.x, p.y};
     }
     Vector2 Expected(Vector3 world) const {
-        return UIFollower::WorldToScreenPoint(world + Vector3{0, 1, 0}) + Vector2{5, -5};
+        return UIFollower::WorldToScreen(world + Vector3{0, 1, 0}) + Vector2{5, -5};
     }
 
     Engine::GameObject& target = GetEngine().CreateGameObject("Target");
@@ -240,8 +240,7 @@ TEST_F(FollowerTest, WithoutSmoothingItFollowsExactlyEachFrame) {
         EXPECT_NEAR(Vector2::Distance(Screen(), Expected(p)), 0.0f, 1e-3f);
     }
     // The projection is a real one: a point further right is further right on screen.
-    EXPECT_GT(UIFollower::WorldToScreenPoint({3, 0, 0}).x,
-              UIFollower::WorldToScreenPoint({0, 0, 0}).x);
+    EXPECT_GT(UIFollower::WorldToScreen({3, 0, 0}).x, UIFollower::WorldToScreen({0, 0, 0}).x);
 }
 
 TEST_F(FollowerTest, SmoothedAxesCloseTheGapByTheLerpSpeed) {
@@ -297,8 +296,7 @@ TEST_F(FollowerTest, TracksThroughEveryChangeOfTheCameraAndTheScreen) {
         apply();
         Step();
         // Straight through the camera, nothing kept from an earlier frame.
-        const Vector3 direct =
-            camera.WorldToScreenPoint(Vector3{1, 1, 2}, canvases.GetScreenSize());
+        const Vector3 direct = camera.WorldToScreen(Vector3{1, 1, 2}, canvases.GetScreenSize());
         EXPECT_NEAR(Vector2::Distance(Screen(), Vector2{direct.x + 5, direct.y - 5}), 0.0f, 1e-3f)
             << "change " << change;
         ++change;

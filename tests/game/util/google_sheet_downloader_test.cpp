@@ -159,7 +159,7 @@ TEST_F(DownloadRoutineTest, RoutineDeliversTheTextOnceTheDownloadIsDone) {
     struct Owner final : Engine::Component {};
     Owner& component = owner.AddComponent<Owner>();
     Received received;
-    component.StartCoroutine(
+    component.StartRoutine(
         DownloadCSVRoutine(server.Url("/d/KEY/edit#gid=3"), received.Callback()));
     for (int frame = 0; frame < 600 && received.calls == 0; ++frame) {
         Step(1);

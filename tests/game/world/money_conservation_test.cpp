@@ -68,7 +68,7 @@ protected:
             Engine::Destroy(plant->GetGameObject());
         }
         for (TradeBehaviour* post :
-             CurrentLevel().GetGameObject().GetComponentsInChildren<TradeBehaviour>()) {
+             CurrentLevel().GetGameObject().FindAllInChildren<TradeBehaviour>()) {
             const bool simple =
                 post->m_tradeList.size() == 1 && (post->m_tradeList[0]->name == "CornToSoft" ||
                                                   post->m_tradeList[0]->name == "TomatoToGem");

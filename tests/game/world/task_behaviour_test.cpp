@@ -299,7 +299,7 @@ TEST_F(TaskBehaviourTest, AnUnknownCurrencyLeavesTheSpotOut) {
     Engine::GameObject& object = GetEngine().CreateGameObject("Spot");
     EXPECT_FALSE(Prefabs::BuildTaskSpot(object, {kSpot, "Gold"}));
     EXPECT_TRUE(GetLog().Contains("unknown currency \"Gold\""));
-    EXPECT_EQ(object.GetComponentInChildren<TaskBehaviour>(), nullptr);
+    EXPECT_EQ(object.FindInChildren<TaskBehaviour>(), nullptr);
 }
 
 } // namespace

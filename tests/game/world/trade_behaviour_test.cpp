@@ -193,7 +193,7 @@ TEST_F(TradeBehaviourTest, UnknownTradesAreLeftOut) {
     Engine::GameObject& object = GetEngine().CreateGameObject("Post");
     EXPECT_FALSE(Prefabs::BuildTradingPost(object, {kPost, {"GoldToSoft"}}));
     EXPECT_TRUE(GetLog().Contains("unknown trade \"GoldToSoft\""));
-    EXPECT_EQ(object.GetComponentInChildren<TradeBehaviour>(), nullptr);
+    EXPECT_EQ(object.FindInChildren<TradeBehaviour>(), nullptr);
 }
 
 TEST_F(TradeBehaviourTest, TheTruckShowsTheBloomProgress) {

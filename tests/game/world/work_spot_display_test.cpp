@@ -45,8 +45,7 @@ TEST_F(WorkSpotDisplayTest, TheIndicatorShowsTheRewardThenTheProgressThenTheRewa
     ASSERT_NE(task.m_taskDisplay.Get(), nullptr) << "taken from its pool";
     TaskDisplay& display = *task.m_taskDisplay;
     ASSERT_EQ(display.currencyDisplayCount(), 1u);
-    const auto* bubble =
-        display.m_currencyDisplayLayout->GetComponentInChildren<CurrencyBubbleDisplay>();
+    const auto* bubble = display.m_currencyDisplayLayout->FindInChildren<CurrencyBubbleDisplay>();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(Text(*bubble), "x10") << "the base reward, not a draw";
     EXPECT_TRUE(display.m_notificationContainer->IsActiveSelf());

@@ -37,10 +37,10 @@ protected:
     }
 
     TaskBehaviour& MakeTaskSpot(const LayoutTaskSpot& spot) {
-        return *Build(spot, Prefabs::BuildTaskSpot).GetComponentInChildren<TaskBehaviour>();
+        return *Build(spot, Prefabs::BuildTaskSpot).FindInChildren<TaskBehaviour>();
     }
     TradeBehaviour& MakeTradingPost(const LayoutTradingPost& post) {
-        return *Build(post, Prefabs::BuildTradingPost).GetComponentInChildren<TradeBehaviour>();
+        return *Build(post, Prefabs::BuildTradingPost).FindInChildren<TradeBehaviour>();
     }
 
     // A character that is not the player: a kinematic body with a capsule, its own inventory, a

@@ -72,7 +72,7 @@ protected:
     }
     WaterSource& Source() { return *WaterSource::Current(); }
     std::vector<Plant*> Plants() {
-        return CurrentLevel().GetGameObject().GetComponentsInChildren<Plant>();
+        return CurrentLevel().GetGameObject().FindAllInChildren<Plant>();
     }
     std::uint64_t Soft() { return ApplicationManager::datas().GetCurrencyValue("Soft"); }
 

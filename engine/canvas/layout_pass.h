@@ -8,21 +8,21 @@ namespace Tovel::Engine {
 class GameObject;
 class RectTransform;
 
-namespace LayoutRebuilder {
+namespace LayoutPass {
 
 // Runs the layout of the element and everything below it now (inputs bottom-up, controllers
 // top-down, widths then heights).
-void ForceRebuildLayoutImmediate(RectTransform& root);
+void RebuildNow(RectTransform& root);
 // Asks the canvas the object is on to rebuild its layout at the next canvas update, when a
 // layout reads the object: a live layout controller on it (a fitter, a group) or a live layout
 // group on its parent. Anything else (an icon flying over the screen) is shown, hidden or
 // changed without moving or resizing anything.
-void MarkLayoutForRebuild(const GameObject& object);
+void MarkLayoutDirty(const GameObject& object);
 // The same whatever reads the object: for a change of its rectangle itself, which the canvas
 // update must take up even mid-walk.
 void MarkCanvasForRebuild(const GameObject& object);
 
-} // namespace LayoutRebuilder
+} // namespace LayoutPass
 
 // Sizes its own rectangle to the layout sizes of its object (a label's text, a group's
 // children) along the axes asked for.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace Tovel::Engine::Mathf {
+namespace Tovel::Engine::Maths {
 
 inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = Pi / 180.0f;
@@ -81,4 +81,4 @@ inline std::uint64_t SaturatingMul(std::uint64_t a, std::uint64_t b) {
     return a * b;
 }
 
-} // namespace Tovel::Engine::Mathf
+} // namespace Tovel::Engine::Maths

@@ -10,10 +10,10 @@ namespace Tovel::Engine {
 namespace {
 
 using Testing::CanvasFixture;
-using Mode = CanvasScaler::ScaleMode;
-using Match = CanvasScaler::ScreenMatchMode;
+using Mode = CanvasScale::ScaleMode;
+using Match = CanvasScale::ScreenMatchMode;
 
-TEST(CanvasScalerFactor, FollowsTheModeAndTheScreen) {
+TEST(CanvasScaleFactor, FollowsTheModeAndTheScreen) {
     struct Case {
         const char* name;
         Mode mode;
@@ -76,26 +76,26 @@ TEST(CanvasScalerFactor, FollowsTheModeAndTheScreen) {
          2},
     };
     for (const Case& c : cases) {
-        CanvasScaler::Settings s;
+        CanvasScale::Settings s;
         s.mode = c.mode;
         s.scaleFactor = 2.0f;
         s.referenceResolution = {1080, 1920};
         s.matchMode = c.match;
         s.matchWidthOrHeight = c.weight;
-        EXPECT_NEAR(CanvasScaler::ComputeScaleFactor(s, c.screen), c.factor, 1e-4f) << c.name;
+        EXPECT_NEAR(CanvasScale::ComputeScaleFactor(s, c.screen), c.factor, 1e-4f) << c.name;
     }
 }
 
-TEST(CanvasScalerFactor, UnusableSettingsGiveOne) {
-    CanvasScaler::Settings s;
+TEST(CanvasScaleFactor, UnusableSettingsGiveOne) {
+    CanvasScale::Settings s;
     s.mode = Mode::ScaleWithScreenSize;
     s.referenceResolution = {0, 1920};
-    EXPECT_EQ(CanvasScaler::ComputeScaleFactor(s, {1280, 720}), 1.0f);
+    EXPECT_EQ(CanvasScale::ComputeScaleFactor(s, {1280, 720}), 1.0f);
     s.mode = Mode::ConstantPixelSize;
     s.scaleFactor = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(CanvasScaler::ComputeScaleFactor(s, {1280, 720}), 1.0f);
+    EXPECT_EQ(CanvasScale::ComputeScaleFactor(s, {1280, 720}), 1.0f);
     s.scaleFactor = -3.0f;
-    EXPECT_EQ(CanvasScaler::ComputeScaleFactor(s, {1280, 720}), 1.0f);
+    EXPECT_EQ(CanvasScale::ComputeScaleFactor(s, {1280, 720}), 1.0f);
 }
 
 TEST(CanvasSystemLookup, AnEngineMadeInTheOldOnesPlaceGetsASystemOfItsOwn) {
@@ -112,8 +112,8 @@ TEST(CanvasSystemLookup, AnEngineMadeInTheOldOnesPlaceGetsASystemOfItsOwn) {
 class CanvasTest : public CanvasFixture {};
 
 TEST_F(CanvasTest, ScaledCanvasKeepsALayoutFromPhoneToDesktop) {
-    auto& scaler = canvasObject->AddComponent<CanvasScaler>();
-    CanvasScaler::Settings s;
+    auto& scaler = canvasObject->AddComponent<CanvasScale>();
+    CanvasScale::Settings s;
     s.mode = Mode::ScaleWithScreenSize;
     s.referenceResolution = {1080, 1920};
     s.matchWidthOrHeight = 0;

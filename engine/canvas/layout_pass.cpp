@@ -1,4 +1,4 @@
-#include "engine/canvas/layout_rebuilder.h"
+#include "engine/canvas/layout_pass.h"
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/layout_group.h"
@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace Tovel::Engine {
-namespace LayoutRebuilder {
+namespace LayoutPass {
 namespace {
 
 // Calls `found` with each active and enabled component of the object that is a T, in order.
@@ -55,7 +55,7 @@ void Collect(const GameObject& object, LayoutParts& parts) {
 
 } // namespace
 
-void ForceRebuildLayoutImmediate(RectTransform& root) {
+void RebuildNow(RectTransform& root) {
     GameObject& top = root.GetGameObject();
     Canvas* canvas = root.GetCanvas();
     Canvas* rootCanvas = canvas != nullptr ? canvas->GetRootCanvas() : nullptr;
@@ -83,7 +83,7 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
     }
 }
 
-void MarkLayoutForRebuild(const GameObject& object) {
+void MarkLayoutDirty(const GameObject& object) {
     const GameObject* parent = object.GetParent();
     if (HasLive<ILayoutController>(object) ||
         (parent != nullptr && HasLive<HorizontalOrVerticalLayoutGroup>(*parent))) {
@@ -92,26 +92,26 @@ void MarkLayoutForRebuild(const GameObject& object) {
 }
 
 void MarkCanvasForRebuild(const GameObject& object) {
-    if (Canvas* canvas = object.GetComponentInParent<Canvas>(true)) {
+    if (Canvas* canvas = object.FindInParents<Canvas>(true)) {
         canvas->GetRootCanvas()->MarkLayoutDirty();
     }
 }
 
-} // namespace LayoutRebuilder
+} // namespace LayoutPass
 
 void ContentSizeFitter::SetHorizontalFit(FitMode mode) {
     m_horizontal = mode;
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 void ContentSizeFitter::SetVerticalFit(FitMode mode) {
     m_vertical = mode;
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 // Enabled alone (its object already shown), it still has to fit.
 void ContentSizeFitter::OnEnable() {
-    LayoutRebuilder::MarkLayoutForRebuild(GetGameObject());
+    LayoutPass::MarkLayoutDirty(GetGameObject());
 }
 
 void ContentSizeFitter::Fit(int axis, FitMode mode) {
