@@ -207,7 +207,9 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
                 exitCode = 1;
             }
         }
-        app.Finish();
+        if (!app.Finish()) {
+            exitCode = 1;
+        }
         if (options.stats) {
             PrintStats(app, *renderer, stats);
         }

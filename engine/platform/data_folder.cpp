@@ -1,6 +1,7 @@
 #include "engine/platform/data_folder.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 #include <system_error>
 
@@ -16,6 +17,16 @@ std::optional<std::filesystem::path> NonEmpty(const std::optional<std::string>& 
         return std::nullopt;
     }
     return std::filesystem::path(*value);
+}
+
+// Empty when the folder is there (made with its parents when missing), else why not.
+std::string MakeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder, error)) {
+        return {};
+    }
+    return error ? error.message() : std::string("it is not a folder");
 }
 
 } // namespace
@@ -41,14 +52,25 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
 }
 
 bool CreateDataFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && std::filesystem::is_directory(folder, error)) {
-        return true;
+    const std::string problem = MakeFolder(folder);
+    if (!problem.empty()) {
+        Log::Error("Cannot use the data folder " + folder.string() + ": " + problem);
     }
-    Log::Error("Cannot use the data folder " + folder.string() + ": " +
-               (error ? error.message() : std::string("it is not a folder")));
-    return false;
+    return problem.empty();
+}
+
+std::string DataFolderProblem(const std::filesystem::path& folder) {
+    if (std::string problem = MakeFolder(folder); !problem.empty()) {
+        return problem;
+    }
+    // Permissions alone do not tell (a read-only mount, a root user): try the real thing.
+    const std::filesystem::path probe = folder / "tovel-write-check";
+    if (const FileWriteResult written = WriteFileAtomically(probe, "ok\n"); !written) {
+        return written.error;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return {};
 }
 
 } // namespace Tovel::Engine

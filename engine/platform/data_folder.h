@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace Tovel::Engine {
 
@@ -16,5 +17,9 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
 // Creates the folder and its parents when missing. False, with the reason logged, when the path
 // cannot be used as a folder (a file is in the way, no permission...).
 bool CreateDataFolder(const std::filesystem::path& folder);
+
+// Empty when the folder can keep the player's files: it exists or is created with its parents,
+// and a file written into it (then removed) really lands there. Otherwise, why not.
+std::string DataFolderProblem(const std::filesystem::path& folder);
 
 } // namespace Tovel::Engine

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace Tovel {
 
@@ -71,10 +72,33 @@ const ValueOption kValues[] = {
     {"--seed", ParseSeed},
 };
 
+// Options that only a window run can honour.
+std::string WindowOnlyError(const CommandLineOptions& o) {
+    if (!o.headless) {
+        return {};
+    }
+    if (o.screenshotFile) {
+        return "--screenshot needs a window run; it cannot be used with --headless";
+    }
+    if (o.stats) {
+        return "--stats needs a window run; it cannot be used with --headless";
+    }
+    return {};
+}
+
 } // namespace
 
 CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     CommandLineResult result;
+    // A second value would silently win over the first, so each option may be given once.
+    std::set<std::string_view> seen;
+    const auto once = [&](std::string_view name) {
+        if (!seen.insert(name).second) {
+            result.error = std::string(name) + " is given more than once";
+            return false;
+        }
+        return true;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::optional<std::string_view> inlineValue;
@@ -89,6 +113,10 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                     result.error = std::string(arg) + " takes no value";
                     return result;
                 }
+                // -h and --help are one option.
+                if (!once(flag.field == &CommandLineOptions::help ? "--help" : flag.name)) {
+                    return result;
+                }
                 result.options.*flag.field = true;
                 known = true;
             }
@@ -98,6 +126,9 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                 continue;
             }
             known = true;
+            if (!once(option.name)) {
+                return result;
+            }
             std::string_view value;
             if (inlineValue) {
                 value = *inlineValue;
@@ -117,6 +148,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             return result;
         }
     }
+    result.error = WindowOnlyError(result.options);
     return result;
 }
 
@@ -137,10 +169,12 @@ std::string CommandLineHelp(std::string_view program) {
                       widget of the interface; its saved files go to a ui-gallery
                       folder inside the default data folder unless --data-dir is given)
   --screenshot FILE   write a PNG of the last frame (window only)
-  --stats             print frame time and draw-call figures at exit
+  --stats             print frame time and draw-call figures at exit (window only)
   -h, --help          print this help and exit
 
-Exit codes: 0 success, 2 bad command line or no display.
+Each option may be given once.
+Exit codes: 0 success; 1 the summary or the screenshot could not be written;
+2 bad command line, unusable data folder, missing content, or no display.
 )";
     return text;
 }

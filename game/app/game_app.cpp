@@ -173,6 +173,27 @@ bool GameApp::Prepare(std::string& error) {
         }
         script = std::move(parsed.script);
     }
+    // Content the game cannot do without fails the run before anything, the save included, is
+    // touched. The gallery shows the interface with whatever content there is.
+    GameContentResult content = LoadGameContent(m_contentDirectory);
+    if (!content.error.empty() && m_options.scene != UiGallerySceneName) {
+        error = std::move(content.error);
+        return false;
+    }
+    m_content = std::make_shared<GameContent>(std::move(content.content));
+    // A folder that cannot keep the save would let the player play for nothing: refuse it now.
+    std::filesystem::path dataFolder = Engine::ResolveDataFolder(
+        m_options.dataDir ? std::optional<std::filesystem::path>(*m_options.dataDir) : std::nullopt,
+        Engine::SystemEnvironment());
+    if (!m_options.dataDir && m_options.scene == UiGallerySceneName) {
+        // The gallery runs an application manager of its own: keep it off the player's save.
+        dataFolder /= "ui-gallery";
+    }
+    if (const std::string problem = Engine::DataFolderProblem(dataFolder); !problem.empty()) {
+        error = "cannot keep the saved game in " + dataFolder.string() + ": " + problem +
+                " (give another folder with --data-dir DIR)";
+        return false;
+    }
     m_engine = std::make_unique<Engine::Engine>();
     Engine::InputSystem& input = Engine::InputSystem::Of(*m_engine);
     // The interface canvases take their pointers from the engine's input, headless or not.
@@ -181,13 +202,7 @@ bool GameApp::Prepare(std::string& error) {
         input.PlayScript(std::move(*script));
     }
     Engine::PlatformSettings platform;
-    if (m_options.dataDir) {
-        platform.dataDir = *m_options.dataDir;
-    } else if (m_options.scene == UiGallerySceneName) {
-        // The gallery runs an application manager of its own: keep it off the player's save.
-        platform.dataDir =
-            Engine::ResolveDataFolder(std::nullopt, Engine::SystemEnvironment()) / "ui-gallery";
-    }
+    platform.dataDir = std::move(dataFolder);
     platform.internetReachable = !m_options.offline;
     platform.headless = m_options.headless;
     m_engine->AddSystem<Engine::PlatformSystem>(std::move(platform));
@@ -215,16 +230,19 @@ bool GameApp::Prepare(std::string& error) {
 
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
-    m_engine->RegisterScene(std::string(InitSceneName), [content](Engine::Scene& scene) {
-        ApplicationManager::Setup setup;
-        setup.gameConfig = GameConfig::LoadFromFile(content / GameConfig::FilePath);
-        setup.gameAssets = GameAssetsLoader::Load(content);
-        Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
-        // A child of the manager, so it survives the scene loads with it.
-        setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
-        managerObject.AddComponent<ApplicationManager>(std::move(setup));
-        scene.Instantiate(SceneLoading::LoadingScreenTemplate());
-    });
+    m_engine->RegisterScene(
+        std::string(InitSceneName), [content, prepared = m_content](Engine::Scene& scene) {
+            ApplicationManager::Setup setup;
+            setup.gameConfig = prepared->config;
+            // The registry checked at start, read anew should the scene ever be built again.
+            setup.gameAssets =
+                prepared->assets ? std::move(prepared->assets) : GameAssetsLoader::Load(content);
+            Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
+            // A child of the manager, so it survives the scene loads with it.
+            setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
+            managerObject.AddComponent<ApplicationManager>(std::move(setup));
+            scene.Instantiate(SceneLoading::LoadingScreenTemplate());
+        });
     // In steps, so the loading screen's bar moves while the main scene is built.
     m_engine->RegisterScene(
         std::string(ASceneManager::SceneName(ASceneManager::Scene::MainScene)),
@@ -234,11 +252,14 @@ void GameApp::RegisterScenes() {
                 scene.Instantiate(FadeManager::FadeManagerTemplate());
                 scene.Instantiate(LaunchGameFade::VeilTemplate());
             },
-            [content](Engine::Scene& scene) {
+            [content, prepared = m_content](Engine::Scene& scene) {
                 VokGameManager& gameManager =
                     scene.CreateGameObject("GameManager")
-                        .AddComponent<VokGameManager>([content](const LevelAsset& level) {
-                            return Prefabs::LevelTemplate(level, content);
+                        .AddComponent<VokGameManager>([content, prepared](const LevelAsset& level) {
+                            const auto layout = prepared->layouts.find(level.layout);
+                            return layout != prepared->layouts.end()
+                                       ? Prefabs::LevelTemplate(level, layout->second)
+                                       : Prefabs::LevelTemplate(level, content);
                         });
                 if (MainSceneManager* manager = FindInScene<MainSceneManager>(scene)) {
                     manager->gameManager = &gameManager;
@@ -263,8 +284,7 @@ int GameApp::RunHeadless() {
     for (long long i = 0; i < frames && !m_engine->IsQuitRequested(); ++i) {
         Frame(frameTime);
     }
-    Finish();
-    return 0;
+    return Finish() ? 0 : 1;
 }
 
 void GameApp::Frame(double realDelta) {
@@ -279,15 +299,16 @@ void GameApp::Frame(double realDelta) {
     m_frameCpuMs.push_back(spent.count());
 }
 
-void GameApp::Finish() {
+bool GameApp::Finish() {
     if (m_finished || !m_engine) {
-        return;
+        return m_summaryWritten;
     }
     m_finished = true;
     if (!m_engine->IsQuitRequested()) {
         m_engine->Quit();
     }
-    WriteSummary();
+    m_summaryWritten = WriteSummary();
+    return m_summaryWritten;
 }
 
 double GameApp::FrameCpuPercentile(double fraction) const {
@@ -301,9 +322,9 @@ double GameApp::FrameCpuPercentile(double fraction) const {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-void GameApp::WriteSummary() const {
+bool GameApp::WriteSummary() const {
     if (!m_options.summaryFile) {
-        return;
+        return true;
     }
     nlohmann::ordered_json summary = nlohmann::ordered_json::object();
     if (ApplicationManager::isInitialized() && GameDatas::IsInitialized()) {
@@ -332,7 +353,9 @@ void GameApp::WriteSummary() const {
             Engine::WriteFileAtomically(*m_options.summaryFile, text);
         !written) {
         Engine::Log::Error("Cannot write the summary: " + written.error);
+        return false;
     }
+    return true;
 }
 
 } // namespace Tovel

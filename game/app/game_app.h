@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/app/command_line.h"
 #include "game/app/currency_tally.h"
+#include "game/app/game_content.h"
 
 #include <filesystem>
 #include <memory>
@@ -34,7 +35,8 @@ public:
     // One frame, with its CPU time recorded for the summary.
     void Frame(double realDelta);
     // Quits as a player would (quit time recorded, data saved) and writes the summary, if asked.
-    void Finish();
+    // False when the summary could not be written (the run then exits with 1).
+    bool Finish();
 
     std::size_t FrameCount() const { return m_frameCpuMs.size(); }
     // The frames' CPU time in milliseconds at the given fraction (0..1) of the sorted samples
@@ -46,14 +48,17 @@ public:
 
 private:
     void RegisterScenes();
-    void WriteSummary() const;
+    bool WriteSummary() const;
 
     CommandLineOptions m_options;
     std::filesystem::path m_contentDirectory;
+    // Read and checked by Prepare; the scenes take it from here.
+    std::shared_ptr<GameContent> m_content;
     std::unique_ptr<Engine::Engine> m_engine;
     std::vector<double> m_frameCpuMs;
     CurrencyTally m_tally;
     bool m_finished = false;
+    bool m_summaryWritten = true;
 };
 
 } // namespace Tovel

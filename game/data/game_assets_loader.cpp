@@ -127,7 +127,11 @@ std::unique_ptr<UpgradeAsset> ReadUpgrade(JsonObjectReader& r, const GameAssets&
     ReadCurrencyReference(r, "upgradeCurrencyAsset", upgrade->upgradeCurrencyAsset, assets, true);
     r.Require("firstUpgradePrice", upgrade->firstUpgradePrice);
     RequirePositive(r, "priceMultiplier", upgrade->priceMultiplier);
-    r.Require("upgradeBaseValue", upgrade->upgradeBaseValue);
+    // A negative value would make a hose, a spray or a tank of negative size.
+    if (r.Require("upgradeBaseValue", upgrade->upgradeBaseValue) &&
+        upgrade->upgradeBaseValue < 0.0f) {
+        r.Error("upgradeBaseValue", "must not be negative");
+    }
     RequirePositive(r, "upgradeValueMultiplier", upgrade->upgradeValueMultiplier);
     return KeepIfValid(r, std::move(upgrade));
 }

@@ -3,12 +3,43 @@
 #include "engine/core/log.h"
 #include "game/data/json_object_reader.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 namespace Tovel {
 
 namespace {
+
+constexpr std::string_view kWholeFileFallback = "the default configuration is used";
+
+// SmallTask, MediumTask and BigTask: a task table needs an entry for each.
+constexpr std::size_t kTaskSizeCount = 3;
+
+// What a loaded record works with when its task tables are missing or unusable, so that no task
+// spot is ever dead.
+IdleArcadeSettings WithBuiltInTaskTables() {
+    IdleArcadeSettings s;
+    s.taskFullTimeArray = {4.0f, 6.0f, 8.0f};
+    s.taskCooldownTimeArray = {15.0f, 20.0f, 30.0f};
+    s.taskRewardAmountArray = {25, 60, 140};
+    return s;
+}
+
+// A table that names an entry for each task size, each one `valid`, replaces `out`.
+template <typename T, typename Valid>
+void ReadTaskTable(JsonObjectReader& r, std::string_view key, std::vector<T>& out, Valid valid,
+                   std::string_view rule) {
+    std::vector<T> table;
+    if (!r.Read(key, table) || r.Find(key) == nullptr) {
+        return;
+    }
+    if (table.size() < kTaskSizeCount || !std::all_of(table.begin(), table.end(), valid)) {
+        r.Error(key, rule);
+        return;
+    }
+    out = std::move(table);
+}
 
 void ReadBuildInfos(JsonObjectReader& reader, BuildInfos& infos) {
     std::string appVersion = infos.AppVersion();
@@ -109,9 +140,15 @@ void ReadSection(JsonObjectReader& r, IdleArcadeSettings& s) {
     r.Read("useProgressiveReward", s.useProgressiveReward);
     r.Read("maxUpgradeLevel", s.maxUpgradeLevel);
     r.Read("timeToOpenUpgradePopup", s.timeToOpenUpgradePopup);
-    r.Read("taskFullTimeArray", s.taskFullTimeArray);
-    r.Read("taskCooldownTimeArray", s.taskCooldownTimeArray);
-    r.Read("taskRewardAmountArray", s.taskRewardAmountArray);
+    ReadTaskTable(
+        r, "taskFullTimeArray", s.taskFullTimeArray, [](float t) { return t > 0.0f; },
+        "needs a time above 0 for each task size (SmallTask, MediumTask, BigTask)");
+    ReadTaskTable(
+        r, "taskCooldownTimeArray", s.taskCooldownTimeArray, [](float t) { return t >= 0.0f; },
+        "needs a time of 0 or more for each task size (SmallTask, MediumTask, BigTask)");
+    ReadTaskTable(
+        r, "taskRewardAmountArray", s.taskRewardAmountArray, [](std::uint64_t) { return true; },
+        "needs an amount for each task size (SmallTask, MediumTask, BigTask)");
     r.Read("timeBeforeTaskStarts", s.timeBeforeTaskStarts);
     r.Read("maxAiSpeed", s.maxAiSpeed);
     r.Read("tileUnlockOffset", s.tileUnlockOffset);
@@ -134,15 +171,17 @@ void ReadSectionObject(JsonObjectReader& root, std::string_view key, Section& se
 
 GameConfig GameConfig::LoadFromFile(const std::filesystem::path& file) {
     GameConfig config;
-    const std::optional<nlohmann::json> json = ReadJsonFile(file);
+    config.idleArcade = WithBuiltInTaskTables();
+    const std::optional<nlohmann::json> json = ReadJsonFile(file, kWholeFileFallback);
     if (!json) {
         return config;
     }
     JsonObjectReader root(file.string(), {}, *json);
     if (!root.IsObject()) {
-        root.Error({}, "expected an object");
+        root.Error({}, "expected an object; " + std::string(kWholeFileFallback));
         return config;
     }
+    root.SetConsequence("the default is used");
     ReadSectionObject(root, "application", config.application);
     ReadSectionObject(root, "ads", config.ads);
     ReadSectionObject(root, "ratebox", config.ratebox);

@@ -133,7 +133,9 @@ public:
 
     // Reads the authored record. Absent fields keep their defaults; a field of the wrong type or
     // out of range is logged with the file and the field and keeps its default; unknown fields
-    // are warned about. A missing or malformed file logs an error and gives the defaults.
+    // are warned about. A missing or malformed file logs one error and gives the defaults. The
+    // task tables have no default of their own: a loaded record that lacks usable ones (an entry
+    // for each task size, times above 0) gets built-in ones, so no task spot is dead.
     static GameConfig LoadFromFile(const std::filesystem::path& file);
 
     // A plain value copy: changes to it never touch this record.

@@ -10,16 +10,18 @@
 
 namespace Tovel {
 
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
+                                           std::string_view consequence) {
+    const std::string after = consequence.empty() ? "" : "; " + std::string(consequence);
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
-        Engine::Log::Error(file.string() + ": cannot be read");
+        Engine::Log::Error(file.string() + ": cannot be read" + after);
         return std::nullopt;
     }
     try {
         return nlohmann::json::parse(stream);
     } catch (const nlohmann::json::exception& e) {
-        Engine::Log::Error(file.string() + ": not valid JSON (" + e.what() + ")");
+        Engine::Log::Error(file.string() + ": not valid JSON (" + e.what() + ")" + after);
         return std::nullopt;
     }
 }
@@ -134,7 +136,8 @@ JsonObjectReader::JsonObjectReader(std::string file, std::string path, const nlo
 
 JsonObjectReader::JsonObjectReader(JsonObjectReader& parent, std::string path,
                                    const nlohmann::json& object)
-    : m_file(parent.m_file), m_path(std::move(path)), m_object(object), m_failed(parent.m_failed) {}
+    : m_file(parent.m_file), m_path(std::move(path)), m_object(object),
+      m_consequence(parent.m_consequence), m_failed(parent.m_failed) {}
 
 std::string JsonObjectReader::FieldPath(std::string_view key) const {
     if (m_path.empty()) {
@@ -160,8 +163,18 @@ const nlohmann::json* JsonObjectReader::Find(std::string_view key) {
 void JsonObjectReader::Error(std::string_view key, std::string_view message) {
     *m_failed = true;
     const std::string field = FieldPath(key);
-    Engine::Log::Error(field.empty() ? m_file + ": " + std::string(message)
-                                     : m_file + ": " + field + ": " + std::string(message));
+    const std::string after = m_consequence.empty() ? "" : "; " + m_consequence;
+    Engine::Log::Error((field.empty() ? m_file + ": " : m_file + ": " + field + ": ") +
+                       std::string(message) + after);
+}
+
+bool JsonObjectReader::WithinLimit(std::string_view key, std::size_t count, std::size_t limit) {
+    if (count <= limit) {
+        return true;
+    }
+    Error(key,
+          std::to_string(count) + " entries, more than the " + std::to_string(limit) + " allowed");
+    return false;
 }
 
 void JsonObjectReader::WarnUnknownFields() const {

@@ -15,8 +15,9 @@
 namespace Tovel {
 
 // Reads a whole authored JSON file. A missing, unreadable or malformed file logs an error naming
-// the file and gives nothing.
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file);
+// the file, and `consequence` (what the game does instead) when given, and gives nothing.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
+                                           std::string_view consequence = {});
 
 // Parsers of single authored values. Each returns the reason when the value does not fit.
 namespace JsonValue {
@@ -49,6 +50,10 @@ requires std::is_enum_v<E> std::optional<std::string> Parse(const nlohmann::json
 // share their parent's failure, so one bad nested field rejects the whole asset.
 class JsonObjectReader {
 public:
+    // Longest list an authored field may hold unless it says otherwise. Content never needs
+    // more; a longer list is a mistake that would cost memory and time for nothing.
+    static constexpr std::size_t ListLimit = 1000;
+
     // `object` must outlive the reader. `path` is the object's place in the file ("trades[2]"),
     // empty for the file's top object.
     JsonObjectReader(std::string file, std::string path, const nlohmann::json& object);
@@ -56,6 +61,9 @@ public:
     JsonObjectReader& operator=(const JsonObjectReader&) = delete;
 
     const std::string& File() const { return m_file; }
+    // What the game does about a bad field of this object and the ones inside it ("the default
+    // is kept"); added to each error message.
+    void SetConsequence(std::string consequence) { m_consequence = std::move(consequence); }
     std::string FieldPath(std::string_view key) const;
     bool IsObject() const { return m_object.is_object(); }
 
@@ -116,10 +124,11 @@ public:
         return !Failed();
     }
 
-    // Calls `read(JsonObjectReader&)` for each object of a required list. Each element gets a
-    // reader of its own, so a bad element fails alone and the caller can skip just that one.
+    // Calls `read(JsonObjectReader&)` for each object of a required list of at most `limit`
+    // elements. Each element gets a reader of its own, so a bad element fails alone and the
+    // caller can skip just that one.
     template <typename F>
-    bool ForEachObject(std::string_view key, F&& read) {
+    bool ForEachObject(std::string_view key, F&& read, std::size_t limit = ListLimit) {
         const nlohmann::json* list = Find(key);
         if (list == nullptr) {
             Error(key, "missing field");
@@ -129,9 +138,13 @@ public:
             Error(key, "expected a list");
             return false;
         }
+        if (!WithinLimit(key, list->size(), limit)) {
+            return false;
+        }
         for (std::size_t i = 0; i < list->size(); ++i) {
             JsonObjectReader element(m_file, FieldPath(key) + "[" + std::to_string(i) + "]",
                                      (*list)[i]);
+            element.m_consequence = m_consequence;
             if (!element.IsObject()) {
                 element.Error({}, "expected an object");
                 continue;
@@ -151,6 +164,9 @@ public:
 private:
     JsonObjectReader(JsonObjectReader& parent, std::string path, const nlohmann::json& object);
 
+    // False, after logging, when a list of `count` entries is longer than `limit`.
+    bool WithinLimit(std::string_view key, std::size_t count, std::size_t limit);
+
     template <typename T>
     bool ReadValue(std::string_view key, const nlohmann::json& value, T& out) {
         T parsed{};
@@ -165,6 +181,9 @@ private:
     bool ReadValue(std::string_view key, const nlohmann::json& value, std::vector<T>& out) {
         if (!value.is_array()) {
             Error(key, "expected a list");
+            return false;
+        }
+        if (!WithinLimit(key, value.size(), ListLimit)) {
             return false;
         }
         std::vector<T> items;
@@ -184,6 +203,7 @@ private:
     std::string m_file;
     std::string m_path;
     const nlohmann::json& m_object;
+    std::string m_consequence;
     std::vector<std::string> m_known;
     bool m_ownFailure = false;
     bool* m_failed = &m_ownFailure;

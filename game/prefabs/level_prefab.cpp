@@ -34,16 +34,6 @@ const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
 const Engine::Color kHoseColor{0.2f, 0.6f, 0.25f, 1.0f};
 const Engine::Color kSprayColor{0.62f, 0.82f, 1.0f, 0.85f};
 
-// A world that still loads when its layout cannot be read.
-LevelLayout FallbackLayout(const std::string& name) {
-    LevelLayout layout;
-    layout.name = name;
-    layout.ground = {{0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}};
-    layout.waterSource = {{0.0f, 0.8f, 0.0f}, {0.0f, 0.5f, 0.0f}, 1.6f};
-    layout.startPosition = {0.0f, 0.0f, -3.0f};
-    return layout;
-}
-
 void BuildSolid(Engine::GameObject& object, const LayoutBox& box, int layer, Engine::Color color) {
     object.GetTransform().SetLocalPosition(box.center);
     object.SetLayer(layer);
@@ -249,7 +239,7 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset,
     if (!layout) {
         Engine::Log::Error("Level layout " + file.string() +
                            " could not be read; the world has no plants");
-        layout = FallbackLayout(levelAsset.layout);
+        layout = FallbackLevelLayout(levelAsset.layout);
     }
     return LevelTemplate(levelAsset, std::move(*layout));
 }

@@ -2,8 +2,10 @@
 
 #include "game/data/json_object_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <tuple>
 
@@ -32,6 +34,15 @@ bool ReadVector3(JsonObjectReader& r, std::string_view key, Engine::Vector3& out
     }
     if (values.size() != 3) {
         r.Error(key, "expected [x, y, z]");
+        return false;
+    }
+    // Far-off values lose the precision that physics and the saved plant positions rely on.
+    const float limit = LevelLayout::CoordinateLimit;
+    if (std::any_of(values.begin(), values.end(),
+                    [limit](float v) { return !(std::fabs(v) <= limit); })) {
+        r.Error(key, "each coordinate must lie between -" +
+                         std::to_string(static_cast<int>(limit)) + " and " +
+                         std::to_string(static_cast<int>(limit)));
         return false;
     }
     out = {values[0], values[1], values[2]};
@@ -132,22 +143,43 @@ void ReadDecor(JsonObjectReader& r, LayoutDecor& decor) {
     }
 }
 
-// Reads every element of an optional list; the bad ones are logged and left out.
+// Reads every element of an optional list of at most `limit`; the bad ones are logged and left
+// out.
 template <typename T, typename F>
-void ReadList(JsonObjectReader& root, std::string_view key, std::vector<T>& out, F&& read) {
+void ReadList(JsonObjectReader& root, std::string_view key, std::vector<T>& out, F&& read,
+              std::size_t limit = JsonObjectReader::ListLimit) {
     if (root.Find(key) == nullptr) {
         return;
     }
-    root.ForEachObject(key, [&](JsonObjectReader& element) {
-        T item;
-        read(element, item);
-        if (!element.Failed()) {
-            out.push_back(std::move(item));
-        }
-    });
+    root.ForEachObject(
+        key,
+        [&](JsonObjectReader& element) {
+            T item;
+            read(element, item);
+            if (!element.Failed()) {
+                out.push_back(std::move(item));
+            }
+        },
+        limit);
+}
+
+// One decimal, for distances in messages.
+std::string Metres(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
 }
 
 } // namespace
+
+LevelLayout FallbackLevelLayout(std::string name) {
+    LevelLayout layout;
+    layout.name = std::move(name);
+    layout.ground = {{0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}};
+    layout.waterSource = {{0.0f, 0.8f, 0.0f}, {0.0f, 0.5f, 0.0f}, 1.6f};
+    layout.startPosition = {0.0f, 0.0f, -3.0f};
+    return layout;
+}
 
 Engine::Vector3 RoundPlantPosition(Engine::Vector3 position) {
     return {RoundToHundredths(position.x), RoundToHundredths(position.y),
@@ -159,16 +191,17 @@ std::filesystem::path LevelLayoutPath(const std::filesystem::path& contentDirect
     return contentDirectory / "levels" / (std::string(layoutName) + ".json");
 }
 
-std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file) {
+std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file,
+                                           std::optional<float> hoseReach) {
     const std::optional<nlohmann::json> content = ReadJsonFile(file);
     if (!content) {
         return std::nullopt;
     }
-    return ParseLevelLayout(*content, file.string());
+    return ParseLevelLayout(*content, file.string(), hoseReach);
 }
 
-std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content,
-                                            const std::string& file) {
+std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const std::string& file,
+                                            std::optional<float> hoseReach) {
     JsonObjectReader root(file, {}, content);
     if (!root.IsObject()) {
         root.Error({}, "expected an object");
@@ -186,11 +219,32 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content,
         root.WarnUnknownFields();
         return std::nullopt;
     }
-    ReadList(root, "walls", layout.walls, ReadBox);
-    ReadList(root, "obstacles", layout.obstacles, ReadObstacle);
-    ReadList(root, "decor", layout.decor, ReadDecor);
-    ReadList(root, "taskSpots", layout.taskSpots, ReadTaskSpot);
-    ReadList(root, "tradingPosts", layout.tradingPosts, ReadTradingPost);
+    ReadList(root, "walls", layout.walls, ReadBox, LevelLayout::SceneryLimit);
+    ReadList(root, "obstacles", layout.obstacles, ReadObstacle, LevelLayout::SceneryLimit);
+    ReadList(root, "decor", layout.decor, ReadDecor, LevelLayout::SceneryLimit);
+    // A work spot the leashed player cannot step into would never be worked.
+    const auto withinReach = [&](JsonObjectReader& r, Engine::Vector3 position, float radius) {
+        if (!hoseReach || r.Failed()) {
+            return;
+        }
+        const Engine::Vector3 ropeStart = layout.waterSource.ropeStart;
+        const float distance = std::hypot(position.x - ropeStart.x, position.z - ropeStart.z);
+        if (!(distance < *hoseReach + radius)) {
+            r.Error("position",
+                    Metres(distance) +
+                        " m from waterSource.ropeStart, out of the hose's first reach (" +
+                        Metres(*hoseReach) + " m and the zone's radius)");
+        }
+    };
+    ReadList(root, "taskSpots", layout.taskSpots, [&](JsonObjectReader& r, LayoutTaskSpot& spot) {
+        ReadTaskSpot(r, spot);
+        withinReach(r, spot.position, spot.radius);
+    });
+    ReadList(root, "tradingPosts", layout.tradingPosts,
+             [&](JsonObjectReader& r, LayoutTradingPost& post) {
+                 ReadTradingPost(r, post);
+                 withinReach(r, post.position, post.radius);
+             });
 
     // Two spots on one rounded position would share one saved plant: the later one is left out.
     std::set<std::tuple<float, float, float>> taken;

@@ -77,6 +77,12 @@ struct LayoutDecor {
 
 // One world's layout as authored in content/levels/<name>.json.
 struct LevelLayout {
+    // Most walls, obstacles or decor items a layout may hold; other lists hold at most
+    // JsonObjectReader::ListLimit entries. Longer lists are refused.
+    static constexpr std::size_t SceneryLimit = 5000;
+    // Largest coordinate or edge, in metres, of anything placed.
+    static constexpr float CoordinateLimit = 1000.0f;
+
     std::string name;
     // The walkable ground; its top face is the floor.
     LayoutBox ground;
@@ -100,9 +106,16 @@ std::filesystem::path LevelLayoutPath(const std::filesystem::path& contentDirect
 
 // Reads and validates a layout. A bad element (a plant spot, a wall...) is logged with the file
 // and field and skipped; a bad ground, start position or water source, or an unreadable file,
-// gives nothing.
-std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file);
+// gives nothing. With the hose's first reach (its length before any upgrade), a task spot or
+// trading post whose zone the player cannot reach from waterSource.ropeStart is bad too.
+std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file,
+                                           std::optional<float> hoseReach = std::nullopt);
 // The same from parsed JSON; `file` names the source in messages.
-std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const std::string& file);
+std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const std::string& file,
+                                            std::optional<float> hoseReach = std::nullopt);
+
+// A world that still loads when its layout cannot be used: a bare ground, the water source in
+// its middle, no plants.
+LevelLayout FallbackLevelLayout(std::string name);
 
 } // namespace Tovel

@@ -27,6 +27,12 @@ protected:
         EXPECT_TRUE(Engine::WriteFileAtomically(path, "0.5 joystick 0 1\n1.0 jump\n"));
         return path.string();
     }
+    // A plain file, where a folder is expected.
+    std::string AFile() const {
+        const fs::path path = m_folder.Path() / "plain.txt";
+        EXPECT_TRUE(Engine::WriteFileAtomically(path, "not a folder\n"));
+        return path.string();
+    }
     nlohmann::json Summary() const {
         std::string text;
         EXPECT_TRUE(Engine::ReadWholeFile(SummaryFile(), text));
@@ -59,12 +65,32 @@ TEST_F(TovelProgram, HelpListsTheOptionsAndBadCommandLinesExitWithTwo) {
         {{"--headless", "--seconds", "1", "--scene", "NoSuchScene"},
          "unknown scene \"NoSuchScene\" (the scenes are: InitScene MainScene ui-gallery)"},
         {{"--headless", "--seconds", "1", "--script", BadScript()}, "bad.txt:2: "},
+        {{"--headless", "--seconds", "1", "--seed", "1", "--seed", "2"},
+         "--seed is given more than once"},
+        {{"--headless", "--seconds", "1", "--screenshot", SummaryFile()},
+         "--screenshot needs a window run"},
+        {{"--headless", "--seconds", "1", "--stats"}, "--stats needs a window run"},
+        // A file in the way, a folder under a file, a folder nobody may write into.
+        {{"--headless", "--seconds", "1", "--data-dir", AFile()}, "cannot keep the saved game in"},
+        {{"--headless", "--seconds", "1", "--data-dir", AFile() + "/data"},
+         "cannot keep the saved game in"},
+        {{"--headless", "--seconds", "1", "--data-dir", "/proc/self"},
+         "cannot keep the saved game in /proc/self"},
     };
     for (const auto& c : bad) {
         const Testing::ProgramRun run = Run(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+TEST_F(TovelProgram, ASummaryThatCannotBeWrittenFailsTheRun) {
+    const Testing::ProgramRun run =
+        Run({"--headless", "--data-dir", Data(), "--seconds", "0.5", "--summary",
+             (m_folder.Path() / "missing" / "summary.json").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Cannot write the summary"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(fs::path(Data()) / "product.sav")) << "the game itself still saved";
 }
 
 TEST_F(TovelProgram, TheGalleryKeepsItsFilesApartFromThePlayersSave) {

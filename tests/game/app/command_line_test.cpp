@@ -42,12 +42,25 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--seed", "4294967296"}, "--seed needs a whole number"},
         {{"--data-dir="}, "--data-dir needs a non-empty value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--seed", "1", "--seed=2"}, "--seed is given more than once"},
+        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given more than once"},
+        {{"--offline", "--offline"}, "--offline is given more than once"},
+        {{"-h", "--help"}, "--help is given more than once"},
+        {{"--headless", "--screenshot", "s.png"}, "--screenshot needs a window run"},
+        {{"--stats", "--headless"}, "--stats needs a window run"},
     };
     for (const auto& c : cases) {
         const CommandLineResult r = Parse(c.args);
         EXPECT_FALSE(r.ok()) << c.expected;
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLine, WindowRunsTakeTheScreenshotAndTheStats) {
+    const CommandLineResult r = Parse({"--screenshot", "s.png", "--stats", "--seconds", "1"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.screenshotFile, "s.png");
+    EXPECT_TRUE(r.options.stats);
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

@@ -227,7 +227,8 @@ TEST_F(GameConfigTest, AuthoredFileOverridesFieldsAndBadFieldsKeepDefaults) {
     EXPECT_EQ(c.ui.softGainWithFreeRV, 250u);
     EXPECT_FLOAT_EQ(c.ui.fadeScaleRatio, 6.0f);
     EXPECT_EQ(c.theme.selectedTheme, -1);
-    EXPECT_TRUE(c.idleArcade.taskFullTimeArray.empty());
+    EXPECT_EQ(c.idleArcade.taskFullTimeArray, (std::vector<float>{4.0f, 6.0f, 8.0f}))
+        << "a bad task table gives the built-in one, never an empty one";
     EXPECT_EQ(c.idleArcade.maxUpgradeLevel, 4);
 
     const std::string f = file.string() + ": ";
@@ -264,9 +265,47 @@ TEST_F(GameConfigTest, MissingOrMalformedFileGivesDefaultsWithAMessage) {
         LogCapture log;
         const GameConfig c = GameConfig::LoadFromFile(file);
         EXPECT_FLOAT_EQ(c.game.maxPlayerSpeed, 5.0f);
+        // Every task spot still works.
+        EXPECT_EQ(c.idleArcade.taskFullTimeArray, (std::vector<float>{4.0f, 6.0f, 8.0f})) << file;
+        EXPECT_EQ(c.idleArcade.taskCooldownTimeArray, (std::vector<float>{15.0f, 20.0f, 30.0f}));
+        EXPECT_EQ(c.idleArcade.taskRewardAmountArray, (std::vector<std::uint64_t>{25, 60, 140}));
         EXPECT_EQ(log.Count(LogLevel::Error), 1u) << file;
         EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error)) << file;
+        EXPECT_TRUE(log.Contains("the default configuration is used", LogLevel::Error)) << file;
     }
+}
+
+TEST_F(GameConfigTest, UnusableTaskTablesFallBackToTheBuiltInOnes) {
+    const struct {
+        const char* tables;
+        const char* message;
+    } cases[] = {
+        {R"("taskFullTimeArray": [])", "taskFullTimeArray: needs a time above 0 for each task"},
+        {R"("taskFullTimeArray": [3, 0, 5])", "taskFullTimeArray: needs a time above 0"},
+        {R"("taskFullTimeArray": [3, 4])", "taskFullTimeArray: needs a time above 0"},
+        {R"("taskCooldownTimeArray": [1, -2, 3])", "taskCooldownTimeArray: needs a time of 0"},
+        {R"("taskRewardAmountArray": [1])", "taskRewardAmountArray: needs an amount for each"},
+    };
+    for (const auto& c : cases) {
+        Testing::TempFolder folder;
+        const auto file =
+            folder.Write("c.json", std::string(R"({"idleArcade": {)") + c.tables + "}}");
+        LogCapture log;
+        const IdleArcadeSettings s = GameConfig::LoadFromFile(file).idleArcade;
+        EXPECT_EQ(s.taskFullTimeArray, (std::vector<float>{4.0f, 6.0f, 8.0f})) << c.tables;
+        EXPECT_EQ(s.taskCooldownTimeArray, (std::vector<float>{15.0f, 20.0f, 30.0f}));
+        EXPECT_EQ(s.taskRewardAmountArray, (std::vector<std::uint64_t>{25, 60, 140}));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.tables;
+        EXPECT_TRUE(log.Contains(std::string(c.message), LogLevel::Error)) << c.tables;
+        EXPECT_TRUE(log.Contains("the default is used", LogLevel::Error)) << c.tables;
+    }
+    Testing::TempFolder folder;
+    const auto file = folder.Write(
+        "c.json",
+        R"({"idleArcade": {"taskFullTimeArray": [1, 2, 3, 4], "taskCooldownTimeArray": [0, 0, 0]}})");
+    const IdleArcadeSettings s = GameConfig::LoadFromFile(file).idleArcade;
+    EXPECT_EQ(s.taskFullTimeArray, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(s.taskCooldownTimeArray, (std::vector<float>{0.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(GameConfigTest, AuthoredConfigurationLoadsCleanly) {

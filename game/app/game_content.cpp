@@ -1,0 +1,63 @@
+#include "game/app/game_content.h"
+
+#include "engine/core/log.h"
+#include "game/data/game_assets_loader.h"
+#include "game/data/upgrade_asset.h"
+
+namespace Tovel {
+
+namespace {
+
+// What the game cannot start without, or empty.
+std::string MissingContent(const GameAssets& assets) {
+    // Blooms pay it and the money bar shows it first.
+    if (assets.GetCurrencyAsset("Soft") == nullptr) {
+        return "currency \"Soft\" (" + std::string(GameAssetsLoader::CurrenciesFile) + ")";
+    }
+    if (assets.levels().empty()) {
+        return "level (" + std::string(GameAssetsLoader::LevelsFile) + ", gameLevels)";
+    }
+    for (const EnumEntry<UnlockableContentType>& type : kUnlockableContentTypeNames) {
+        if (assets.GetUnlockableContentInfo(type.value) == nullptr) {
+            return "info of type " + std::string(type.name) + " (" +
+                   std::string(GameAssetsLoader::ContentsFile) + ", unlockableContentInfoArray)";
+        }
+    }
+    return {};
+}
+
+LevelLayout CheckedLayout(const std::filesystem::path& folder, const LevelAsset& level) {
+    // A level always has its three hose upgrades; the loader drops one without them.
+    const UpgradeAsset& pipe = *level.upgradeAssets[LevelAsset::PipeSizeIndex];
+    const std::filesystem::path file = LevelLayoutPath(folder, level.layout);
+    if (std::optional<LevelLayout> layout =
+            LoadLevelLayout(file, pipe.GetUpgradeTotalValueFromProgress(0))) {
+        return std::move(*layout);
+    }
+    Engine::Log::Error((folder / GameAssetsLoader::LevelsFile).string() + ": level \"" +
+                       level.name + "\": its layout " + file.string() +
+                       " cannot be used; the world is a bare ground without plants");
+    return FallbackLevelLayout(level.layout);
+}
+
+} // namespace
+
+GameContentResult LoadGameContent(const std::filesystem::path& folder) {
+    GameContentResult result;
+    GameContent& content = result.content;
+    content.config = GameConfig::LoadFromFile(folder / GameConfig::FilePath);
+    content.assets = GameAssetsLoader::Load(folder);
+    if (const std::string missing = MissingContent(*content.assets); !missing.empty()) {
+        result.error = "the content folder " + folder.string() + " has no valid " + missing +
+                       " (give another with --content DIR)";
+        return result;
+    }
+    for (const std::unique_ptr<LevelAsset>& level : content.assets->levels()) {
+        if (!content.layouts.contains(level->layout)) {
+            content.layouts.emplace(level->layout, CheckedLayout(folder, *level));
+        }
+    }
+    return result;
+}
+
+} // namespace Tovel
