@@ -17,6 +17,10 @@ std::string MissingContent(const GameAssets& assets) {
     if (assets.levels().empty()) {
         return "level (" + std::string(GameAssetsLoader::LevelsFile) + ", gameLevels)";
     }
+    // Every plant of a field shows one.
+    if (assets.plantVisuals.empty()) {
+        return "plant visual (" + std::string(GameAssetsLoader::PlantsFile) + ", plantVisuals)";
+    }
     for (const EnumEntry<UnlockableContentType>& type : kUnlockableContentTypeNames) {
         if (assets.GetUnlockableContentInfo(type.value) == nullptr) {
             return "info of type " + std::string(type.name) + " (" +

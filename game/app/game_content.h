@@ -29,7 +29,8 @@ struct GameContentResult {
 
 // Reads the configuration, the registry and every level's layout. What the game can play around
 // is logged with the file and the field and replaced by a safe value; what it cannot do without
-// (the soft currency, a level, an info for each content type) gives the error instead.
+// (the soft currency, a level, a plant visual, an info for each content type) gives the error
+// instead.
 GameContentResult LoadGameContent(const std::filesystem::path& folder);
 
 } // namespace Tovel

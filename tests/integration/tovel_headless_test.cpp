@@ -93,6 +93,25 @@ TEST_F(TovelProgram, ASummaryThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(fs::exists(fs::path(Data()) / "product.sav")) << "the game itself still saved";
 }
 
+TEST_F(TovelProgram, MissingContentIsRefusedAndTheSaveIsLeftAsItWas) {
+    ASSERT_EQ(Run({"--headless", "--data-dir", Data(), "--seconds", "0.5"}).exitCode, 0);
+    const std::string save = FileBytes("product.sav");
+    const std::string preferences = FileBytes("preferences.json");
+    const Testing::TempFolder empty;
+    const Testing::ProgramRun run =
+        Run({"--headless", "--data-dir", Data(), "--seconds", "1", "--content",
+             empty.Path().string(), "--summary", SummaryFile()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("tovel: the content folder " + empty.Path().string() +
+                           " has no valid currency \"Soft\""),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(FileBytes("product.sav"), save) << "the session count did not go up";
+    EXPECT_EQ(FileBytes("preferences.json"), preferences);
+    EXPECT_FALSE(fs::exists(fs::path(Data()) / "product.bak"));
+    EXPECT_FALSE(fs::exists(SummaryFile()));
+}
+
 TEST_F(TovelProgram, TheGalleryKeepsItsFilesApartFromThePlayersSave) {
     const fs::path dataHome = m_folder.Path() / "xdg";
     const char* old = std::getenv("XDG_DATA_HOME");

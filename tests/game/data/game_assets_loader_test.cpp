@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "game/data/game_assets_loader.h"
+#include "game/data/json_object_reader.h"
 #include "tests/game/data/fake_upgrade_levels.h"
 #include "tests/support/temp_folder.h"
 
@@ -142,13 +143,43 @@ TEST_F(GameAssetsLoaderTest, BadTradesAreSkippedAndTheValidOnesKept) {
     EXPECT_EQ(assets->levels().size(), 1u);
 }
 
+TEST_F(GameAssetsLoaderTest, ListsLongerThanTheLimitAreRefused) {
+    std::string trades;
+    for (std::size_t i = 0; i <= JsonObjectReader::ListLimit; ++i) {
+        trades += std::string(i == 0 ? "" : ",") + R"({"name": "T)" + std::to_string(i) +
+                  R"(", "baseCurrencyType": "Corn", "currencyGivenType": "Soft"})";
+    }
+    m_folder.Write(GameAssetsLoader::TradesFile, R"({"trades": [)" + trades + "]}");
+    std::string keys;
+    for (std::size_t i = 0; i <= JsonObjectReader::ListLimit; ++i) {
+        keys += std::string(i == 0 ? "" : ",") + R"("Soft")";
+    }
+    m_folder.Write(
+        GameAssetsLoader::LevelsFile,
+        R"({"gameLevels": [)" + Level("Garden") + "," +
+            R"({"name": "Keys", "layout": "world_1", "m_upgradeAssets": ["Pipe", "Spray", "Tank"], "currencyKeys": [)" +
+            keys + "]}]}");
+    LogCapture log;
+    const auto assets = Load();
+    EXPECT_TRUE(assets->tradeAssets.empty());
+    EXPECT_TRUE(log.Contains(File(GameAssetsLoader::TradesFile) +
+                                 ": trades: 1001 entries, more than the 1000 allowed",
+                             LogLevel::Error));
+    ASSERT_EQ(assets->levels().size(), 1u) << "the level with too many currency keys is refused";
+    EXPECT_TRUE(log.Contains(File(GameAssetsLoader::LevelsFile) +
+                                 ": gameLevels[1].currencyKeys: 1001 entries, more than the 1000 "
+                                 "allowed",
+                             LogLevel::Error));
+}
+
 TEST_F(GameAssetsLoaderTest, BadUpgradeIsSkippedAndALevelNamingItToo) {
     m_folder.Write(GameAssetsLoader::UpgradesFile,
                    R"({"upgrades": [)" + Upgrade("Pipe") + "," +
                        Upgrade("Spray", R"(, "priceMultiplier": 0)") + "," +
                        Upgrade("Tank", R"(, "firstUpgradePrice": -10)") + "," +
                        Upgrade("Extra", R"(, "upgradeCurrencyAsset": 5)") + "," +
-                       Upgrade("Limit", R"(, "maxUpgradeLevel": -2)") + "]}");
+                       Upgrade("Limit", R"(, "maxUpgradeLevel": -2)") + "," +
+                       Upgrade("Base", R"(, "upgradeBaseValue": -0.5)") + "]}");
     m_folder.Write(GameAssetsLoader::LevelsFile,
                    R"({"gameLevels": [)" + Level("Garden") + "," + Level("Short", R"(["Pipe"])") +
                        "," + Level("Orchard", R"(["Pipe", "Pipe", "Pipe"])") + "]}");
@@ -165,6 +196,8 @@ TEST_F(GameAssetsLoaderTest, BadUpgradeIsSkippedAndALevelNamingItToo) {
         log.Contains(u + "upgrades[3].upgradeCurrencyAsset: expected a text", LogLevel::Error));
     EXPECT_TRUE(log.Contains(u + "upgrades[4].maxUpgradeLevel: must be -1 (no limit) or more",
                              LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains(u + "upgrades[5].upgradeBaseValue: must not be negative", LogLevel::Error));
     EXPECT_TRUE(log.Contains(l + "gameLevels[0].m_upgradeAssets[1]: unknown upgrade \"Spray\"",
                              LogLevel::Error));
     EXPECT_TRUE(log.Contains(l + "gameLevels[1].m_upgradeAssets: needs at least 3 upgrades",

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "game/data/game_assets_loader.h"
+#include "game/data/json_object_reader.h"
 #include "game/world/level_layout.h"
 
 #include <filesystem>
@@ -76,6 +77,95 @@ TEST(LevelLayoutParse, BadElementsAreNamedAndSkipped) {
           "test.json: plantSpots[4].category"}) {
         EXPECT_TRUE(log.Contains(field)) << field;
     }
+}
+
+// The smallest layout that reads, with `extra` fields after its required parts.
+nlohmann::json LayoutWith(const std::string& extra) {
+    return nlohmann::json::parse(R"({
+        "ground": {"center": [0, -0.5, 0], "size": [40, 1, 40]},
+        "startPosition": [0, 0, 0],
+        "waterSource": {"ropeStart": [0, 1, 0], "refillCenter": [0, 0, 0], "refillRadius": 1})" +
+                                 extra + "}");
+}
+
+TEST(LevelLayoutParse, FarOffCoordinatesAreRefused) {
+    Engine::LogCapture log;
+    const std::optional<LevelLayout> layout = ParseLevelLayout(LayoutWith(R"(,
+        "obstacles": [{"center": [4.3e9, 0, 0], "size": [1, 1, 1]},
+                      {"center": [1, 0, 1], "size": [1, 1, 1]},
+                      {"center": [2, 0, 2], "size": [1, 1e6, 1]}],
+        "plantSpots": [{"position": [0, -4.3e9, 3]}, {"position": [2, 0, 3]}],
+        "decor": [{"model": "rock", "position": [0, 0, 1000]},
+                  {"model": "rock", "position": [0, 0, -1000.5]}])"),
+                                                               "far.json");
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->obstacles.size(), 1u);
+    EXPECT_FLOAT_EQ(layout->obstacles[0].center.x, 1.0f);
+    ASSERT_EQ(layout->plantSpots.size(), 1u);
+    EXPECT_FLOAT_EQ(layout->plantSpots[0].position.x, 2.0f);
+    EXPECT_EQ(layout->decor.size(), 1u) << "1000 m is the edge, still allowed";
+    for (const char* field : {"far.json: obstacles[0].center: each coordinate must lie between",
+                              "far.json: obstacles[2].size", "far.json: plantSpots[0].position",
+                              "far.json: decor[1].position"}) {
+        EXPECT_TRUE(log.Contains(field, Engine::LogLevel::Error)) << field;
+    }
+    EXPECT_FALSE(ParseLevelLayout(LayoutWith(R"(, "startPosition": [0, 0, 5e9])"), "s.json"))
+        << "a far-off required part fails the layout";
+}
+
+TEST(LevelLayoutParse, WorkSpotsOutOfTheHosesFirstReachAreLeftOut) {
+    // Zones of radius 1 around spots 5, 10.5 and 12 m from the rope start, with a 10 m hose.
+    const nlohmann::json content = LayoutWith(R"(, "plantSpots": [],
+        "taskSpots": [{"position": [3, 0, 4], "currency": "Corn", "radius": 1},
+                      {"position": [0, 0, 10.5], "currency": "Corn", "radius": 1},
+                      {"position": [12, 5, 0], "currency": "Corn", "radius": 1}],
+        "tradingPosts": [{"position": [0, 0, -10.5], "trades": ["A"], "radius": 1},
+                         {"position": [-12, 0, 0], "trades": ["A"], "radius": 1}])");
+    {
+        Engine::LogCapture log;
+        const std::optional<LevelLayout> layout = ParseLevelLayout(content, "reach.json", 10.0f);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->taskSpots.size(), 2u);
+        EXPECT_EQ(layout->tradingPosts.size(), 1u);
+        EXPECT_TRUE(log.Contains("reach.json: taskSpots[2].position: 12.0 m from "
+                                 "waterSource.ropeStart, out of the hose's first reach (10.0 m",
+                                 Engine::LogLevel::Error));
+        EXPECT_TRUE(
+            log.Contains("reach.json: tradingPosts[1].position: 12.0 m", Engine::LogLevel::Error));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2u);
+    }
+    Engine::LogCapture log;
+    const std::optional<LevelLayout> unchecked = ParseLevelLayout(content, "reach.json");
+    ASSERT_TRUE(unchecked);
+    EXPECT_EQ(unchecked->taskSpots.size(), 3u) << "no reach given, nothing to check against";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+}
+
+TEST(LevelLayoutParse, ListsLongerThanTheirLimitAreRefused) {
+    std::string trades;
+    for (std::size_t i = 0; i <= JsonObjectReader::ListLimit; ++i) {
+        trades += (i == 0 ? "\"T\"" : ", \"T\"");
+    }
+    std::string obstacles;
+    for (std::size_t i = 0; i <= LevelLayout::SceneryLimit; ++i) {
+        obstacles += std::string(i == 0 ? "" : ", ") + R"({"center": [0, 0, 0]})";
+    }
+    Engine::LogCapture log;
+    const std::optional<LevelLayout> layout =
+        ParseLevelLayout(LayoutWith(R"(, "tradingPosts": [{"position": [1, 0, 1], "trades": [)" +
+                                    trades + R"(]}, {"position": [2, 0, 2], "trades": ["T"]}],
+                                    "obstacles": [)" +
+                                    obstacles + "]"),
+                         "big.json");
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->tradingPosts.size(), 1u) << "the post naming too many trades is refused";
+    EXPECT_FLOAT_EQ(layout->tradingPosts[0].position.x, 2.0f);
+    EXPECT_TRUE(layout->obstacles.empty());
+    EXPECT_TRUE(log.Contains("big.json: tradingPosts[0].trades: 1001 entries, more than the "
+                             "1000 allowed",
+                             Engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("big.json: obstacles: 5001 entries, more than the 5000 allowed",
+                             Engine::LogLevel::Error));
 }
 
 TEST(LevelLayoutParse, MissingRequiredPartsGiveNothing) {
