@@ -352,7 +352,8 @@ bool GameApp::WriteSummary() const {
     if (const Engine::FileWriteResult written =
             Engine::WriteFileAtomically(*m_options.summaryFile, text);
         !written) {
-        Engine::Log::Error("Cannot write the summary: " + written.error);
+        Engine::Log::Error("Cannot write the summary " + *m_options.summaryFile + ": " +
+                           written.error);
         return false;
     }
     return true;
