@@ -27,6 +27,7 @@
 #include "game/prefabs/player_prefab.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
+#include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
@@ -117,7 +118,7 @@ void BuildMainSceneUI(Engine::Scene& scene) {
     Prefabs::BuildWorldDisplayPools(scene.CreateGameObject("WorldDisplaysCanvas"));
     Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
     UI::MakeOverlayCanvas(canvas, 0);
-    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
+    UI::AUIManager& ui = canvas.AddComponent<MainSceneUIManager>();
     FirstPanelPlaceholder& panel =
         UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
     // Panels are authored inactive; the UI manager opens them.

@@ -296,7 +296,10 @@ void MoneyTopCanvas::SetCurrencyVisibleState(const std::string& currencyType) {
                       level->currencyKeys.end() &&
                   ApplicationManager::datas().GetCurrencyValue(currencyType) != 0;
     }
-    counter->SetVisible(Visible() && (mainCurrency || inLevel), false);
+    // Asking again would replay the appearance from nothing (or the exit from full view).
+    if (const bool shown = Visible() && (mainCurrency || inLevel); shown != counter->isVisible) {
+        counter->SetVisible(shown, false);
+    }
 }
 
 void MoneyTopCanvas::SetVisible(bool visible) {

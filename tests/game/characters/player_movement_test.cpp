@@ -1,5 +1,6 @@
 #include "tests/game/world/world_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace Tovel {
@@ -131,13 +132,24 @@ TEST_F(PlayerMovementTest, UpwardVelocityIsHalvedAtEachStep) {
 
 TEST_F(PlayerMovementTest, AnimatorSpeedJumpsUpAndFallsSmoothly) {
     Steer({1.0f, 0.0f});
+    Step(1);
+    const float first = Movement().lastAnimationSpeed();
+    EXPECT_GT(first, 0.0f) << "rises at once";
     Steps(30);
     const float moving = Movement().lastAnimationSpeed();
     EXPECT_GT(moving, 0.5f);
     Release();
-    PlacePlayer(Position());
-    Steps(1);
-    EXPECT_GT(Movement().lastAnimationSpeed(), moving * 0.5f) << "falls by a fifth of the gap";
+    Steps(60);
+    // Standing still: each fixed step keeps four fifths of the value.
+    StepCounter& counter = GetEngine().CreateGameObject("Counter").AddComponent<StepCounter>();
+    Step(1);
+    const float before = Movement().lastAnimationSpeed();
+    ASSERT_GT(before, 0.0f);
+    counter.steps = 0;
+    Steps(3);
+    ASSERT_GT(counter.steps, 0);
+    EXPECT_NEAR(Movement().lastAnimationSpeed() / before, std::pow(0.8f, counter.steps), 1e-3f)
+        << "falls by a fifth of the gap per step";
 }
 
 TEST_F(PlayerMovementTest, StartsEachWorldAtItsStartPosition) {

@@ -75,6 +75,23 @@ TEST_F(MoneyTopCanvasTest, OneCounterPerCurrencyTheGoodsWhenTheWorldHasThemAndTh
     EXPECT_FALSE(bar->GetCounter("Soft")->isVisible);
 }
 
+TEST_F(MoneyTopCanvasTest, AShownGoodsCounterStaysInFullViewAsItsAmountChanges) {
+    ApplicationManager::AddCurrency("Corn", 5, FeedbackFlags::None);
+    Advance(1.6);
+    ASSERT_TRUE(Shown("Corn"));
+    const CurrencyCounter& corn = *bar->GetCounter("Corn");
+    const auto* box = corn.GetComponent<Engine::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    const float fullHeight = box->GetSize().y;
+    ASSERT_GT(fullHeight, 0.0f);
+    for (int change = 0; change < 5; ++change) {
+        ApplicationManager::AddCurrency("Corn", 1, FeedbackFlags::None);
+        Step(2);
+        EXPECT_EQ(corn.m_canvasGroup->GetAlpha(), 1.0f) << "change " << change;
+        EXPECT_EQ(box->GetSize().y, fullHeight) << "change " << change;
+    }
+}
+
 TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenInTheirCurrencysColour) {
     CurrencyExchangeParameters p;
     p.currencyReceived = {"Soft", 3};
