@@ -152,6 +152,28 @@ TEST_F(PlayerMovementTest, AnimatorSpeedJumpsUpAndFallsSmoothly) {
         << "falls by a fifth of the gap per step";
 }
 
+// The tap of world 0 is a box 0.8 wide at (0, -5.2); the player's capsule has a radius of 0.35.
+// Met head-on it stops the player; met by its corner, or pushed at an angle, it is slid past.
+TEST_F(PlayerMovementTest, SlidesPastTheTapAtItsCornersAndAlongItsFace) {
+    struct Case {
+        float startX;
+        Vector2 steer;
+    };
+    for (const Case& c : {Case{0.45f, {0.0f, 1.0f}}, Case{-0.45f, {0.0f, 1.0f}},
+                          Case{0.0f, {0.2f, 1.0f}}, Case{0.0f, {-0.3f, 1.0f}}}) {
+        SCOPED_TRACE(::testing::Message() << "from x " << c.startX << ", steering " << c.steer.x);
+        Release();
+        Steps(50);
+        PlacePlayer({c.startX, 0.0f, -8.5f});
+        Steps(5);
+        Steer({0.0f, 1.0f});
+        Steps(20);
+        Steer(c.steer);
+        Steps(100);
+        EXPECT_GT(Position().z, -4.5f) << "past the tap";
+    }
+}
+
 TEST_F(PlayerMovementTest, StartsEachWorldAtItsStartPosition) {
     Steer({1.0f, 0.0f});
     Steps(20);
