@@ -18,8 +18,7 @@ const CurrencyAsset* ApplyCurrencyPieceLook(Engine::Transform& piece,
         renderer->SetColor(asset != nullptr ? asset->currencyColor : Engine::Color::White());
     }
     // Stack models are built upright with their own pose; a flat picture faces the camera.
-    piece.SetRotation(flat ? UI::UIFollower::MainView().rotation
-                           : Engine::Quaternion::Identity());
+    piece.SetRotation(flat ? UI::UIFollower::MainView().rotation : Engine::Quaternion::Identity());
     return asset;
 }
 
