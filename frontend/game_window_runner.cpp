@@ -191,9 +191,11 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
                 break;
             }
             // Escape (or the pad's B) is the back action, which the scene's UI manager has
-            // taken this frame; with no UI manager yet (loading) it leaves the game.
-            ending =
-                input.GetInput().BackPressed() && engine.FindFirst<UI::AUIManager>() == nullptr;
+            // taken this frame; with no panel yet to go back from (loading) it leaves the game.
+            if (input.GetInput().BackPressed()) {
+                const UI::AUIManager* ui = engine.FindFirst<UI::AUIManager>();
+                ending = ui == nullptr || ui->currentPanel() == nullptr;
+            }
             window.PaceFrame();
         }
 
