@@ -13,6 +13,7 @@
 #include "game/app/game_app.h"
 #include "game/camera/default_game_camera.h"
 #include "game/screens/debug_hud.h"
+#include "game/ui/a_ui_manager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -189,9 +190,12 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
             if (ending || engine.IsQuitRequested()) {
                 break;
             }
-            // Escape (or the pad's B) is the back action; with no screen yet to go back from,
-            // it leaves the game.
-            ending = input.GetInput().BackPressed();
+            // Escape (or the pad's B) is the back action, which the scene's UI manager has
+            // taken this frame; with no panel yet to go back from (loading) it leaves the game.
+            if (input.GetInput().BackPressed()) {
+                const UI::AUIManager* ui = engine.FindFirst<UI::AUIManager>();
+                ending = ui == nullptr || ui->currentPanel() == nullptr;
+            }
             window.PaceFrame();
         }
 

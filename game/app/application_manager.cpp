@@ -99,7 +99,6 @@ Engine::Routine ApplicationManager::LoadRoutine() {
     }
     m_gameConfig = m_gameConfig.RuntimeCopy();
     m_gameConfig.Initialize();
-    HapticPlayer::SetGlobalMinInterval(m_gameConfig.game.hapticMinInterval);
     m_gameAssets->Initialize();
     m_gameDatas.Initialize();
     Haptics::Library().SetHapticsActive(m_gameDatas.isVibrationActive());

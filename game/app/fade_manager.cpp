@@ -13,15 +13,11 @@ namespace Tovel {
 // ---- Base effect ----
 
 void BaseFadeEffect::FadeIn(float /*fadeTime*/, Callback onComplete, bool /*blockRaycast*/) {
-    if (onComplete) {
-        onComplete();
-    }
+    FinishFadeIn(onComplete);
 }
 
 void BaseFadeEffect::FadeOut(float /*fadeTime*/, Callback onComplete, bool /*blockRaycast*/) {
-    if (onComplete) {
-        onComplete();
-    }
+    FinishFadeOut(onComplete);
 }
 
 void BaseFadeEffect::SetBlockRaycast(bool blockRaycast) {
@@ -112,16 +108,16 @@ void ShowBlack(BaseFadeEffect* effect) {
 void In(BaseFadeEffect* effect, float delay, FadeManager::Callback onComplete, bool block) {
     if (effect != nullptr) {
         effect->FadeIn(delay, std::move(onComplete), block);
-    } else if (onComplete) {
-        onComplete();
+    } else {
+        BaseFadeEffect::FinishFadeIn(onComplete);
     }
 }
 
 void Out(BaseFadeEffect* effect, float delay, FadeManager::Callback onComplete, bool block) {
     if (effect != nullptr) {
         effect->FadeOut(delay, std::move(onComplete), block);
-    } else if (onComplete) {
-        onComplete();
+    } else {
+        BaseFadeEffect::FinishFadeOut(onComplete);
     }
 }
 

@@ -24,14 +24,15 @@ public:
     virtual void FadeIn(float fadeTime, Callback onComplete, bool blockRaycast);
     virtual void FadeOut(float fadeTime, Callback onComplete, bool blockRaycast);
 
+    // What every fade does when it ends (at once, without an effect): the caller's callback,
+    // then the fade manager's one-shot action.
+    static void FinishFadeIn(const Callback& onComplete);
+    static void FinishFadeOut(const Callback& onComplete);
+
 protected:
     void SetBlockRaycast(bool blockRaycast);
     // The fade timings: the runtime configuration's, or the defaults before there is one.
     static const UISettings& UiSettings();
-    // What every effect does when its fade in (or out) ends: the caller's callback, then the
-    // fade manager's one-shot action.
-    static void FinishFadeIn(const Callback& onComplete);
-    static void FinishFadeOut(const Callback& onComplete);
 
 private:
     Engine::Handle<Engine::GameObject> m_blockModal;

@@ -20,6 +20,7 @@
 #include "game/characters/input_manager.h"
 #include "game/characters/joystick.h"
 #include "game/characters/joystick_settings.h"
+#include "game/characters/slide_area.h"
 #include "game/data/game_assets_loader.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/money_top_canvas.h"
@@ -27,6 +28,7 @@
 #include "game/prefabs/player_prefab.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
+#include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
@@ -102,13 +104,47 @@ private:
     Engine::Connection m_typeChanged;
 };
 
-// The player's input: the input manager with its fixed and dynamic joysticks.
+// Over the world's displays, under the interface.
+constexpr int JoystickSortingOrder = Prefabs::WorldDisplaysSortingOrder + 1;
+
+// A disc of the joystick, placed by the joystick in screen pixels; touches go to the joystick
+// itself, not through the canvas.
+Engine::RectTransform& AddJoystickImage(Joystick& joystick, const char* name, float diameter,
+                                        float alpha, const Engine::Sprite& disc) {
+    Engine::GameObject& element =
+        UI::CreateCentredElement(joystick.GetGameObject(), name, {diameter, diameter});
+    auto& rect = *element.GetComponent<Engine::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    Engine::UiImage& image = UI::AddColorImage(element, Engine::Color{1.0f, 1.0f, 1.0f, alpha});
+    image.SetSprite(disc);
+    image.SetRaycastTarget(false);
+    joystick.m_joystickImageList.emplace_back(&image);
+    return rect;
+}
+
+template <typename T>
+T& BuildJoystick(Engine::GameObject& canvas, const char* name, const Engine::Sprite& disc) {
+    T& joystick = UI::CreateStretchedElement(canvas, name).AddComponent<T>();
+    // The game has no settings screen yet where a player could turn the images on.
+    joystick.m_forceJoystickVisibility = true;
+    joystick.m_backgroundRect =
+        &AddJoystickImage(joystick, "Background", joystick.backgroundRadius * 2.0f, 0.35f, disc);
+    joystick.m_handleRect =
+        &AddJoystickImage(joystick, "Handle", joystick.backgroundRadius, 0.8f, disc);
+    return joystick;
+}
+
+// The player's input: the input manager with its fixed and dynamic joysticks, drawn on a canvas
+// of their own in screen pixels, and the slide area over the whole screen.
 void BuildJoysticks(Engine::Scene& scene) {
     Engine::GameObject& inputObject = scene.CreateGameObject("Input");
+    UI::MakeOverlayCanvas(inputObject, JoystickSortingOrder);
     inputObject.AddComponent<JoystickSettingsLink>();
     InputManager& input = inputObject.AddComponent<InputManager>();
-    input.SetJoysticks(&inputObject.CreateChild("FixedJoystick").AddComponent<FixedJoystick>(),
-                       &inputObject.CreateChild("DynamicJoystick").AddComponent<DynamicJoystick>());
+    const Engine::Sprite disc = UI::RegisterRoundSprite(scene.GetEngine());
+    input.SetJoysticks(&BuildJoystick<FixedJoystick>(inputObject, "FixedJoystick", disc),
+                       &BuildJoystick<DynamicJoystick>(inputObject, "DynamicJoystick", disc));
+    input.SetSlideArea(&inputObject.CreateChild("SlideArea").AddComponent<SlideArea>());
 }
 
 // The main scene's interface root: its UI manager, the busy overlay and the first panel.
@@ -117,7 +153,7 @@ void BuildMainSceneUI(Engine::Scene& scene) {
     Prefabs::BuildWorldDisplayPools(scene.CreateGameObject("WorldDisplaysCanvas"));
     Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
     UI::MakeOverlayCanvas(canvas, 0);
-    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
+    UI::AUIManager& ui = canvas.AddComponent<MainSceneUIManager>();
     FirstPanelPlaceholder& panel =
         UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
     // Panels are authored inactive; the UI manager opens them.

@@ -146,6 +146,29 @@ void Joystick::ReadKeyboard() {
 }
 
 void Joystick::Update() {
+    ReadInput();
+    PlaceImages();
+}
+
+void Joystick::PlaceImages() {
+    const bool shown = AreImagesVisible() && IsBackgroundShown();
+    for (const Engine::Handle<Engine::UiImage>& image : m_joystickImageList) {
+        if (Engine::UiImage* drawn = image.Get()) {
+            drawn->SetEnabled(shown);
+        }
+    }
+    if (!shown) {
+        return;
+    }
+    if (Engine::RectTransform* background = m_backgroundRect.Get()) {
+        background->SetAnchoredPosition(GetBackgroundPosition());
+    }
+    if (Engine::RectTransform* handle = m_handleRect.Get()) {
+        handle->SetAnchoredPosition(GetHandlePosition());
+    }
+}
+
+void Joystick::ReadInput() {
     PollTouches();
     if (m_fingerId >= 0) {
         return;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/math/vector.h"
 #include "engine/render/render_frame.h"
 
 #include <optional>
+#include <vector>
 
 namespace Tovel {
 
@@ -38,6 +42,12 @@ public:
     bool canInput = true;
     // Draw the images even when the saved setting hides them.
     bool m_forceJoystickVisibility = false;
+    // What is drawn of it, on a canvas in screen pixels: the background and the handle, placed
+    // on GetBackgroundPosition() / GetHandlePosition() each frame, and every image, enabled
+    // while the images are visible and the background shown.
+    Engine::Handle<Engine::RectTransform> m_backgroundRect;
+    Engine::Handle<Engine::RectTransform> m_handleRect;
+    std::vector<Engine::Handle<Engine::UiImage>> m_joystickImageList;
 
     float Horizontal() const;
     float Vertical() const;
@@ -75,6 +85,8 @@ protected:
 
 private:
     float SnapFloat(float value, AxisOptions snapAxis) const;
+    void ReadInput();
+    void PlaceImages();
     // Lets go of whatever holds it, as a lifted finger.
     void LetGo();
     void PollTouches();

@@ -1,6 +1,7 @@
 #include "game/data/game_config.h"
 
 #include "engine/core/log.h"
+#include "game/audio/haptic_player.h"
 #include "game/data/json_object_reader.h"
 
 #include <algorithm>
@@ -206,6 +207,8 @@ void GameConfig::OnRemoteSettingsUpdate() {
     if (s_onInitialized.IsInitialized()) {
         return;
     }
+    // Before the callbacks, so a haptic one of them plays is already paced.
+    HapticPlayer::SetGlobalMinInterval(game.hapticMinInterval);
     s_onInitialized.SetInitialized(true);
     application.levelArrayUse = application.cohortGameplayVersion == 1 ? 1 : 0;
     Engine::Log::Info("GameConfig - OnRemoteSettingsUpdate()");

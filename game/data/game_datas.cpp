@@ -132,7 +132,12 @@ void GameDatas::Initialize() {
 const Engine::CallRegistry<GameDatas>& GameDatas::GetCallRegistry() {
     static const Engine::CallRegistry<GameDatas> calls = [] {
         Engine::CallRegistry<GameDatas> registry;
-        registry.Register("InitializeVok", &GameDatas::InitializeVok);
+        // The public operations without arguments that a list may name; Initialize itself
+        // is left out, as naming it would never end.
+        registry.Register("InitializeVok", &GameDatas::InitializeVok)
+            .Register("LoadDatas", &GameDatas::LoadDatas)
+            .Register("LoadSettings", &GameDatas::LoadSettings)
+            .Register("SaveDatas", &GameDatas::SaveDatas);
         return registry;
     }();
     return calls;

@@ -4,6 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
+#include "game/ui/ui_follower.h"
 
 namespace Tovel {
 
@@ -17,8 +18,7 @@ const CurrencyAsset* ApplyCurrencyPieceLook(Engine::Transform& piece,
         renderer->SetColor(asset != nullptr ? asset->currencyColor : Engine::Color::White());
     }
     // Stack models are built upright with their own pose; a flat picture faces the camera.
-    piece.SetRotation(flat ? ApplicationManager::mainCamera().rotation
-                           : Engine::Quaternion::Identity());
+    piece.SetRotation(flat ? UI::UIFollower::MainView().rotation : Engine::Quaternion::Identity());
     return asset;
 }
 

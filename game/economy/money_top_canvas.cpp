@@ -77,7 +77,7 @@ CurrencyCounter& CounterRoot(GameObject& root, Vector2 size) {
 }
 
 // The main currencies' counter: slides down from above the screen and fades in, with a gain
-// bubble under it.
+// bubble beside it.
 Engine::Template MainCounterTemplate(Engine::Sprite round) {
     return Engine::Template("MainCurrencyCounter", [round](GameObject& root) {
         constexpr Vector2 size{240.0f, 72.0f};
@@ -92,19 +92,20 @@ Engine::Template MainCounterTemplate(Engine::Sprite round) {
         counter.m_shakeParent = shake.GetComponent<Engine::RectTransform>();
         FillCounter(counter, shake, round, size.y, 34.0f);
 
+        // Beside the counter: under it sits the next counter of the column.
         Engine::RectTransform& bubble =
-            Element(box, "GainBubble", {0.0f, 0.0f}, {0.0f, 1.0f}, {size.y, -8.0f}, {150, 44});
+            Element(box, "GainBubble", {1.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {150, 44});
         CurrencyCounterGain& gain = bubble.GetGameObject().AddComponent<CurrencyCounterGain>();
         gain.m_rectTfm = bubble;
         gain.m_bubbleRect = bubble;
         gain.m_canvasGroup = bubble.GetGameObject().AddComponent<Engine::CanvasGroup>();
         gain.m_hideOffset = {0.0f, 30.0f};
         Picture(UI::CreateStretchedElement(bubble.GetGameObject(), "Plate"), round, kGainPlate);
-        Engine::RectTransform& spike = Element(bubble.GetGameObject(), "Spike", {0.2f, 1.0f},
+        Engine::RectTransform& spike = Element(bubble.GetGameObject(), "Spike", {0.0f, 0.5f},
                                                {0.5f, 0.5f}, {0.0f, 0.0f}, {16.0f, 16.0f});
         Picture(spike.GetGameObject(), round, kGainPlate);
         gain.m_spikeRect = spike;
-        gain.m_spikeHiddenPos = {0.0f, -10.0f};
+        gain.m_spikeHiddenPos = {10.0f, 0.0f};
         gain.m_spikeFinalPos = {0.0f, 0.0f};
         gain.m_gainText = Text(bubble.GetGameObject(), 26.0f, Engine::TextAnchor::MiddleCenter, 0);
         counter.m_gainDisplay = gain;
@@ -296,7 +297,10 @@ void MoneyTopCanvas::SetCurrencyVisibleState(const std::string& currencyType) {
                       level->currencyKeys.end() &&
                   ApplicationManager::datas().GetCurrencyValue(currencyType) != 0;
     }
-    counter->SetVisible(Visible() && (mainCurrency || inLevel), false);
+    // Asking again would replay the appearance from nothing (or the exit from full view).
+    if (const bool shown = Visible() && (mainCurrency || inLevel); shown != counter->isVisible) {
+        counter->SetVisible(shown, false);
+    }
 }
 
 void MoneyTopCanvas::SetVisible(bool visible) {

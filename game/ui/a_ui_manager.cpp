@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
 #include "game/app/a_scene_manager.h"
+#include "game/app/fade_manager.h"
 
 #include <utility>
 
@@ -265,6 +266,30 @@ AUIPanel* AUIManager::OpenPanelNow(AUIPanel& panel, float showDelay, bool showIn
     panel.ShowPanel(showDelay, showInstant);
     m_currentPanel = panel;
     return &panel;
+}
+
+void AUIManager::OpenPanelWithFade(const std::type_info& type,
+                                   std::function<void()> onFadeInCompleteAction, float showDelay,
+                                   bool showInstantAfterFade, bool pushHistory) {
+    // Added to what already waits for the black screen, after it.
+    FadeManager::Callback earlier = std::move(FadeManager::onFadeInFinishedAction);
+    // Type identities live for the whole run.
+    FadeManager::onFadeInFinishedAction = [earlier = std::move(earlier),
+                                           self = Engine::Handle<AUIManager>(this), &type,
+                                           onDone = std::move(onFadeInCompleteAction),
+                                           showInstantAfterFade, pushHistory] {
+        if (earlier) {
+            earlier();
+        }
+        if (AUIManager* manager = self.Get()) {
+            manager->OpenPanel(type, 0.0f, showInstantAfterFade, pushHistory, false, true, true);
+        }
+        if (onDone) {
+            onDone();
+        }
+        FadeManager::FadeOut(0.0f, nullptr, true);
+    };
+    FadeManager::FadeIn(showDelay, nullptr, true);
 }
 
 AUIPanel* AUIManager::OpenPanelAllTime(const std::type_info& type) {

@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Tovel {
@@ -106,6 +108,15 @@ public:
     template <typename T>
     T* OpenPanelAllTime() {
         return dynamic_cast<T*>(OpenPanelAllTime(typeid(T)));
+    }
+    // Fades the screen to black, then opens the panel in one go (the previous one closed
+    // instantly), runs `onFadeInCompleteAction` and fades back; the panel is returned at once.
+    template <typename T>
+    T* OpenPanelWithFade(std::function<void()> onFadeInCompleteAction, float showDelay,
+                         bool showInstantAfterFade, bool pushHistory) {
+        OpenPanelWithFade(typeid(T), std::move(onFadeInCompleteAction), showDelay,
+                          showInstantAfterFade, pushHistory);
+        return GetPanel<T>();
     }
     void ClosePanel(const std::type_info& type);
     template <typename T>
@@ -200,6 +211,8 @@ private:
     void FileTopCanvases();
 
     AUIPanel* OpenPanelNow(AUIPanel& panel, float showDelay, bool showInstant);
+    void OpenPanelWithFade(const std::type_info& type, std::function<void()> onFadeInCompleteAction,
+                           float showDelay, bool showInstantAfterFade, bool pushHistory);
     void SetActivePopup(AUIPopup& popup);
     void OnPopupClosed(AUIPopup& popup);
     void ShowNextQueuedPopup();

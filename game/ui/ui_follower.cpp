@@ -4,6 +4,8 @@
 #include "engine/core/engine.h"
 #include "engine/math/maths.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/render_system.h"
 #include "game/app/application_manager.h"
 
 #include <cmath>
@@ -55,11 +57,17 @@ private:
 
 } // namespace
 
+Engine::Camera UIFollower::MainView() {
+    const auto* render = Engine::Engine::Current().GetSystem<Engine::RenderSystem>();
+    const Engine::CameraComponent* camera = render != nullptr ? render->MainCamera() : nullptr;
+    return camera != nullptr ? camera->ToCamera() : ApplicationManager::mainCamera();
+}
+
 Engine::Vector2 UIFollower::WorldToScreen(Engine::Vector3 world) {
     static ScreenProjection projection;
     Engine::Engine& engine = Engine::Engine::Current();
     const Engine::Vector2 screenSize = Engine::CanvasSystem::Of(engine).GetScreenSize();
-    return projection.ToScreen(ApplicationManager::mainCamera(), screenSize, world);
+    return projection.ToScreen(MainView(), screenSize, world);
 }
 
 void UIFollower::UpdateFollow(bool instant) {

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
+#include "engine/render/camera.h"
 
 #include <limits>
 
@@ -34,6 +35,9 @@ public:
 
     // A world point in screen pixels through the main camera (depth dropped).
     static Engine::Vector2 WorldToScreen(Engine::Vector3 world);
+    // The view the world is drawn through: the scene's main camera, or the application
+    // manager's mainCamera while the scene has none.
+    static Engine::Camera MainView();
 
 private:
     float m_lastX = -std::numeric_limits<float>::infinity();

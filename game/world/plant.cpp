@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/math/maths.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/app/application_manager.h"
@@ -44,7 +45,9 @@ void PlantVisual::Growth(float growthProgression) {
         return;
     }
     m_growthBlendShapeWeight = growthProgression * 100.0f;
-    GetTransform().SetLocalScale(Engine::Vector3::One() * growthProgression);
+    // From the seed's size to full size, so the first drop of water does not shrink it.
+    GetTransform().SetLocalScale(Engine::Vector3::One() *
+                                 Engine::Maths::Lerp(GrowthSeedScale, 1.0f, growthProgression));
 }
 
 void PlantVisual::BonusGrowth() {

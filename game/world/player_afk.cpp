@@ -3,6 +3,8 @@
 #include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/characters/character_movement.h"
+#include "game/screens/collection_panel.h"
+#include "game/ui/a_ui_popup.h"
 #include "game/world/task_behaviour.h"
 
 #include <algorithm>
@@ -27,6 +29,15 @@ void PlayerAFK::Start() {
     }
     // Working a task is not idling.
     m_connections += TaskBehaviour::onPlayerTaskProgress.Connect([this] { ResetAFKTimer(); });
+    // Nor is reading a popup or the collection.
+    m_connections +=
+        UI::AUIPopup::onPopupOpened.Connect([this](UI::AUIPopup&) { OnPausingSurfaceOpened(); });
+    m_connections +=
+        UI::AUIPopup::onPopupClosed.Connect([this](UI::AUIPopup&) { OnPausingSurfaceClosed(); });
+    m_connections +=
+        CollectionPanel::onCollectionPanelOpened.Connect([this] { OnPausingSurfaceOpened(); });
+    m_connections +=
+        CollectionPanel::onCollectionPanelClosed.Connect([this] { OnPausingSurfaceClosed(); });
 }
 
 void PlayerAFK::OnDestroy() {

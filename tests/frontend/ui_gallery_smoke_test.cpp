@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -71,6 +72,11 @@ protected:
         fs::create_directories(Dir());
         s_home = Run("home", "");
         s_popup = Run("popup", " --script " + Quoted(PopupScript));
+        // The same click, then Escape: the back action closes the popup and the game goes on.
+        const fs::path backScript = Dir() / "popup_then_back.txt";
+        std::ofstream(backScript) << ReadText(PopupScript) << "1.6 key Escape down\n"
+                                  << "1.7 key Escape up\n";
+        s_back = Run("back", " --script " + Quoted(backScript));
     }
     static void TearDownTestSuite() { fs::remove_all(Dir()); }
     void SetUp() override {
@@ -95,7 +101,7 @@ protected:
         return run;
     }
 
-    static inline GalleryRun s_home, s_popup;
+    static inline GalleryRun s_home, s_popup, s_back;
 };
 
 TEST_F(UiGalleryWindow, HomePageShowsItsButtonsWithReadableText) {
@@ -129,6 +135,18 @@ TEST_F(UiGalleryWindow, AScriptedClickOpensTheButtonsPopup) {
     EXPECT_GT(Darker(s_popup.picture, 90.0f, Message), 500) << "no message text";
     EXPECT_GT(Edges(s_popup.picture, Message), 500);
     EXPECT_EQ(s_popup.output.find("[error]"), std::string::npos) << s_popup.output;
+}
+
+TEST_F(UiGalleryWindow, EscapeClosesThePopupInsteadOfLeaving) {
+    ASSERT_EQ(s_back.exitCode, 0) << s_back.output;
+    ASSERT_EQ(s_back.picture.width, 1280) << s_back.output;
+    ASSERT_EQ(s_home.picture.width, 1280) << s_home.output;
+    EXPECT_NE(s_back.output.find("UI gallery - popup opened: InformationPopup"), std::string::npos)
+        << s_back.output;
+    // The run lasted its 2.5 s, long enough for the popup to hide: the page is bright again.
+    EXPECT_GT(MeanLuma(s_back.picture, LeftColumn), MeanLuma(s_home.picture, LeftColumn) * 0.9)
+        << "the popup is still over the page";
+    EXPECT_EQ(s_back.output.find("[error]"), std::string::npos) << s_back.output;
 }
 
 } // namespace

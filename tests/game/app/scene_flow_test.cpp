@@ -126,10 +126,19 @@ TEST_F(FadeTest, FadesWaitTheirDelayAndTheBlockerFollowsTheRequest) {
 }
 
 TEST_F(FadeTest, WithoutAFadeManagerAFadeEndsAtOnce) {
-    bool done = false;
+    std::vector<std::string> calls;
+    FadeManager::onFadeInFinishedAction = [&] {
+        calls.push_back("in action");
+    };
+    FadeManager::onFadeOutFinishedAction = [&] {
+        calls.push_back("out action");
+    };
     FadeManager::FadeIn(
-        0.5f, [&] { done = true; }, true);
-    EXPECT_TRUE(done);
+        0.5f, [&] { calls.push_back("in"); }, true);
+    FadeManager::FadeOut(
+        0.5f, [&] { calls.push_back("out"); }, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"in", "in action", "out", "out action"}));
+    EXPECT_FALSE(FadeManager::onFadeInFinishedAction) << "one-shot";
 }
 
 TEST_F(FadeTest, TravelWaitsForBlackThenRevealsTheNewWorld) {

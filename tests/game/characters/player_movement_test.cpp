@@ -1,5 +1,6 @@
 #include "tests/game/world/world_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace Tovel {
@@ -131,13 +132,46 @@ TEST_F(PlayerMovementTest, UpwardVelocityIsHalvedAtEachStep) {
 
 TEST_F(PlayerMovementTest, AnimatorSpeedJumpsUpAndFallsSmoothly) {
     Steer({1.0f, 0.0f});
+    Step(1);
+    const float first = Movement().lastAnimationSpeed();
+    EXPECT_GT(first, 0.0f) << "rises at once";
     Steps(30);
     const float moving = Movement().lastAnimationSpeed();
     EXPECT_GT(moving, 0.5f);
     Release();
-    PlacePlayer(Position());
-    Steps(1);
-    EXPECT_GT(Movement().lastAnimationSpeed(), moving * 0.5f) << "falls by a fifth of the gap";
+    Steps(60);
+    // Standing still: each fixed step keeps four fifths of the value.
+    StepCounter& counter = GetEngine().CreateGameObject("Counter").AddComponent<StepCounter>();
+    Step(1);
+    const float before = Movement().lastAnimationSpeed();
+    ASSERT_GT(before, 0.0f);
+    counter.steps = 0;
+    Steps(3);
+    ASSERT_GT(counter.steps, 0);
+    EXPECT_NEAR(Movement().lastAnimationSpeed() / before, std::pow(0.8f, counter.steps), 1e-3f)
+        << "falls by a fifth of the gap per step";
+}
+
+// The tap of world 0 is a box 0.8 wide at (0, -5.2); the player's capsule has a radius of 0.35.
+// Met head-on it stops the player; met by its corner, or pushed at an angle, it is slid past.
+TEST_F(PlayerMovementTest, SlidesPastTheTapAtItsCornersAndAlongItsFace) {
+    struct Case {
+        float startX;
+        Vector2 steer;
+    };
+    for (const Case& c : {Case{0.45f, {0.0f, 1.0f}}, Case{-0.45f, {0.0f, 1.0f}},
+                          Case{0.0f, {0.2f, 1.0f}}, Case{0.0f, {-0.3f, 1.0f}}}) {
+        SCOPED_TRACE(::testing::Message() << "from x " << c.startX << ", steering " << c.steer.x);
+        Release();
+        Steps(50);
+        PlacePlayer({c.startX, 0.0f, -8.5f});
+        Steps(5);
+        Steer({0.0f, 1.0f});
+        Steps(20);
+        Steer(c.steer);
+        Steps(100);
+        EXPECT_GT(Position().z, -4.5f) << "past the tap";
+    }
 }
 
 TEST_F(PlayerMovementTest, StartsEachWorldAtItsStartPosition) {

@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "game/audio/haptic_player.h"
 #include "game/data/game_config.h"
 #include "tests/support/temp_folder.h"
 
@@ -13,8 +14,14 @@ using Engine::LogLevel;
 
 class GameConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameConfig::ResetClassState(); }
-    void TearDown() override { GameConfig::ResetClassState(); }
+    void SetUp() override {
+        GameConfig::ResetClassState();
+        HapticPlayer::ResetClassState();
+    }
+    void TearDown() override {
+        GameConfig::ResetClassState();
+        HapticPlayer::ResetClassState();
+    }
 };
 
 TEST_F(GameConfigTest, NewRecordHasTheDefaultsOfEverySection) {
@@ -153,6 +160,18 @@ TEST_F(GameConfigTest, CallbacksBeforeInitialisationRunOnceInOrderLaterOnesAtOnc
     config.OnRemoteSettingsUpdate();
     EXPECT_EQ(calls.size(), 3u);
     EXPECT_EQ(config.application.levelArrayUse, 0);
+}
+
+TEST_F(GameConfigTest, HapticIntervalIsSetBeforeTheCallbacksRun) {
+    bool secondHapticAllowed = true;
+    GameConfig::RegisterOnInitializedCallback([&] {
+        HapticPlayer::PlayGlobalHaptic(HapticType::LightImpact, false);
+        secondHapticAllowed = HapticPlayer::CanPlayGlobal();
+    });
+    GameConfig config;
+    config.game.hapticMinInterval = 0.5f;
+    config.Initialize();
+    EXPECT_FALSE(secondHapticAllowed) << "a haptic right after one waits for the interval";
 }
 
 TEST_F(GameConfigTest, CallbackRegisteredFromACallbackRunsAtOnceAndEveryOneRunsOnce) {

@@ -464,11 +464,26 @@ TEST_F(GameDatasTest, SavesWithoutVersionAreTreatedAsPastTheTutorial) {
 
 TEST_F(GameDatasTest, InitializeCallsTheNamedOperations) {
     EXPECT_TRUE(GameDatas::GetCallRegistry().Has("InitializeVok"));
-    auto datas = MakeDatas();
-    datas->initializeFunctions = {"Unknown", "InitializeVok"};
-    datas->LoadDatas();
-    datas->Initialize();
-    EXPECT_TRUE(GameDatas::IsInitialized());
+    SavedDatas saved;
+    saved.sessionCount = 5;
+    WriteSave(saved);
+    struct Case {
+        std::vector<std::string> names;
+        std::uint32_t sessionCount;
+    };
+    // Reloading the file by name drops the count changed in memory.
+    for (const Case& c : {Case{{"Unknown", "InitializeVok"}, 9}, Case{{"Unknown", "LoadDatas"}, 5},
+                          Case{{"LoadDatas", "Unknown", "LoadSettings"}, 5}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.names));
+        GameDatas::ResetClassState();
+        auto datas = MakeDatas();
+        datas->initializeFunctions = c.names;
+        datas->LoadDatas();
+        datas->SetSessionCount(9);
+        datas->Initialize();
+        EXPECT_TRUE(GameDatas::IsInitialized());
+        EXPECT_EQ(datas->sessionCount(), c.sessionCount);
+    }
 }
 
 TEST_F(GameDatasTest, InitialisedCallbacksRunOnceInOrderIncludingNestedOnes) {

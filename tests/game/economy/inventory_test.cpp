@@ -189,7 +189,9 @@ TEST(IncrementalSpendTest, EdgeAmountsAndTimes) {
     IncrementalSpend badTick;
     badTick.Init(100, 100, 1.0f, 0.0f);
     badTick.AddStep(3);
-    EXPECT_GE(badTick.GetCurrentSpend(), 1u);
+    EXPECT_EQ(badTick.GetCurrentSpend(), 1u) << "saturated: the steps are a tiny share";
+    badTick.AddStep(1000);
+    EXPECT_EQ(badTick.GetCurrentSpend(), 1u);
     IncrementalSpend nanTick;
     nanTick.Init(100, 100, 0.0f, 0.0f);
     nanTick.AddStep(3);

@@ -1,5 +1,6 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/economy/currency_counter_gain.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/currency_transactions.h"
 #include "game/economy/money_top_canvas.h"
@@ -73,6 +74,42 @@ TEST_F(MoneyTopCanvasTest, OneCounterPerCurrencyTheGoodsWhenTheWorldHasThemAndTh
     bar->SetVisible(false);
     Advance(1.0);
     EXPECT_FALSE(bar->GetCounter("Soft")->isVisible);
+}
+
+TEST_F(MoneyTopCanvasTest, AShownGoodsCounterStaysInFullViewAsItsAmountChanges) {
+    ApplicationManager::AddCurrency("Corn", 5, FeedbackFlags::None);
+    Advance(1.6);
+    ASSERT_TRUE(Shown("Corn"));
+    const CurrencyCounter& corn = *bar->GetCounter("Corn");
+    const auto* box = corn.GetComponent<Engine::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    const float fullHeight = box->GetSize().y;
+    ASSERT_GT(fullHeight, 0.0f);
+    for (int change = 0; change < 5; ++change) {
+        ApplicationManager::AddCurrency("Corn", 1, FeedbackFlags::None);
+        Step(2);
+        EXPECT_EQ(corn.m_canvasGroup->GetAlpha(), 1.0f) << "change " << change;
+        EXPECT_EQ(box->GetSize().y, fullHeight) << "change " << change;
+    }
+}
+
+TEST_F(MoneyTopCanvasTest, TheGainBubbleShowsBesideTheCounterThatGained) {
+    ApplicationManager::AddCurrency("Soft", 100, FeedbackFlags::None);
+    Advance(1.0);
+    ApplicationManager::AddCurrency("Soft", 100, FeedbackFlags::None);
+    Advance(0.6);
+    const CurrencyCounterGain* gain = bar->GetCounter("Soft")->m_gainDisplay.Get();
+    ASSERT_NE(gain, nullptr);
+    ASSERT_TRUE(gain->GetGameObject().IsActiveInHierarchy()) << "the second gain shows it";
+    const Engine::Rect bubble = gain->GetComponent<Engine::RectTransform>()->GetScreenRect();
+    const auto counterRect = [this](const char* currency) {
+        return bar->GetCounter(currency)->rectTransform->GetScreenRect();
+    };
+    const Engine::Rect soft = counterRect("Soft");
+    EXPECT_FALSE(bubble.Overlaps(counterRect("Gem"))) << "it would read as a gain of gems";
+    EXPECT_FALSE(bubble.Overlaps(soft));
+    EXPECT_GT(bubble.Center().y, soft.y);
+    EXPECT_LT(bubble.Center().y, soft.y + soft.height);
 }
 
 TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenInTheirCurrencysColour) {

@@ -5,6 +5,8 @@
 #include "engine/canvas/layout_element.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/render_system.h"
 #include "game/ui/animator_title_banner.h"
 #include "game/ui/auto_bounce_rect_tfm.h"
 #include "game/ui/interactive_marker.h"
@@ -300,6 +302,25 @@ TEST_F(FollowerTest, TracksThroughEveryChangeOfTheCameraAndTheScreen) {
         EXPECT_NEAR(Vector2::Distance(Screen(), Vector2{direct.x + 5, direct.y - 5}), 0.0f, 1e-3f)
             << "change " << change;
         ++change;
+    }
+}
+
+TEST_F(FollowerTest, FollowsThroughTheCameraTheSceneIsDrawnWith) {
+    Engine::GameObject& eye = GetEngine().CreateGameObject("Camera");
+    eye.GetTransform().SetPosition({0, 13, -10});
+    eye.GetTransform().SetRotation(Engine::Quaternion::Euler({50, 0, 0}));
+    eye.AddComponent<Engine::CameraComponent>();
+    Engine::RenderSystem::Of(GetEngine());
+    Step();
+    const Engine::CameraComponent* drawnWith = Engine::RenderSystem::Of(GetEngine()).MainCamera();
+    ASSERT_NE(drawnWith, nullptr);
+    const Engine::Camera view = drawnWith->ToCamera();
+    for (const Vector3 p : {Vector3{-3.5f, 0, -11}, Vector3{3.5f, 0, -11}, Vector3{6, 0, -7}}) {
+        target.GetTransform().SetPosition(p);
+        Step();
+        const Vector3 direct = view.WorldToScreen(p + Vector3{0, 1, 0}, {1280, 720});
+        EXPECT_NEAR(Vector2::Distance(Screen(), Vector2{direct.x + 5, direct.y - 5}), 0.0f, 1e-2f)
+            << p.x << ", " << p.z;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "game/app/fade_manager.h"
 #include "game/ui/move_and_fade_rect_transform.h"
 #include "tests/game/ui/ui_fixture.h"
 
@@ -37,6 +38,35 @@ TEST_F(PanelHistoryTest, FirstPanelOpenedIsTheRoot) {
     EXPECT_TRUE(Active(*game));
     EXPECT_FALSE(Active(*shop));
     EXPECT_EQ(ui->previousPanels().Count(), 0u);
+}
+
+TEST_F(PanelHistoryTest, OpenWithFadeSwapsPanelsBehindTheBlackScreen) {
+    FadeManager::ResetClassState();
+    GetEngine().Instantiate(FadeManager::FadeManagerTemplate(false));
+    int fadedBack = 0;
+    int actions = 0;
+    bool shopOpenDuringAction = false;
+    FadeManager::onFadeOutFinishedAction = [&] {
+        ++fadedBack;
+    };
+    ShopPanel* returned = ui->OpenPanelWithFade<ShopPanel>(
+        [&] {
+            ++actions;
+            shopOpenDuringAction = Active(*shop);
+        },
+        0.0f, true, true);
+    EXPECT_EQ(returned, shop);
+    EXPECT_FALSE(Active(*shop)) << "not before the screen is black";
+    EXPECT_EQ(ui->currentPanel(), game);
+    Advance(3.0);
+    EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(shopOpenDuringAction);
+    EXPECT_EQ(ui->currentPanel(), shop);
+    EXPECT_FALSE(Active(*game)) << "closed at once behind the black screen";
+    ASSERT_EQ(ui->previousPanels().Count(), 1u);
+    EXPECT_EQ(ui->previousPanels()[0], UI::AUIManager::Key(typeid(GamePanel)));
+    EXPECT_EQ(fadedBack, 1) << "the screen is revealed again";
+    FadeManager::ResetClassState();
 }
 
 TEST_F(PanelHistoryTest, AdditiveKeepsThePanelUnderneathAndBackDoesNotReshowIt) {

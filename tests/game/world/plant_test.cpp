@@ -58,6 +58,25 @@ TEST_F(PlantTest, BloomRestAndBonusBloomOnFixedSteps) {
     EXPECT_GT(plant.bonusGrowthCooldown(), 3.0f);
 }
 
+TEST_F(PlantTest, SeedGrowsFromItsOwnSize) {
+    StartGame();
+    LoadWorld(0);
+    Plant& plant = FarPlant();
+    plant.m_timeToGrowthMultiplier = 3.0f;
+    CurrentLevel().globalTimeToGrowthMultiplier = 1.0f;
+    const float seed = plant.plantVisual()->GetTransform().GetLocalScale().x;
+    WaterOnSteps(plant);
+    float previous = seed;
+    for (int i = 0; i < 10; ++i) {
+        Advance(0.2);
+        const float scale = plant.plantVisual()->GetTransform().GetLocalScale().x;
+        EXPECT_GE(scale, previous) << "after " << (i + 1) * 0.2 << " s of water";
+        previous = scale;
+    }
+    EXPECT_GT(previous, seed);
+    EXPECT_LT(previous, 1.0f);
+}
+
 TEST_F(PlantTest, OvershootClampsToExactlyOneAndBloomsOnce) {
     StartGame();
     LoadWorld(0);

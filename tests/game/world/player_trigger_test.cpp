@@ -1,6 +1,11 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/characters/character.h"
+#include "game/screens/collection_panel.h"
+#include "game/ui/a_closable_popup.h"
+#include "game/ui/a_ui_manager.h"
 #include "game/world/player_afk.h"
 #include "game/world/player_trigger.h"
 #include "tests/support/game_fixture.h"
@@ -103,6 +108,18 @@ TEST_F(PresenceTest, GroupActsAsOneVolumeAcrossOverlappingMembers) {
     EXPECT_FALSE(group.hasCharacterInside());
 }
 
+class HomePanel final : public UI::AUIPanel {};
+class NoticePopup final : public UI::AClosablePopup {};
+
+// A screen authored inactive under the canvas.
+template <typename T>
+T& Screen(Engine::GameObject& canvas, const char* name) {
+    Engine::GameObject& object = canvas.CreateChild(name);
+    object.SetActive(false);
+    Engine::EnsureRectTransform(object);
+    return object.AddComponent<T>();
+}
+
 class IdleTest : public Testing::GameFixture {
 protected:
     PlayerAFK& Afk() {
@@ -136,23 +153,43 @@ TEST_F(IdleTest, BecomesIdleOnceAfterTheDelayAndWakesOnReset) {
     EXPECT_EQ(stops, 1);
 }
 
-// The timer holds while any popup or panel is open and restarts from 0 when the last closes.
-TEST_F(IdleTest, PausesWhileAnySurfaceIsOpen) {
+// The timer holds while any popup or the collection is open and restarts from 0 when the last
+// closes; the surfaces go through their UI manager as the game's screens do.
+TEST_F(IdleTest, PausesWhileAPopupOrTheCollectionIsOpen) {
     PlayerAFK& afk = Afk();
+    Engine::GameObject& canvas = GetEngine().CreateGameObject("UICanvas");
+    canvas.SetActive(false);
+    canvas.AddComponent<Engine::Canvas>();
+    Engine::EnsureRectTransform(canvas);
+    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
+    ui.AddPanel(Screen<HomePanel>(canvas, "Home"));
+    ui.AddPanel(Screen<CollectionPanel>(canvas, "Collection"));
+    ui.AddPopup(Screen<NoticePopup>(canvas, "Notice"));
+    canvas.SetActive(true);
+    ui.OpenPanel<HomePanel>(0.0f, false, true, false, false, true);
     Advance(3.0);
-    afk.OnPausingSurfaceOpened();
-    afk.OnPausingSurfaceOpened();
+
+    ui.OpenPopup<NoticePopup>(0.0f, false);
     Advance(20.0);
-    EXPECT_FALSE(afk.IsAFK());
-    afk.OnPausingSurfaceClosed();
+    EXPECT_FALSE(afk.IsAFK()) << "a popup is open";
+    ui.CloseActivePopup(false);
+    Advance(1.0);
+    EXPECT_FALSE(ui.GetPopup<NoticePopup>()->GetGameObject().IsActiveSelf());
+    EXPECT_LT(afk.AFKTimer(), 1.0f) << "counts again from 0";
+    Advance(9.5);
+    EXPECT_TRUE(afk.IsAFK());
+
+    afk.ResetAFKTimer();
+    ui.OpenPanel<CollectionPanel>(0.0f, false, true, false, false, true);
+    ui.OpenPopup<NoticePopup>(0.0f, false);
+    Advance(1.0);
+    ui.CloseActivePopup(false);
     Advance(20.0);
-    EXPECT_FALSE(afk.IsAFK()) << "one is still open";
-    afk.OnPausingSurfaceClosed();
-    EXPECT_EQ(afk.AFKTimer(), 0.0f);
-    afk.OnPausingSurfaceClosed();
-    Advance(9.0);
-    EXPECT_FALSE(afk.IsAFK());
-    Advance(1.1);
+    EXPECT_FALSE(afk.IsAFK()) << "the collection is still open";
+    ui.Back(false);
+    Advance(1.0);
+    EXPECT_LT(afk.AFKTimer(), 1.0f);
+    Advance(9.5);
     EXPECT_TRUE(afk.IsAFK());
 }
 
