@@ -44,8 +44,8 @@ int Failure(const std::string& message) {
 
 int Dump(const std::string& file) {
     std::string bytes;
-    if (!Engine::ReadWholeFile(file, bytes)) {
-        return Failure("cannot read " + file);
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(file, bytes); !read) {
+        return Failure(read.error);
     }
     SaveResult<SavedDatas> record = DecodeSavedDatas(bytes);
     if (!record) {
@@ -57,8 +57,8 @@ int Dump(const std::string& file) {
 
 int Check(const std::string& file) {
     std::string bytes;
-    if (!Engine::ReadWholeFile(file, bytes)) {
-        return Failure("cannot read " + file);
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(file, bytes); !read) {
+        return Failure(read.error);
     }
     const SaveResult<SavedDatas> record = DecodeSavedDatas(bytes);
     if (!record) {
@@ -71,8 +71,8 @@ int Check(const std::string& file) {
 
 int Write(const std::string& jsonFile, const std::string& saveFile) {
     std::string text;
-    if (!Engine::ReadWholeFile(jsonFile, text)) {
-        return Failure("cannot read " + jsonFile);
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(jsonFile, text); !read) {
+        return Failure(read.error);
     }
     SaveResult<SavedDatas> record = ReadSavedDatasJson(text);
     if (!record) {

@@ -1,10 +1,11 @@
 #include "engine/platform/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tovel::Engine {
@@ -13,6 +14,22 @@ namespace {
 
 std::string ErrnoText(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a file";
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -67,13 +84,54 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::stri
     return {true, {}};
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+FileReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
+                             std::size_t maxBytes) {
+    out.clear();
+    // Non-blocking, so opening a FIFO returns at once and is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return {false, ErrnoText("cannot read", path)};
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const auto fail = [&](std::string reason) {
+        ::close(fd);
+        out.clear();
+        return FileReadResult{false, "cannot read " + path.string() + ": " + std::move(reason)};
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return fail(std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return fail(std::string("it is ") + KindOf(info.st_mode) + ", not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    out.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    while (true) {
+        if (filled == out.size()) {
+            // The file may have grown since fstat; read on in steps, up to the limit.
+            if (out.size() > maxBytes) {
+                return fail("larger than " + std::to_string(maxBytes) + " bytes");
+            }
+            out.resize(std::min(out.size() + 65536, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(filled);
+    return {true, {}};
 }
 
 } // namespace Tovel::Engine

@@ -1,23 +1,23 @@
 #include "game/data/json_object_reader.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 namespace Tovel {
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        Engine::Log::Error(file.string() + ": cannot be read");
+    std::string text;
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(file, text); !read) {
+        Engine::Log::Error(file.string() + ": cannot be read (" + read.error + ")");
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(stream);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         Engine::Log::Error(file.string() + ": not valid JSON (" + e.what() + ")");
         return std::nullopt;
