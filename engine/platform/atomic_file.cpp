@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -32,6 +34,23 @@ const char* KindOf(mode_t mode) {
     return "not a file";
 }
 
+constexpr const char* TemporaryMark = ".tmp.";
+
+// The writing process of a temporary file's name, or 0 when the name is not one of ours.
+pid_t WriterOf(std::string_view name) {
+    const std::size_t mark = name.rfind(TemporaryMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) {
+        return 0;
+    }
+    const std::string_view digits = name.substr(mark + std::strlen(TemporaryMark));
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc{} || end != digits.data() + digits.size() || pid <= 0) {
+        return 0;
+    }
+    return pid;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -54,7 +73,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const std::filesystem::path temp =
-        folder / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()));
+        folder / ("." + path.filename().string() + TemporaryMark + std::to_string(::getpid()));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return {false, ErrnoText("cannot create", temp)};
@@ -82,6 +101,27 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::stri
         ::close(dirFd);
     }
     return {true, {}};
+}
+
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const pid_t writer = WriterOf(entry.path().filename().native());
+        std::error_code statusError;
+        if (writer == 0 || writer == ::getpid() || !entry.is_regular_file(statusError) ||
+            entry.is_symlink(statusError)) {
+            continue;
+        }
+        // A writer that still runs may be about to rename its file into place.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 FileReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out,

@@ -25,6 +25,11 @@ inline constexpr std::size_t MaxReadBytes = std::size_t{64} << 20;
 // left whole and the temporary file is removed.
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files that writes above left in `folder` when their process was killed
+// mid-write (".NAME.tmp.PID", PID no longer running). Nothing else is touched, and nothing below
+// the folder. Returns how many were removed.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // Reads a whole regular file (a link to one is followed). Never throws and never blocks: a
 // folder, a FIFO, a device or a file larger than `maxBytes` is refused with the reason, and
 // `out` is left empty on every failure.
