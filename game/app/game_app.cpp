@@ -219,6 +219,7 @@ void GameApp::RegisterScenes() {
         ApplicationManager::Setup setup;
         setup.gameConfig = GameConfig::LoadFromFile(content / GameConfig::FilePath);
         setup.gameAssets = GameAssetsLoader::Load(content);
+        setup.gameDatasFunctions = GameAssetsLoader::LoadGameDatasFunctions(content);
         Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
         // A child of the manager, so it survives the scene loads with it.
         setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();

@@ -444,4 +444,14 @@ ShopConfig GameAssetsLoader::LoadShopConfig(const std::filesystem::path& content
     return config;
 }
 
+GameDatasFunctions
+GameAssetsLoader::LoadGameDatasFunctions(const std::filesystem::path& contentDirectory) {
+    GameDatasFunctions functions;
+    WithFile(contentDirectory, GameDatasFile, [&](JsonObjectReader& r) {
+        r.Read("initializeFunctions", functions.initializeFunctions);
+        r.Read("updateDataFunctions", functions.updateDataFunctions);
+    });
+    return functions;
+}
+
 } // namespace Tovel

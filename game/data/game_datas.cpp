@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/math/maths.h"
 #include "engine/platform/key_value_store.h"
 #include "game/data/game_assets.h"
 #include "game/data/observed_list.h"
@@ -398,7 +399,9 @@ std::int32_t GameDatas::GetUpgradeLevel(std::string_view upgradeType) const {
 }
 
 void GameDatas::IncreaseUpgradeLevel(std::string_view upgradeType) {
-    ++Present(m_savedDatas.upgradeLevelsDictionary).GetOrAdd(std::string(upgradeType));
+    std::int32_t& level =
+        Present(m_savedDatas.upgradeLevelsDictionary).GetOrAdd(std::string(upgradeType));
+    level = Engine::Maths::SaturatingIncrement(level);
     m_dirty = true;
 }
 

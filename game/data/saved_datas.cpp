@@ -4,6 +4,8 @@
 #include "game/data/save_file_codec.h"
 #include "game/data/saved_datas_json.h"
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -149,6 +151,9 @@ SavedDatas SavedDatas::LoadDatas(const LoadContext& context) {
             Delete(backupFile);
         }
     }
+    for (const std::string& value : record.RemoveOutOfRangeValues()) {
+        Engine::Log::Warning("Saved value out of range: " + value);
+    }
     record.SetCompletionSizes({context.levelCount, context.unlockableContentTypeCount});
     record.UpdateSaveDatas();
     Engine::CallReflectionFunctions(record, context.updateDataFunctions);
@@ -196,6 +201,44 @@ void SavedDatas::UpdateSaveDatas() {
             data.rvCountDictionary.emplace();
         }
     }
+}
+
+namespace {
+
+// Removes the elements whose enumeration `field` is not one of `known`, describing each.
+template <typename T, typename E, std::size_t N>
+void RemoveUnknown(std::vector<T>& list, std::string_view listName, E T::*field,
+                   std::string_view fieldName, const E (&known)[N],
+                   std::vector<std::string>& removed) {
+    std::size_t index = 0;
+    std::erase_if(list, [&](const T& element) {
+        const std::size_t position = index++;
+        if (std::find(std::begin(known), std::end(known), element.*field) != std::end(known)) {
+            return false;
+        }
+        removed.push_back(std::string(listName) + "[" + std::to_string(position) + "]." +
+                          std::string(fieldName) + " is " +
+                          std::to_string(static_cast<std::int64_t>(element.*field)) +
+                          ", which is no known value; the entry is dropped");
+        return true;
+    });
+}
+
+} // namespace
+
+std::vector<std::string> SavedDatas::RemoveOutOfRangeValues() {
+    static constexpr ChoiceState choiceStates[] = {
+        ChoiceState::WaitingForChoice, ChoiceState::FirstOption, ChoiceState::SecondOption,
+        ChoiceState::ThirdOption};
+    static constexpr BuffType buffTypes[] = {BuffType::Money, BuffType::Task};
+    std::vector<std::string> removed;
+    RemoveUnknown(currentChoices, "currentChoices", &Choice::currentChoiceState,
+                  "currentChoiceState", choiceStates, removed);
+    if (currentBuffs) {
+        RemoveUnknown(*currentBuffs, "currentBuffs", &Buff::buffType, "buffType", buffTypes,
+                      removed);
+    }
+    return removed;
 }
 
 void SavedDatas::UpdateSaveDatasVok() {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -303,6 +304,14 @@ TEST_F(GameDatasTest, UpgradeLevelsCountFromZero) {
     store.IncreaseUpgradeLevel("PipeSize");
     EXPECT_EQ(store.GetUpgradeLevel("PipeSize"), 2);
     EXPECT_EQ(store.GetUpgradeLevel("Other"), 0);
+}
+
+TEST_F(GameDatasTest, UpgradeLevelStaysAtItsLargestValue) {
+    auto datas = ReadyDatas();
+    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+    datas->savedDatas().upgradeLevelsDictionary->Add("PipeSize", largest);
+    datas->IncreaseUpgradeLevel("PipeSize");
+    EXPECT_EQ(datas->GetUpgradeLevel("PipeSize"), largest);
 }
 
 TEST_F(GameDatasTest, ChoicesAndBuffsAreRemovedByValue) {

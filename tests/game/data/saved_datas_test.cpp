@@ -261,6 +261,23 @@ TEST_F(SavedDatasLoad, BackupThatIsNotAFileIsReportedAndTheGameStartsFresh) {
     }
 }
 
+TEST_F(SavedDatasLoad, ChoicesAndBuffsOfUnknownStateOrTypeAreDroppedWithAWarning) {
+    WriteBytes(MainFile(),
+               SaveFileOfText(R"({"currentChoices":[{"choiceName":"A","currentChoiceState":42},)"
+                              R"({"choiceName":"B","currentChoiceState":3},)"
+                              R"({"choiceName":"C","currentChoiceState":-9}],)"
+                              R"("currentBuffs":[{"buffType":1},{"buffType":2}]})"));
+    const SavedDatas record = SavedDatas::LoadDatas(Context());
+    ASSERT_EQ(record.currentChoices.size(), 1u);
+    EXPECT_EQ(record.currentChoices[0].choiceName, "B");
+    ASSERT_EQ(record.currentBuffs->size(), 1u);
+    EXPECT_EQ((*record.currentBuffs)[0].buffType, BuffType::Task);
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 3u);
+    EXPECT_TRUE(m_log.Contains("currentChoices[0].currentChoiceState is 42", LogLevel::Warning));
+    EXPECT_TRUE(m_log.Contains("currentChoices[2].currentChoiceState is -9", LogLevel::Warning));
+    EXPECT_TRUE(m_log.Contains("currentBuffs[1].buffType is 2", LogLevel::Warning));
+}
+
 TEST_F(SavedDatasLoad, CompletesARecordFromAnOlderFile) {
     WriteBytes(MainFile(),
                SaveFileOfText(R"({"plantsDatasByPosByWorld":[{"keys":[{"x":1,"y":0,"z":2}],)"
