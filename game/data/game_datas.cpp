@@ -504,9 +504,14 @@ UnlockableContentType GameDatas::CheckedType(UnlockableContentType type) const {
 
 std::int32_t GameDatas::CheckedIndex(UnlockableContentType type, std::int32_t index,
                                      std::string_view what) const {
-    const std::size_t count = GetUnlockableContentArray(type).size();
-    if (index >= 0 && static_cast<std::size_t>(index) < count) {
-        return index;
+    const auto contents = GetUnlockableContentArray(type);
+    if (index >= 0 && static_cast<std::size_t>(index) < contents.size()) {
+        if (contents[static_cast<std::size_t>(index)]->usable) {
+            return index;
+        }
+        WarnOnce("GameDatas - " + std::string(what) + " " + std::to_string(index) + " of type " +
+                 TypeText(type) + " did not load from the content; using the default content");
+        return 0;
     }
     WarnOnce("GameDatas - " + std::string(what) + " " + std::to_string(index) +
              " is outside the contents of type " + TypeText(type) + "; using the default content");
@@ -578,7 +583,7 @@ bool GameDatas::IsContentUnlocked(UnlockableContentType type, std::int32_t index
 
 bool GameDatas::IsEligibleForRandomUnlock(UnlockableContentType type, std::size_t index) const {
     const auto contents = GetUnlockableContentArray(type);
-    return contents[index]->claimType == ClaimType::Shop &&
+    return contents[index]->usable && contents[index]->claimType == ClaimType::Shop &&
            !IsContentUnlocked(type, static_cast<std::int32_t>(index));
 }
 
@@ -643,7 +648,9 @@ bool GameDatas::UnlockContent(const UnlockableContent& content) {
 
 bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index,
                               std::int32_t rvCountPrice) {
-    if (index < 0 || static_cast<std::size_t>(index) >= GetUnlockableContentArray(type).size()) {
+    const auto contents = GetUnlockableContentArray(type);
+    if (index < 0 || static_cast<std::size_t>(index) >= contents.size() ||
+        !contents[static_cast<std::size_t>(index)]->usable) {
         // Saving an index the registry does not have would make the content list lie.
         WarnOnce("GameDatas - cannot unlock content " + std::to_string(index) + " of type " +
                  TypeText(type) + ": no such content");

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Tovel {
@@ -120,6 +121,13 @@ public:
     // reader of its own, so a bad element fails alone and the caller can skip just that one.
     template <typename F>
     bool ForEachObject(std::string_view key, F&& read) {
+        return ForEachObject(key, std::forward<F>(read), [] {});
+    }
+
+    // The same, calling `notAnObject()` (after logging it) for each element that is no object,
+    // for lists whose elements are known by their position.
+    template <typename F, typename G>
+    bool ForEachObject(std::string_view key, F&& read, G&& notAnObject) {
         const nlohmann::json* list = Find(key);
         if (list == nullptr) {
             Error(key, "missing field");
@@ -134,6 +142,7 @@ public:
                                      (*list)[i]);
             if (!element.IsObject()) {
                 element.Error({}, "expected an object");
+                notAnObject();
                 continue;
             }
             read(element);

@@ -1,3 +1,5 @@
+#include "engine/platform/atomic_file.h"
+#include "game/data/save_file_codec.h"
 #include "game/data/saved_datas.h"
 #include "tests/support/not_a_file.h"
 #include "tests/support/program_run.h"
@@ -43,6 +45,36 @@ TEST(TovelDamagedFiles, SomethingThatIsNotAFileInPlaceOfAnyReadFileIsAMessageAnd
             EXPECT_NE(run.err.find("cannot read " + file.string()), std::string::npos) << what;
         }
     }
+}
+
+// A world whose content is bad keeps its place: a player saved in the next world stays there.
+TEST(TovelDamagedFiles, ABadWorldLeavesTheSavedWorldIndexOfTheNextOne) {
+    Testing::TempFolder folder;
+    const fs::path content = folder / "content";
+    fs::copy(TOVEL_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    const fs::path levels = content / "assets/levels.json";
+    std::string text;
+    ASSERT_TRUE(Engine::ReadWholeFile(levels, text));
+    text.replace(text.find("\"World1_PipeSize\""), 17, "\"NoSuchUpgrade\"");
+    ASSERT_TRUE(Engine::WriteFileAtomically(levels, text));
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    ASSERT_TRUE(Engine::WriteFileAtomically(
+        SavedDatas::path(data),
+        EncodeSaveFileText(R"({"sessionCount":3,"appVersion":"0.1.0","currentWorldIndex":1})")
+            .value()));
+
+    const Testing::ProgramRun run =
+        Testing::RunProgram(TOVEL_EXE,
+                            {"--headless", "--seconds", "2", "--data-dir", data.string(),
+                             "--content", content.string()},
+                            folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("unknown upgrade \"NoSuchUpgrade\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("GameManager - world 1 loaded"), std::string::npos) << run.err;
+    std::string bytes;
+    ASSERT_TRUE(Engine::ReadWholeFile(SavedDatas::path(data), bytes));
+    EXPECT_EQ(DecodeSavedDatas(bytes).value().currentWorldIndex, 1);
 }
 
 } // namespace
