@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -49,6 +50,15 @@ const fs::path& Content() {
     return folder;
 }
 
+// A plain write: the durable one syncs to the disk, which would slow every run a hundredfold.
+void Write(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -70,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return bytes;
     }();
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (!Tovel::Engine::WriteFileAtomically(path, text)) {
-        std::abort();
-    }
+    Write(path, text);
     if (file == Tovel::GameConfig::FilePath) {
         Tovel::GameConfig::LoadFromFile(path);
     } else if (file.starts_with("levels/")) {
@@ -84,8 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Tovel::GameAssetsLoader::Load(Content())->Initialize();
     }
-    if (!Tovel::Engine::WriteFileAtomically(path, original)) {
-        std::abort();
-    }
+    Write(path, original);
     return 0;
 }
