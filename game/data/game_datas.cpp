@@ -662,7 +662,7 @@ bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index,
     UnlockableContentData& data = GetUnlockableContentData(type);
     if (rvCountPrice > 0) {
         std::int32_t& claims = Present(data.rvCountDictionary).GetOrAdd(index);
-        ++claims;
+        claims = Engine::Maths::SaturatingIncrement(claims);
         m_dirty = true;
         if (claims < rvCountPrice) {
             return false;

@@ -322,12 +322,17 @@ TEST_F(GameDatasTest, AContentThatDidNotLoadIsNeverDrawnUnlockedOrWorn) {
     EXPECT_TRUE(m_log.Contains("worn content 5 of type 1 did not load", Engine::LogLevel::Warning));
 }
 
-TEST_F(GameDatasTest, UpgradeLevelStaysAtItsLargestValue) {
+TEST_F(GameDatasTest, SavedCountersStayAtTheirLargestValue) {
     auto datas = ReadyDatas();
     constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
     datas->savedDatas().upgradeLevelsDictionary->Add("PipeSize", largest);
     datas->IncreaseUpgradeLevel("PipeSize");
     EXPECT_EQ(datas->GetUpgradeLevel("PipeSize"), largest);
+
+    const auto type = UnlockableContentType::HAIRCUT;
+    datas->GetUnlockableContentSaveDictionnary(type).Add(4, largest);
+    EXPECT_TRUE(datas->UnlockContent(type, 4, 3)) << "the claims already cover the price";
+    EXPECT_EQ(*datas->GetUnlockableContentSaveDictionnary(type).Find(4), largest);
 }
 
 TEST_F(GameDatasTest, ChoicesAndBuffsAreRemovedByValue) {
