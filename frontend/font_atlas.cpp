@@ -68,8 +68,8 @@ FontAtlas::~FontAtlas() = default;
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string& error,
                                            float bakePixelHeight) {
     std::string bytes;
-    if (!Engine::ReadWholeFile(path, bytes)) {
-        error = "font not found: " + path;
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(path, bytes); !read) {
+        error = "font not found: " + read.error;
         return nullptr;
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -10,6 +10,7 @@ packages=(
     locales-all
     libsdl2-dev libgles-dev libegl-dev libx11-dev libstb-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
+    clang libclang-rt-14-dev
 )
 
 missing=()

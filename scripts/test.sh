@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer builds, and runs every test in
-# both. This is what CI runs.
+# both, then builds the fuzz targets and runs each for a while from its corpus. This is what CI
+# runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,4 +10,18 @@ for preset in release asan; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
+done
+
+fuzz_seconds=${TOVEL_FUZZ_SECONDS:-30}
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+found=$(mktemp -d)
+trap 'rm -rf "$found"' EXIT
+for corpus in fuzz/corpus/*/; do
+    name=$(basename "$corpus")
+    echo "fuzz_$name: ${fuzz_seconds} s from $corpus"
+    # New inputs go to a scratch folder, so the committed corpus stays as it is.
+    mkdir -p "$found/$name"
+    "build/fuzz/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+        "$found/$name" "$corpus"
 done

@@ -22,7 +22,8 @@ constexpr std::string_view usage =
     "\n"
     "Commands:\n"
     "  dump FILE         print the record of save file FILE as indented JSON\n"
-    "  check FILE        print \"valid\", or where and why FILE cannot be read\n"
+    "  check FILE        print \"valid\", or where and why FILE cannot be read, or each value\n"
+    "                    out of range that the game would drop\n"
     "  write JSON FILE   check the JSON record in file JSON and write it as save file FILE\n"
     "  --help            print this text\n"
     "\n"
@@ -44,8 +45,8 @@ int Failure(const std::string& message) {
 
 int Dump(const std::string& file) {
     std::string bytes;
-    if (!Engine::ReadWholeFile(file, bytes)) {
-        return Failure("cannot read " + file);
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(file, bytes); !read) {
+        return Failure(read.error);
     }
     SaveResult<SavedDatas> record = DecodeSavedDatas(bytes);
     if (!record) {
@@ -57,12 +58,20 @@ int Dump(const std::string& file) {
 
 int Check(const std::string& file) {
     std::string bytes;
-    if (!Engine::ReadWholeFile(file, bytes)) {
-        return Failure("cannot read " + file);
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(file, bytes); !read) {
+        return Failure(read.error);
     }
-    const SaveResult<SavedDatas> record = DecodeSavedDatas(bytes);
+    SaveResult<SavedDatas> record = DecodeSavedDatas(bytes);
     if (!record) {
         Print(stdout, "invalid: " + record.error().Message() + "\n");
+        return exitInvalid;
+    }
+    // Readable, yet the game would replace these values when loading.
+    const std::vector<std::string> outOfRange = record.value().RemoveOutOfRangeValues();
+    for (const std::string& value : outOfRange) {
+        Print(stdout, "out of range: " + value + "\n");
+    }
+    if (!outOfRange.empty()) {
         return exitInvalid;
     }
     Print(stdout, "valid\n");
@@ -71,8 +80,8 @@ int Check(const std::string& file) {
 
 int Write(const std::string& jsonFile, const std::string& saveFile) {
     std::string text;
-    if (!Engine::ReadWholeFile(jsonFile, text)) {
-        return Failure("cannot read " + jsonFile);
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(jsonFile, text); !read) {
+        return Failure(read.error);
     }
     SaveResult<SavedDatas> record = ReadSavedDatasJson(text);
     if (!record) {

@@ -2,11 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/atomic_file.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace Tovel::Engine {
 namespace {
@@ -147,15 +146,13 @@ InputScriptParseResult ParseInputScript(std::string_view text, std::string_view 
 }
 
 InputScriptParseResult LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (const FileReadResult read = ReadWholeFile(path, text); !read) {
         InputScriptParseResult result;
-        result.errors.push_back(path.string() + ": cannot be read");
+        result.errors.push_back(path.string() + ": cannot be read (" + read.error + ")");
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path.string());
+    return ParseInputScript(text, path.string());
 }
 
 void InputScriptPlayer::FeedDue(double now, InputSystem& input, Engine& engine) {

@@ -80,5 +80,10 @@ inline std::uint64_t SaturatingMul(std::uint64_t a, std::uint64_t b) {
     }
     return a * b;
 }
+// One more, staying at the type's largest value: saved counters never wrap.
+template <typename T>
+constexpr T SaturatingIncrement(T v) {
+    return v == std::numeric_limits<T>::max() ? v : static_cast<T>(v + 1);
+}
 
 } // namespace Tovel::Engine::Maths

@@ -44,8 +44,8 @@ void KeyValueStore::Load() {
     }
     const std::string where = "Preferences file " + m_file.string();
     std::string text;
-    if (!ReadWholeFile(m_file, text)) {
-        Log::Error(where + " cannot be read; starting with empty preferences");
+    if (const FileReadResult read = ReadWholeFile(m_file, text); !read) {
+        Log::Error(where + " cannot be read (" + read.error + "); starting with empty preferences");
         return;
     }
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);

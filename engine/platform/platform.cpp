@@ -1,9 +1,12 @@
 #include "engine/platform/platform.h"
 
+#include "engine/core/log.h"
 #include "engine/platform/application_info.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_language.h"
 
+#include <string>
 #include <utility>
 
 namespace Tovel::Engine {
@@ -16,6 +19,11 @@ std::filesystem::path PrepareDataFolder(const std::optional<std::filesystem::pat
     // A folder that cannot be created is logged; the files in it then fail to save, each with
     // its own message, and the run goes on with what is in memory.
     CreateDataFolder(folder);
+    // Writes interrupted by a kill or a power cut leave their temporary files behind.
+    if (const std::size_t removed = RemoveStaleTemporaries(folder); removed > 0) {
+        Log::Info("Removed " + std::to_string(removed) +
+                  " temporary files of interrupted saves from " + folder.string());
+    }
     return folder;
 }
 

@@ -41,8 +41,8 @@ void Write(std::string_view eventName, const AnalyticsProperties& properties) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["event"] = std::string(eventName);
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : properties) {
-        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+    for (const auto& property : properties) {
+        std::visit([&](const auto& v) { values[property.first] = v; }, property.second);
     }
     line["properties"] = std::move(values);
     // Names come from scene objects and content: bad UTF-8 is replaced, never thrown on.

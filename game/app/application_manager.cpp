@@ -49,6 +49,8 @@ ApplicationManager::ApplicationManager(Setup setup)
     if (!m_ratingPrompt) {
         m_ratingPrompt = std::make_unique<LoggedRatingPrompt>();
     }
+    m_gameDatas.initializeFunctions = std::move(setup.gameDatasFunctions.initializeFunctions);
+    m_gameDatas.updateDataFunctions = std::move(setup.gameDatasFunctions.updateDataFunctions);
 }
 
 ApplicationManager::~ApplicationManager() = default;
@@ -117,7 +119,7 @@ Engine::Routine ApplicationManager::LoadRoutine() {
     [[maybe_unused]] const VersionHandler applicationVersion(CurrentPlatform().Version());
     [[maybe_unused]] const VersionHandler savedVersion(m_gameDatas.appVersion());
     m_gameDatas.SetAppVersion(std::string(CurrentPlatform().Version()));
-    m_gameDatas.SetSessionCount(m_gameDatas.sessionCount() + 1);
+    m_gameDatas.SetSessionCount(Engine::Maths::SaturatingIncrement(m_gameDatas.sessionCount()));
     m_gameDatas.LoadSettings();
 
     Engine::Time& time = GetTime();

@@ -69,6 +69,7 @@ public:
     struct Setup {
         GameConfig gameConfig;
         std::unique_ptr<GameAssets> gameAssets;
+        GameDatasFunctions gameDatasFunctions;
         Engine::Handle<AAdsAgent> adsAgent;
         std::unique_ptr<IRatingPrompt> ratingPrompt;
     };

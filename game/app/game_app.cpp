@@ -273,6 +273,7 @@ void GameApp::RegisterScenes() {
             // The registry checked at start, read anew should the scene ever be built again.
             setup.gameAssets =
                 prepared->assets ? std::move(prepared->assets) : GameAssetsLoader::Load(content);
+            setup.gameDatasFunctions = GameAssetsLoader::LoadGameDatasFunctions(content);
             Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
             // A child of the manager, so it survives the scene loads with it.
             setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();

@@ -17,9 +17,9 @@ namespace Tovel {
 
 namespace {
 
+// A world that exists and loaded well.
 bool IsLevelIndex(std::int32_t index) {
-    const auto count = ApplicationManager::assets().levels().size();
-    return index >= 0 && static_cast<std::size_t>(index) < count;
+    return ApplicationManager::assets().GetLevel(index) != nullptr;
 }
 
 } // namespace
@@ -86,7 +86,12 @@ Engine::Routine GameManager::LoadLevelRoutine(std::int32_t levelIndex, Callback 
     } else {
         const auto count = static_cast<std::int64_t>(levels.size());
         const auto index = static_cast<std::size_t>(((levelIndex % count) + count) % count);
-        m_currentLevel = &GetEngine().Instantiate(m_levelTemplates(*levels[index]));
+        if (levels[index]->usable) {
+            m_currentLevel = &GetEngine().Instantiate(m_levelTemplates(*levels[index]));
+        } else {
+            Engine::Log::Error("GameManager - world " + std::to_string(index) +
+                               " did not load from the content and cannot be played");
+        }
     }
     co_await Engine::NextFrame{};
 
@@ -109,7 +114,9 @@ void GameManager::RemoveCurrentLevel() {
 }
 
 void GameManager::GoToWorld(std::int32_t worldIndex, bool /*useHelicopterPoint*/) {
-    const std::int32_t target = IsLevelIndex(worldIndex) ? worldIndex : 0;
+    const std::int32_t target = IsLevelIndex(worldIndex)
+                                    ? worldIndex
+                                    : ApplicationManager::assets().FirstUsableLevel().value_or(0);
     FadeManager::FadeIn(
         0.0f,
         [self = Engine::Handle<GameManager>(this), target] {
@@ -231,10 +238,18 @@ void VokGameManager::SetTargetLevelAndLoadLevel() {
     const std::int32_t saved = datas.currentWorldIndex();
     if (IsLevelIndex(saved)) {
         LoadLevelWithIndex(saved, nullptr);
-    } else {
-        datas.SetCurrentWorldIndex(0);
-        LoadLevelWithIndex(0, nullptr);
+        return;
     }
+    // Every world keeps its index and its saved plants; the player goes where play is possible.
+    const std::int32_t target = ApplicationManager::assets().FirstUsableLevel().value_or(0);
+    if (saved >= 0 &&
+        static_cast<std::size_t>(saved) < ApplicationManager::assets().levels().size()) {
+        Engine::Log::Warning("GameManager - saved world " + std::to_string(saved) +
+                             " did not load from the content; playing world " +
+                             std::to_string(target));
+    }
+    datas.SetCurrentWorldIndex(target);
+    LoadLevelWithIndex(target, nullptr);
 }
 
 } // namespace Tovel

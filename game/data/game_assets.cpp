@@ -29,7 +29,9 @@ void GameAssets::Initialize() {
 
     m_plantVisualsByCategory = {};
     for (const auto& visual : plantVisuals) {
-        m_plantVisualsByCategory[visual->category].push_back(visual.get());
+        if (visual->usable) {
+            m_plantVisualsByCategory[visual->category].push_back(visual.get());
+        }
     }
 
     BuildUpgradeAndTradeDictionaries();
@@ -50,8 +52,35 @@ const Engine::CallRegistry<GameAssets>& GameAssets::GetCallRegistry() {
     return calls;
 }
 
-const LevelAsset* GameAssets::GetLevel(std::size_t worldIndex) const {
-    return worldIndex < gameLevels.size() ? gameLevels[worldIndex].get() : nullptr;
+namespace {
+
+// The usable asset at that position of a list that keeps the places of bad ones.
+template <typename T>
+const T* UsableAt(const std::vector<std::unique_ptr<T>>& list, std::int64_t index) {
+    if (index < 0 || static_cast<std::uint64_t>(index) >= list.size()) {
+        return nullptr;
+    }
+    const T* asset = list[static_cast<std::size_t>(index)].get();
+    return asset->usable ? asset : nullptr;
+}
+
+} // namespace
+
+const LevelAsset* GameAssets::GetLevel(std::int64_t worldIndex) const {
+    return UsableAt(gameLevels, worldIndex);
+}
+
+std::optional<std::int32_t> GameAssets::FirstUsableLevel() const {
+    for (std::size_t i = 0; i < gameLevels.size(); ++i) {
+        if (gameLevels[i]->usable) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+const PlantVisualDescription* GameAssets::GetPlantVisual(std::int64_t index) const {
+    return UsableAt(plantVisuals, index);
 }
 
 std::int32_t GameAssets::IndexOfPlantVisual(const PlantVisualDescription* visual) const {

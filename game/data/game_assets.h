@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,8 +95,12 @@ public:
 
     const std::vector<std::unique_ptr<LevelAsset>>& levels() const { return gameLevels; }
     void AddLevel(std::unique_ptr<LevelAsset> level) { gameLevels.push_back(std::move(level)); }
-    // The world of that index; nothing when out of range.
-    const LevelAsset* GetLevel(std::size_t worldIndex) const;
+    // The world of that index; nothing when out of range or unusable.
+    const LevelAsset* GetLevel(std::int64_t worldIndex) const;
+    // The first world that can be loaded; nothing when none can.
+    std::optional<std::int32_t> FirstUsableLevel() const;
+    // The visual of that index; nothing when out of range or unusable.
+    const PlantVisualDescription* GetPlantVisual(std::int64_t index) const;
     const PlantVisualsByCategory& plantVisualsByCategory() const {
         return m_plantVisualsByCategory;
     }

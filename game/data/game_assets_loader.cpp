@@ -39,6 +39,21 @@ std::unique_ptr<T> KeepIfValid(const JsonObjectReader& reader, std::unique_ptr<T
     return asset;
 }
 
+// Assets saved by their position (worlds, contents, plant visuals) keep it when bad: the asset
+// stays, marked unusable, so the saved indices of every later one still point at it.
+template <typename T>
+std::unique_ptr<T> KeepInPlace(const JsonObjectReader& reader, std::unique_ptr<T> asset) {
+    asset->usable = !reader.Failed();
+    return asset;
+}
+
+template <typename T>
+std::unique_ptr<T> Unusable() {
+    auto asset = std::make_unique<T>();
+    asset->usable = false;
+    return asset;
+}
+
 void RequireName(JsonObjectReader& r, std::string_view key, std::string& out) {
     if (r.Require(key, out) && out.empty()) {
         r.Error(key, "must not be empty");
@@ -166,7 +181,7 @@ std::unique_ptr<UnlockableContent> ReadContent(JsonObjectReader& r, const GameAs
     ReadSprite(r, "icon", content->icon);
     ReadSprite(r, "iconOutline", content->iconOutline);
     r.Read("contentToLoad", content->contentToLoad);
-    return KeepIfValid(r, std::move(content));
+    return KeepInPlace(r, std::move(content));
 }
 
 void ReadContentInfo(JsonObjectReader& r, GameAssets& assets) {
@@ -182,15 +197,17 @@ void ReadContentInfo(JsonObjectReader& r, GameAssets& assets) {
     ReadCurrencyReference(r, "priceCurrency", info->priceCurrency, assets, true);
     ReadNonNegative(r, "firstBuyPrice", info->firstBuyPrice);
     ReadNonNegative(r, "classicBuyPrice", info->classicBuyPrice);
-    // A bad content is skipped alone; indices follow the contents actually kept.
-    r.ForEachObject("unlockableContentArray", [&](JsonObjectReader& element) {
-        if (std::unique_ptr<UnlockableContent> content = ReadContent(element, assets)) {
-            content->index = static_cast<std::int32_t>(info->unlockableContentArray.size());
-            content->unlockableContentType = info->unlockableContentType;
-            info->unlockableContentArray.push_back(std::move(content));
-        }
-    });
-    if (info->unlockableContentArray.empty()) {
+    // A bad content fails alone and keeps its place, so saved content indices stay right.
+    const auto keep = [&](std::unique_ptr<UnlockableContent> content) {
+        content->index = static_cast<std::int32_t>(info->unlockableContentArray.size());
+        content->unlockableContentType = info->unlockableContentType;
+        info->unlockableContentArray.push_back(std::move(content));
+    };
+    r.ForEachObject(
+        "unlockableContentArray",
+        [&](JsonObjectReader& element) { keep(ReadContent(element, assets)); },
+        [&] { keep(Unusable<UnlockableContent>()); });
+    if (info->unlockableContentArray.empty() || !info->unlockableContentArray[0]->usable) {
         r.Error("unlockableContentArray", "needs at least the default content");
     }
     if (!r.Failed()) {
@@ -211,7 +228,7 @@ std::unique_ptr<PlantVisualDescription> ReadPlantVisual(JsonObjectReader& r) {
     RequireName(r, "model", visual->model);
     r.Read("growthColor", visual->growthColor);
     r.Read("bloomColor", visual->bloomColor);
-    return KeepIfValid(r, std::move(visual));
+    return KeepInPlace(r, std::move(visual));
 }
 
 std::unique_ptr<LevelAsset> ReadLevel(JsonObjectReader& r, const GameAssets& assets) {
@@ -252,7 +269,7 @@ std::unique_ptr<LevelAsset> ReadLevel(JsonObjectReader& r, const GameAssets& ass
     }
     r.Read("bloomCurrencyGain", level->bloomCurrencyGain);
     r.Read("bonusBloomCurrencyGain", level->bonusBloomCurrencyGain);
-    return KeepIfValid(r, std::move(level));
+    return KeepInPlace(r, std::move(level));
 }
 
 struct PresetEntry {
@@ -411,19 +428,16 @@ std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& 
     });
 
     WithFile(contentDirectory, PlantsFile, [&](JsonObjectReader& r) {
-        r.ForEachObject("plantVisuals", [&](JsonObjectReader& p) {
-            if (auto visual = ReadPlantVisual(p)) {
-                a.plantVisuals.push_back(std::move(visual));
-            }
-        });
+        r.ForEachObject(
+            "plantVisuals",
+            [&](JsonObjectReader& p) { a.plantVisuals.push_back(ReadPlantVisual(p)); },
+            [&] { a.plantVisuals.push_back(Unusable<PlantVisualDescription>()); });
     });
 
     WithFile(contentDirectory, LevelsFile, [&](JsonObjectReader& r) {
-        r.ForEachObject("gameLevels", [&](JsonObjectReader& l) {
-            if (auto level = ReadLevel(l, a)) {
-                a.gameLevels.push_back(std::move(level));
-            }
-        });
+        r.ForEachObject(
+            "gameLevels", [&](JsonObjectReader& l) { a.gameLevels.push_back(ReadLevel(l, a)); },
+            [&] { a.gameLevels.push_back(Unusable<LevelAsset>()); });
         r.Read("captureLevels", a.captureLevels);
     });
 
@@ -446,6 +460,16 @@ ShopConfig GameAssetsLoader::LoadShopConfig(const std::filesystem::path& content
         }
     });
     return config;
+}
+
+GameDatasFunctions
+GameAssetsLoader::LoadGameDatasFunctions(const std::filesystem::path& contentDirectory) {
+    GameDatasFunctions functions;
+    WithFile(contentDirectory, GameDatasFile, [&](JsonObjectReader& r) {
+        r.Read("initializeFunctions", functions.initializeFunctions);
+        r.Read("updateDataFunctions", functions.updateDataFunctions);
+    });
+    return functions;
 }
 
 } // namespace Tovel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/game_assets.h"
+#include "game/data/game_datas.h"
 #include "game/data/shop_config.h"
 
 #include <filesystem>
@@ -24,9 +25,12 @@ public:
     static constexpr std::string_view LevelsFile = "assets/levels.json";
     static constexpr std::string_view ButtonPresetsFile = "assets/button_presets.json";
     static constexpr std::string_view ShopConfigFile = "assets/shop_config.json";
+    static constexpr std::string_view GameDatasFile = "assets/game_datas.json";
 
     static std::unique_ptr<GameAssets> Load(const std::filesystem::path& contentDirectory);
     static ShopConfig LoadShopConfig(const std::filesystem::path& contentDirectory);
+    // The operation lists of the game data service; a missing file names none.
+    static GameDatasFunctions LoadGameDatasFunctions(const std::filesystem::path& contentDirectory);
 };
 
 // The content folder built into this program; the game uses it unless --content names another.

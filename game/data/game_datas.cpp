@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/math/maths.h"
 #include "engine/platform/key_value_store.h"
 #include "game/data/game_assets.h"
 #include "game/data/observed_list.h"
@@ -403,7 +404,9 @@ std::int32_t GameDatas::GetUpgradeLevel(std::string_view upgradeType) const {
 }
 
 void GameDatas::IncreaseUpgradeLevel(std::string_view upgradeType) {
-    ++Present(m_savedDatas.upgradeLevelsDictionary).GetOrAdd(std::string(upgradeType));
+    std::int32_t& level =
+        Present(m_savedDatas.upgradeLevelsDictionary).GetOrAdd(std::string(upgradeType));
+    level = Engine::Maths::SaturatingIncrement(level);
     m_dirty = true;
 }
 
@@ -506,9 +509,14 @@ UnlockableContentType GameDatas::CheckedType(UnlockableContentType type) const {
 
 std::int32_t GameDatas::CheckedIndex(UnlockableContentType type, std::int32_t index,
                                      std::string_view what) const {
-    const std::size_t count = GetUnlockableContentArray(type).size();
-    if (index >= 0 && static_cast<std::size_t>(index) < count) {
-        return index;
+    const auto contents = GetUnlockableContentArray(type);
+    if (index >= 0 && static_cast<std::size_t>(index) < contents.size()) {
+        if (contents[static_cast<std::size_t>(index)]->usable) {
+            return index;
+        }
+        WarnOnce("GameDatas - " + std::string(what) + " " + std::to_string(index) + " of type " +
+                 TypeText(type) + " did not load from the content; using the default content");
+        return 0;
     }
     WarnOnce("GameDatas - " + std::string(what) + " " + std::to_string(index) +
              " is outside the contents of type " + TypeText(type) + "; using the default content");
@@ -580,7 +588,7 @@ bool GameDatas::IsContentUnlocked(UnlockableContentType type, std::int32_t index
 
 bool GameDatas::IsEligibleForRandomUnlock(UnlockableContentType type, std::size_t index) const {
     const auto contents = GetUnlockableContentArray(type);
-    return contents[index]->claimType == ClaimType::Shop &&
+    return contents[index]->usable && contents[index]->claimType == ClaimType::Shop &&
            !IsContentUnlocked(type, static_cast<std::int32_t>(index));
 }
 
@@ -645,7 +653,9 @@ bool GameDatas::UnlockContent(const UnlockableContent& content) {
 
 bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index,
                               std::int32_t rvCountPrice) {
-    if (index < 0 || static_cast<std::size_t>(index) >= GetUnlockableContentArray(type).size()) {
+    const auto contents = GetUnlockableContentArray(type);
+    if (index < 0 || static_cast<std::size_t>(index) >= contents.size() ||
+        !contents[static_cast<std::size_t>(index)]->usable) {
         // Saving an index the registry does not have would make the content list lie.
         WarnOnce("GameDatas - cannot unlock content " + std::to_string(index) + " of type " +
                  TypeText(type) + ": no such content");
@@ -657,7 +667,7 @@ bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index,
     UnlockableContentData& data = GetUnlockableContentData(type);
     if (rvCountPrice > 0) {
         std::int32_t& claims = Present(data.rvCountDictionary).GetOrAdd(index);
-        ++claims;
+        claims = Engine::Maths::SaturatingIncrement(claims);
         m_dirty = true;
         if (claims < rvCountPrice) {
             return false;

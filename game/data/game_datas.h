@@ -29,6 +29,12 @@ class KeyValueStore;
 class Random;
 } // namespace Engine
 
+// The authored lists of operation names of the game data service (content/assets/game_datas.json).
+struct GameDatasFunctions {
+    std::vector<std::string> initializeFunctions;
+    std::vector<std::string> updateDataFunctions;
+};
+
 // A content picked by the shop's random unlock, with its position in the type's array.
 struct SelectedUnlockableContent {
     const UnlockableContent* content = nullptr;

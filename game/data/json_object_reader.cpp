@@ -1,11 +1,11 @@
 #include "game/data/json_object_reader.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 namespace Tovel {
@@ -13,13 +13,13 @@ namespace Tovel {
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
                                            std::string_view consequence) {
     const std::string after = consequence.empty() ? "" : "; " + std::string(consequence);
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        Engine::Log::Error(file.string() + ": cannot be read" + after);
+    std::string text;
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(file, text); !read) {
+        Engine::Log::Error(file.string() + ": cannot be read (" + read.error + ")" + after);
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(stream);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         Engine::Log::Error(file.string() + ": not valid JSON (" + e.what() + ")" + after);
         return std::nullopt;

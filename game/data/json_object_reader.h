@@ -3,6 +3,7 @@
 #include "engine/math/color.h"
 #include "game/data/enum_names.h"
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Tovel {
@@ -129,6 +131,16 @@ public:
     // caller can skip just that one.
     template <typename F>
     bool ForEachObject(std::string_view key, F&& read, std::size_t limit = ListLimit) {
+        return ForEachObject(
+            key, std::forward<F>(read), [] {}, limit);
+    }
+
+    // The same, calling `notAnObject()` (after logging it) for each element that is no object,
+    // for lists whose elements are known by their position.
+    template <typename F, typename G>
+    requires std::invocable<G&>
+    bool ForEachObject(std::string_view key, F&& read, G&& notAnObject,
+                       std::size_t limit = ListLimit) {
         const nlohmann::json* list = Find(key);
         if (list == nullptr) {
             Error(key, "missing field");
@@ -147,6 +159,7 @@ public:
             element.m_consequence = m_consequence;
             if (!element.IsObject()) {
                 element.Error({}, "expected an object");
+                notAnObject();
                 continue;
             }
             read(element);

@@ -18,6 +18,9 @@ struct LevelAsset {
     static constexpr std::size_t RequiredUpgradeCount = 3;
 
     std::string name;
+    // False when the authored asset was bad: it keeps its place, so the indices saved for the
+    // assets after it stay right, and nothing uses it.
+    bool usable = true;
     // Name of the level layout (content/levels/<layout>.json).
     std::string layout;
     // Currencies used in this world.

@@ -32,6 +32,9 @@ constexpr std::span<const EnumEntry<PlantVisualCategory>> EnumEntries(PlantVisua
 // What a plant looks like: the procedural model it is built from and its colours.
 struct PlantVisualDescription {
     std::string name;
+    // False when the authored asset was bad: it keeps its place, so the indices saved for the
+    // assets after it stay right, and nothing uses it.
+    bool usable = true;
     PlantVisualCategory category = PlantVisualCategory::None;
     // Name of the procedural plant model ("daisy", "bush", ...).
     std::string model;

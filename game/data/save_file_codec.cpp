@@ -161,12 +161,12 @@ SaveResult<std::string> EncodeSavedDatas(SavedDatas& record) {
     return EncodeSaveFileText(WriteSavedDatasJson(record));
 }
 
-SaveResult<SavedDatas> DecodeSavedDatas(std::string_view bytes) {
+SaveResult<SavedDatas> DecodeSavedDatas(std::string_view bytes, AbsentFields* absent) {
     const SaveResult<std::string_view> text = DecodeSaveFileText(bytes);
     if (!text) {
         return text.error();
     }
-    SaveResult<SavedDatas> record = ReadSavedDatasJson(text.value());
+    SaveResult<SavedDatas> record = ReadSavedDatasJson(text.value(), absent);
     if (!record) {
         SaveFileError error = record.error();
         error.offset += static_cast<std::size_t>(text.value().data() - bytes.data());

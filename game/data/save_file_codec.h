@@ -2,6 +2,7 @@
 
 #include "game/data/save_file_error.h"
 #include "game/data/saved_datas.h"
+#include "game/data/saved_datas_json.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ SaveResult<std::string_view> DecodeSaveFileText(std::string_view bytes);
 // The whole file: record to bytes, and bytes to a fresh record. Errors inside the JSON text are
 // reported with their offset in the file.
 SaveResult<std::string> EncodeSavedDatas(SavedDatas& record);
-SaveResult<SavedDatas> DecodeSavedDatas(std::string_view bytes);
+// `absent` as for ReadSavedDatasJson.
+SaveResult<SavedDatas> DecodeSavedDatas(std::string_view bytes, AbsentFields* absent = nullptr);
 
 } // namespace Tovel

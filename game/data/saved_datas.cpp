@@ -2,8 +2,12 @@
 
 #include "engine/core/log.h"
 #include "game/data/save_file_codec.h"
+#include "game/data/saved_datas_json.h"
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace Tovel {
 
@@ -26,6 +30,7 @@ Engine::FileWriteResult WriteRecord(SavedDatas& data, const fs::path& file) {
 struct FileRead {
     bool exists = false;
     std::optional<SavedDatas> record;
+    AbsentFields absentFields; // of a read record
     std::string failure;
 };
 
@@ -42,17 +47,40 @@ FileRead ReadRecord(const fs::path& file) {
         return read;
     }
     std::string bytes;
-    if (!Engine::ReadWholeFile(file, bytes)) {
-        read.failure = "Cannot read " + file.string();
+    if (const Engine::FileReadResult result = Engine::ReadWholeFile(file, bytes); !result) {
+        read.failure = result.error;
         return read;
     }
-    SaveResult<SavedDatas> decoded = DecodeSavedDatas(bytes);
+    SaveResult<SavedDatas> decoded = DecodeSavedDatas(bytes, &read.absentFields);
     if (!decoded) {
         read.failure = decoded.error().Message();
         return read;
     }
     read.record = std::move(decoded.value());
     return read;
+}
+
+// The fields of `main` that the backup holds and it does not; empty when main is as whole.
+std::vector<std::string> LostFields(const FileRead& main, const FileRead& backup) {
+    std::vector<std::string> lost;
+    for (const std::string& field : main.absentFields) {
+        if (!backup.absentFields.contains(field)) {
+            lost.push_back(field);
+        }
+    }
+    return lost;
+}
+
+std::string ListOf(const std::vector<std::string>& fields) {
+    constexpr std::size_t shown = 5;
+    std::string text;
+    for (std::size_t i = 0; i < fields.size() && i < shown; ++i) {
+        text += (i == 0 ? "" : ", ") + fields[i];
+    }
+    if (fields.size() > shown) {
+        text += " and " + std::to_string(fields.size() - shown) + " more";
+    }
+    return text;
 }
 
 void Delete(const fs::path& file) {
@@ -82,23 +110,49 @@ Engine::FileWriteResult SavedDatas::SaveBackupData(SavedDatas& data, const fs::p
 }
 
 SavedDatas SavedDatas::LoadDatas(const LoadContext& context) {
+    const fs::path mainFile = path(context.dataFolder);
+    const fs::path backupFile = backupPath(context.dataFolder);
     SavedDatas record;
-    FileRead main = ReadRecord(path(context.dataFolder));
-    if (main.record) {
+    FileRead main = ReadRecord(mainFile);
+    // The backup is needed when the main file is not a whole save of this game.
+    FileRead backup;
+    if (!main.record || !main.absentFields.empty()) {
+        backup = ReadRecord(backupFile);
+    }
+    if (main.record && backup.exists && !backup.record) {
+        Engine::Log::Error("Backup save unreadable: " + backup.failure);
+    }
+    const std::vector<std::string> lost =
+        main.record && backup.record ? LostFields(main, backup) : std::vector<std::string>{};
+    if (main.record && lost.empty()) {
         record = std::move(*main.record);
         // A backup that cannot be written is logged by the write; the main file was read fine,
         // so it is kept and its record used rather than thrown away for the older backup.
         SaveBackupData(record, context.dataFolder);
-    } else if (main.exists) {
-        Engine::Log::Error(main.failure);
-        FileRead backup = ReadRecord(backupPath(context.dataFolder));
+    } else if (main.record) {
+        // A file this game wrote holds every field: one that lost some the backup holds (a
+        // damaged key reads as a missing field) would wipe them, so the backup is used.
+        Engine::Log::Warning(mainFile.string() + " lacks " + ListOf(lost) + ", which " +
+                             backupFile.string() + " holds; loading the backup");
+        record = std::move(*backup.record);
+    } else {
+        if (main.exists) {
+            Engine::Log::Error(main.failure);
+            Delete(mainFile);
+        }
         if (backup.record) {
+            if (!main.exists) {
+                Engine::Log::Warning(mainFile.string() + " is missing; restoring " +
+                                     backupFile.string());
+            }
             record = std::move(*backup.record);
         } else if (backup.exists) {
             Engine::Log::Error("Backup save unreadable: " + backup.failure);
-            Delete(backupPath(context.dataFolder));
+            Delete(backupFile);
         }
-        Delete(path(context.dataFolder));
+    }
+    for (const std::string& value : record.RemoveOutOfRangeValues()) {
+        Engine::Log::Warning("Saved value out of range: " + value);
     }
     record.SetCompletionSizes({context.levelCount, context.unlockableContentTypeCount});
     record.UpdateSaveDatas();
@@ -147,6 +201,44 @@ void SavedDatas::UpdateSaveDatas() {
             data.rvCountDictionary.emplace();
         }
     }
+}
+
+namespace {
+
+// Removes the elements whose enumeration `field` is not one of `known`, describing each.
+template <typename T, typename E, std::size_t N>
+void RemoveUnknown(std::vector<T>& list, std::string_view listName, E T::*field,
+                   std::string_view fieldName, const E (&known)[N],
+                   std::vector<std::string>& removed) {
+    std::size_t index = 0;
+    std::erase_if(list, [&](const T& element) {
+        const std::size_t position = index++;
+        if (std::find(std::begin(known), std::end(known), element.*field) != std::end(known)) {
+            return false;
+        }
+        removed.push_back(std::string(listName) + "[" + std::to_string(position) + "]." +
+                          std::string(fieldName) + " is " +
+                          std::to_string(static_cast<std::int64_t>(element.*field)) +
+                          ", which is no known value; the entry is dropped");
+        return true;
+    });
+}
+
+} // namespace
+
+std::vector<std::string> SavedDatas::RemoveOutOfRangeValues() {
+    static constexpr ChoiceState choiceStates[] = {
+        ChoiceState::WaitingForChoice, ChoiceState::FirstOption, ChoiceState::SecondOption,
+        ChoiceState::ThirdOption};
+    static constexpr BuffType buffTypes[] = {BuffType::Money, BuffType::Task};
+    std::vector<std::string> removed;
+    RemoveUnknown(currentChoices, "currentChoices", &Choice::currentChoiceState,
+                  "currentChoiceState", choiceStates, removed);
+    if (currentBuffs) {
+        RemoveUnknown(*currentBuffs, "currentBuffs", &Buff::buffType, "buffType", buffTypes,
+                      removed);
+    }
+    return removed;
 }
 
 void SavedDatas::UpdateSaveDatasVok() {

@@ -238,6 +238,9 @@ public:
     void UpdateSaveDatas();
     // The game's own completion step.
     void UpdateSaveDatasVok();
+    // Drops the choices and buffs whose saved state or type is no value of its enumeration;
+    // returns one description of each, for the log or a report.
+    std::vector<std::string> RemoveOutOfRangeValues();
     // Where the record would be sent to a cloud copy; there is none, so it does nothing.
     void SaveDatas() {}
 

@@ -72,6 +72,8 @@ public:
         } else if constexpr (IsOptional<T>::value) {
             if (value) {
                 Write(*value);
+            } else if constexpr (IsVector<typename T::value_type>::value) {
+                m_out += "[]"; // a list is never null in the file
             } else {
                 m_out += "null";
             }
@@ -334,8 +336,9 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text)
-        : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()) {}
+    JsonReader(std::string_view text, AbsentFields* absent)
+        : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()),
+          m_absent(absent) {}
 
     bool ReadDocument(SavedDatas& record) {
         SkipSpace();
@@ -469,7 +472,10 @@ private:
             value.clear();
             return ReadArray([&](std::size_t index) {
                 value.push_back(ReadStartOf<typename T::value_type>());
-                if (!ReadValue(value.back())) {
+                m_path.push_back("[]");
+                const bool read = ReadValue(value.back());
+                m_path.pop_back();
+                if (!read) {
                     m_context.push_back("[" + std::to_string(index) + "]");
                     return false;
                 }
@@ -477,11 +483,15 @@ private:
             });
         } else if constexpr (Dictionary<T>) {
             const char* start = m_p;
+            bool hasKeys = false;
+            bool hasValues = false;
             const bool read = ReadObject([&](std::string_view key) {
                 if (key == "keys") {
+                    hasKeys = true;
                     return ReadNamed(value.keys, "keys");
                 }
                 if (key == "values") {
+                    hasValues = true;
                     return ReadNamed(value.values, "values");
                 }
                 return SkipValue();
@@ -489,32 +499,68 @@ private:
             if (!read) {
                 return false;
             }
+            if (m_absent != nullptr && !hasKeys) {
+                m_absent->insert(PathTo("keys"));
+            }
+            if (m_absent != nullptr && !hasValues) {
+                m_absent->insert(PathTo("values"));
+            }
             if (std::optional<std::string> error = value.OnAfterDeserialize()) {
                 return Fail(start, std::move(*error));
             }
             return true;
         } else {
-            return ReadObject([&](std::string_view key) {
+            std::uint64_t seen = 0; // bit i: the record's field i was in the text
+            const bool read = ReadObject([&](std::string_view key) {
                 bool matched = false;
                 bool ok = true;
+                unsigned index = 0;
                 value.VisitFields([&](std::string_view name, auto& field) {
                     if (!matched && name == key) {
                         matched = true;
+                        seen |= std::uint64_t{1} << index;
                         ok = ReadNamed(field, name);
                     }
+                    ++index;
                 });
                 return matched ? ok : SkipValue();
             });
+            if (read && m_absent != nullptr) {
+                unsigned index = 0;
+                value.VisitFields([&](std::string_view name, auto&) {
+                    if ((seen & (std::uint64_t{1} << index++)) == 0) {
+                        m_absent->insert(PathTo(name));
+                    }
+                });
+            }
+            return read;
         }
     }
 
     template <typename T>
     bool ReadNamed(T& value, std::string_view name) {
-        if (!ReadValue(value)) {
+        m_path.push_back(name);
+        const bool read = ReadValue(value);
+        m_path.pop_back();
+        if (!read) {
             m_context.emplace_back(name);
-            return false;
         }
-        return true;
+        return read;
+    }
+
+    // The path of a field of the record being read; list elements show as "[]".
+    std::string PathTo(std::string_view name) const {
+        std::string path;
+        for (const std::string_view part : m_path) {
+            if (!path.empty() && part != "[]") {
+                path += '.';
+            }
+            path += part;
+        }
+        if (!path.empty()) {
+            path += '.';
+        }
+        return path += name;
     }
 
     template <typename F>
@@ -907,6 +953,8 @@ private:
     std::size_t m_errorOffset = 0;
     std::string m_reason;
     std::vector<std::string> m_context; // innermost first, filled while unwinding
+    AbsentFields* m_absent;
+    std::vector<std::string_view> m_path; // field names down to the value being read
 };
 
 } // namespace
@@ -917,11 +965,15 @@ std::string WriteSavedDatasJson(SavedDatas& record, JsonLayout layout) {
     return writer.Take();
 }
 
-SaveResult<SavedDatas> ReadSavedDatasJson(std::string_view text) {
+SaveResult<SavedDatas> ReadSavedDatasJson(std::string_view text, AbsentFields* absent) {
     SavedDatas record;
-    JsonReader reader(text);
+    AbsentFields found;
+    JsonReader reader(text, absent != nullptr ? &found : nullptr);
     if (!reader.ReadDocument(record)) {
         return reader.TakeError();
+    }
+    if (absent != nullptr) {
+        *absent = std::move(found);
     }
     return record;
 }

@@ -107,6 +107,9 @@ constexpr std::span<const EnumEntry<UnlockFromCity>> EnumEntries(UnlockFromCity)
 // One outfit, haircut or accessory.
 struct UnlockableContent {
     std::string name;
+    // False when the authored asset was bad: it keeps its place, so the indices saved for the
+    // assets after it stay right, and nothing uses it.
+    bool usable = true;
     std::string displayName;
     // Position in the owning info's unlockableContentArray; the loader keeps them equal.
     std::int32_t index = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/ui/move_and_fade_rect_transform.h"
 #include "game/ui/ui_tweens.h"

@@ -1,6 +1,7 @@
 #include "game/economy/ui_currency_updater.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "game/util/math_helper.h"
 
 #include <cmath>

@@ -18,7 +18,6 @@ namespace {
 
 constexpr Color kZone{0.3f, 0.75f, 0.35f, 0.55f};
 constexpr Color kMark{0.2f, 0.25f, 0.4f, 1.0f};
-constexpr Color kTracked{0.95f, 0.45f, 0.15f, 1.0f};
 
 // A value that swings past both ends of 0..100, so the tracked markers show their clamping.
 class SwingingValue final : public Engine::Component {

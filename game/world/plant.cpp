@@ -153,7 +153,16 @@ std::int32_t Plant::ChooseVisualIndex() const {
             return assets.IndexOfPlantVisual(found->second[static_cast<std::size_t>(pick)]);
         }
     }
-    return random.Range(0, static_cast<int>(assets.plantVisuals.size()));
+    std::vector<std::int32_t> usable;
+    for (std::size_t i = 0; i < assets.plantVisuals.size(); ++i) {
+        if (assets.plantVisuals[i]->usable) {
+            usable.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    if (usable.empty()) {
+        return -1;
+    }
+    return usable[static_cast<std::size_t>(random.Range(0, static_cast<int>(usable.size())))];
 }
 
 void Plant::Init() {
@@ -162,12 +171,12 @@ void Plant::Init() {
     }
     RoundPosition();
     GameDatas& datas = ApplicationManager::datas();
-    const std::size_t visualCount = ApplicationManager::assets().plantVisuals.size();
+    const GameAssets& assets = ApplicationManager::assets();
     const Engine::Vector3 position = GetTransform().GetPosition();
     if (PlantsDatas* saved = datas.GetPlantDatas(position)) {
         m_growthProgression = saved->growthProgression;
         m_plantVisualIndex = saved->plantTypeIndex;
-        if (m_plantVisualIndex < 0 || static_cast<std::size_t>(m_plantVisualIndex) >= visualCount) {
+        if (assets.GetPlantVisual(m_plantVisualIndex) == nullptr) {
             // A save from another registry: keep the growth, draw a visual that exists.
             Engine::Log::Warning("Saved plant visual " + std::to_string(m_plantVisualIndex) +
                                  " does not exist; " + Describe() + " draws another");
@@ -175,7 +184,7 @@ void Plant::Init() {
             saved->plantTypeIndex = m_plantVisualIndex;
         }
     } else {
-        if (m_plantVisualIndex < 0 || static_cast<std::size_t>(m_plantVisualIndex) >= visualCount) {
+        if (assets.GetPlantVisual(m_plantVisualIndex) == nullptr) {
             if (m_plantVisualIndex >= 0) {
                 Engine::Log::Warning("Plant visual " + std::to_string(m_plantVisualIndex) +
                                      " does not exist; " + Describe() + " draws another");
@@ -189,15 +198,14 @@ void Plant::Init() {
 }
 
 void Plant::SpawnPlantVisual() {
-    const GameAssets& assets = ApplicationManager::assets();
-    if (m_plantVisualIndex < 0 ||
-        static_cast<std::size_t>(m_plantVisualIndex) >= assets.plantVisuals.size()) {
-        // The registry has no plant visuals at all.
+    const PlantVisualDescription* found =
+        ApplicationManager::assets().GetPlantVisual(m_plantVisualIndex);
+    if (found == nullptr) {
+        // The registry has no usable plant visual at all.
         Engine::Log::Error("No plant visual to show on " + Describe());
         return;
     }
-    const PlantVisualDescription& description =
-        *assets.plantVisuals[static_cast<std::size_t>(m_plantVisualIndex)];
+    const PlantVisualDescription& description = *found;
     Engine::GameObject& spawned =
         GetEngine().Instantiate(Prefabs::PlantVisualTemplate(description), &GetGameObject());
     PlantVisual* visual = spawned.GetComponent<PlantVisual>();

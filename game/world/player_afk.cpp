@@ -1,5 +1,6 @@
 #include "game/world/player_afk.h"
 
+#include "engine/core/time.h"
 #include "engine/math/maths.h"
 #include "game/app/application_manager.h"
 #include "game/characters/character_movement.h"

@@ -1,5 +1,6 @@
 #include "game/world/upgradable_element.h"
 
+#include "engine/core/time.h"
 #include "game/app/application_manager.h"
 #include "game/characters/character.h"
 #include "game/world/player_trigger.h"

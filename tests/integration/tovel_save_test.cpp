@@ -91,6 +91,18 @@ TEST_F(TovelSaveTool, CheckAndDumpSayWhereAndWhyAFileIsUnreadable) {
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
 }
 
+TEST_F(TovelSaveTool, CheckReportsValuesOutOfRange) {
+    WriteText(In("odd.json"), R"({"currentChoices":[{"choiceName":"A","currentChoiceState":42}],)"
+                              R"("currentBuffs":[{"buffType":-9}]})");
+    ASSERT_EQ(Run({"write", In("odd.json"), In("odd.sav")}).exitCode, 0);
+    const Testing::ProgramRun check = Run({"check", In("odd.sav")});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "out of range: currentChoices[0].currentChoiceState is 42, which is no "
+                         "known value; the entry is dropped\n"
+                         "out of range: currentBuffs[0].buffType is -9, which is no known value; "
+                         "the entry is dropped\n");
+}
+
 TEST_F(TovelSaveTool, WriteRefusesAnInvalidRecordAndKeepsTheOldFile) {
     WriteText(In("product.sav"), "old bytes");
     WriteText(In("bad.json"), R"({"currencyDictionary":{"keys":["Soft"],"values":[-1]}})");

@@ -49,6 +49,7 @@ GameFixture::CreateApplicationManager(const std::function<void(GameConfig&)>& co
     }
     setup.gameAssets =
         gameAssets ? std::move(gameAssets) : GameAssetsLoader::Load(DefaultContentDirectory());
+    setup.gameDatasFunctions = GameAssetsLoader::LoadGameDatasFunctions(DefaultContentDirectory());
     setup.adsAgent = adsAgent;
     return GetEngine()
         .CreateGameObject("ApplicationManager")

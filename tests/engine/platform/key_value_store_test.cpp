@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/key_value_store.h"
+#include "tests/support/not_a_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,19 @@ TEST_F(KeyValueStoreTest, FileIsReadableJsonWithOneSectionPerType) {
                           "  },\n"
                           "  \"string\": {}\n"
                           "}\n");
+}
+
+// A folder named like the preferences file used to end the game at every launch.
+TEST_F(KeyValueStoreTest, SomethingThatIsNotAFileGivesEmptyPreferencesAndAMessage) {
+    for (const Testing::NotAFile kind : Testing::AllNotAFiles) {
+        Testing::PutNotAFile(m_file, kind);
+        LogCapture log;
+        KeyValueStore store(m_file);
+        EXPECT_FALSE(store.HasKey("sound")) << Testing::Describe(kind);
+        EXPECT_TRUE(log.Contains("Preferences file " + m_file.string() + " cannot be read",
+                                 LogLevel::Error))
+            << Testing::Describe(kind);
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Tovel::Engine {
 namespace {
@@ -22,6 +25,45 @@ TEST(Platform, DataFolderIsCreatedAndHoldsThePreferences) {
     platform.Preferences().SetInt("k", 3);
     ASSERT_TRUE(platform.Preferences().Save());
     EXPECT_EQ(Platform(settings, FakeEnvironment({})).Preferences().GetInt("k"), 3);
+}
+
+// A pid that no running process has: a child that has exited and been waited for.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(Platform, StartRemovesOnlyTheTemporariesOfInterruptedWrites) {
+    const Tovel::Testing::TempFolder temp;
+    const std::string dead = std::to_string(DeadPid());
+    const std::string alive = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool removed;
+    } files[] = {
+        {".product.sav.tmp." + dead, true},
+        {".product.bak.tmp." + dead, true},
+        {".preferences.json.tmp." + dead, true},
+        {".product.sav.tmp." + alive, false}, // its writer may still rename it into place
+        {"product.sav", false},
+        {"product.sav.tmp." + dead, false},
+        {".product.sav.tmp.12x", false},
+        {".product.sav.old", false},
+        {"sub/.product.sav.tmp." + dead, false},
+    };
+    for (const auto& file : files) {
+        temp.Write("data/" + file.name, "x");
+    }
+    PlatformSettings settings;
+    settings.dataDir = temp / "data";
+    const Platform platform(settings, FakeEnvironment({}));
+    for (const auto& file : files) {
+        EXPECT_EQ(std::filesystem::exists(temp / "data" / file.name), !file.removed) << file.name;
+    }
 }
 
 TEST(Platform, FolderFromTheEnvironment) {

@@ -373,5 +373,31 @@ TEST_F(ApplicationManagerTest, ReturningTenMinutesAfterGoingAwayMeasuresTenMinut
     EXPECT_TRUE(ApplicationManager::datas().dirty());
 }
 
+// The authored update list completes a record that an older game left without its buff list.
+TEST_F(ApplicationManagerTest, TheAuthoredUpdateStepsRunOnTheLoadedSave) {
+    WriteSave([](SavedDatas& record) {
+        record.currentBuffs.reset();
+        record.currentQuestGiverCooldowns.reset();
+    });
+    CreateApplicationManager();
+    Boot();
+    const GameDatas& datas = ApplicationManager::datas();
+    EXPECT_EQ(datas.updateDataFunctions, (std::vector<std::string>{"UpdateSaveDatasVok"}));
+    EXPECT_EQ(datas.initializeFunctions, (std::vector<std::string>{"InitializeVok"}));
+    EXPECT_TRUE(datas.savedDatas().currentBuffs.has_value());
+    EXPECT_TRUE(datas.savedDatas().currentQuestGiverCooldowns.has_value());
+}
+
+TEST_F(ApplicationManagerTest, SessionCountStaysAtItsLargestValue) {
+    WriteSave([](SavedDatas& record) {
+        record.sessionCount = std::numeric_limits<std::uint32_t>::max();
+        record.appVersion = "0.1.0";
+    });
+    CreateApplicationManager();
+    Boot();
+    EXPECT_EQ(ApplicationManager::datas().sessionCount(),
+              std::numeric_limits<std::uint32_t>::max());
+}
+
 } // namespace
 } // namespace Tovel

@@ -7,6 +7,7 @@
 #include "game/characters/character.h"
 #include "tests/support/game_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -25,12 +26,15 @@ Engine::Template NamedLevel(const LevelAsset& level) {
 class GameManagerTest : public GameFixture {
 protected:
     // A started application manager with `levelCount` worlds named "World 0", "World 1", ...
+    // Worlds listed in `unusable` are kept in their place as content that did not load.
     void BootWithLevels(std::size_t levelCount,
-                        const std::function<void(GameConfig&)>& configure = {}) {
+                        const std::function<void(GameConfig&)>& configure = {},
+                        const std::vector<std::size_t>& unusable = {}) {
         auto assets = std::make_unique<GameAssets>();
         for (std::size_t i = 0; i < levelCount; ++i) {
             auto level = std::make_unique<LevelAsset>();
             level->name = "World " + std::to_string(i);
+            level->usable = std::find(unusable.begin(), unusable.end(), i) == unusable.end();
             assets->AddLevel(std::move(level));
         }
         CreateApplicationManager(configure, {}, std::move(assets));
@@ -90,6 +94,32 @@ INSTANTIATE_TEST_SUITE_P(Saves, GameManagerWorldChoice,
                                            // the saved world is gone: the first, and stored
                                            WorldChoice{2, 2, 0},
                                            WorldChoice{3, -1, 0})); // a damaged index
+
+// World 0 did not load from the content: the others keep their indices, and a player saved in
+// world 0 plays the first world that loaded.
+class GameManagerUnusableWorld : public GameManagerTest,
+                                 public ::testing::WithParamInterface<WorldChoice> {};
+
+TEST_P(GameManagerUnusableWorld, KeepsTheIndicesOfTheOtherWorlds) {
+    const WorldChoice c = GetParam();
+    BootWithLevels(c.levels, {}, {0});
+    ApplicationManager::datas().SetCurrentWorldIndex(c.saved);
+    VokGameManager& manager = CreateGameManager();
+    Step(3);
+    ASSERT_NE(manager.level(), nullptr);
+    EXPECT_EQ(manager.level()->GetName(), "World " + std::to_string(c.loaded));
+    EXPECT_EQ(ApplicationManager::datas().currentWorldIndex(), c.loaded);
+    EXPECT_EQ(GetLog().Contains("saved world 0 did not load", Engine::LogLevel::Warning),
+              c.saved == 0);
+
+    manager.GoToWorld(0, false);
+    Step(2);
+    EXPECT_EQ(ApplicationManager::datas().currentWorldIndex(), 1) << "travel skips it too";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, GameManagerUnusableWorld,
+                         ::testing::Values(WorldChoice{3, 2, 2}, WorldChoice{3, 1, 1},
+                                           WorldChoice{3, 0, 1}));
 
 TEST_F(GameManagerTest, LoadTakesThreeFramesAndRaisesOnLevelLoadedAfterTheCompletion) {
     BootWithLevels(3);

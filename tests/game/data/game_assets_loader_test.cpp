@@ -165,14 +165,16 @@ TEST_F(GameAssetsLoaderTest, ListsLongerThanTheLimitAreRefused) {
     EXPECT_TRUE(log.Contains(File(GameAssetsLoader::TradesFile) +
                                  ": trades: 1001 entries, more than the 1000 allowed",
                              LogLevel::Error));
-    ASSERT_EQ(assets->levels().size(), 1u) << "the level with too many currency keys is refused";
+    ASSERT_EQ(assets->levels().size(), 2u);
+    EXPECT_FALSE(assets->levels()[1]->usable) << "the level with too many currency keys is refused";
     EXPECT_TRUE(log.Contains(File(GameAssetsLoader::LevelsFile) +
                                  ": gameLevels[1].currencyKeys: 1001 entries, more than the 1000 "
                                  "allowed",
                              LogLevel::Error));
 }
 
-TEST_F(GameAssetsLoaderTest, BadUpgradeIsSkippedAndALevelNamingItToo) {
+// A bad world keeps its place, so the saved world indices of the later ones stay right.
+TEST_F(GameAssetsLoaderTest, BadUpgradeIsSkippedAndALevelNamingItKeepsItsPlaceUnusable) {
     m_folder.Write(GameAssetsLoader::UpgradesFile,
                    R"({"upgrades": [)" + Upgrade("Pipe") + "," +
                        Upgrade("Spray", R"(, "priceMultiplier": 0)") + "," +
@@ -204,11 +206,17 @@ TEST_F(GameAssetsLoaderTest, BadUpgradeIsSkippedAndALevelNamingItToo) {
                              LogLevel::Error));
 
     ASSERT_EQ(assets->upgradeAssets.size(), 1u);
-    ASSERT_EQ(assets->levels().size(), 1u);
-    EXPECT_EQ(assets->GetLevel(0)->name, "Orchard");
+    ASSERT_EQ(assets->levels().size(), 3u);
+    EXPECT_FALSE(assets->levels()[0]->usable);
+    EXPECT_FALSE(assets->levels()[1]->usable);
+    EXPECT_EQ(assets->GetLevel(0), nullptr);
+    ASSERT_NE(assets->GetLevel(2), nullptr);
+    EXPECT_EQ(assets->GetLevel(2)->name, "Orchard");
+    EXPECT_EQ(assets->FirstUsableLevel(), 2);
 }
 
-TEST_F(GameAssetsLoaderTest, BadContentIsSkippedAndIndicesFollowTheKeptOnes) {
+// Saved content indices (worn, unlocked) name the content's place in its array.
+TEST_F(GameAssetsLoaderTest, BadContentKeepsItsPlaceUnusable) {
     m_folder.Write(GameAssetsLoader::ContentsFile,
                    R"({"unlockableContentInfoArray": [)" +
                        Info("CHARACTER_SKIN",
@@ -216,7 +224,8 @@ TEST_F(GameAssetsLoaderTest, BadContentIsSkippedAndIndicesFollowTheKeptOnes) {
                                {"name": "Bad", "displayName": "Bad", "rarity": "Mythic"},
                                {"name": "Paid", "displayName": "Paid", "price": 50},
                                {"name": "Coat", "displayName": "Coat", "price": 50,
-                                "priceCurrency": "Soft", "claimType": "RV", "itemRVCountPrice": 2})") +
+                                "priceCurrency": "Soft", "claimType": "RV", "itemRVCountPrice": 2},
+                               "not a content")") +
                        "," + Info("CHARACTER_SKIN") + "," +
                        Info("ACCESSORIES", R"({"name": "", "displayName": "x"})") + "]}");
     LogCapture log;
@@ -239,10 +248,18 @@ TEST_F(GameAssetsLoaderTest, BadContentIsSkippedAndIndicesFollowTheKeptOnes) {
     const UnlockableContentInfo* skins =
         assets->GetUnlockableContentInfo(UnlockableContentType::CHARACTER_SKIN);
     ASSERT_NE(skins, nullptr);
-    ASSERT_EQ(skins->unlockableContentArray.size(), 2u);
-    const UnlockableContent& coat = *skins->unlockableContentArray[1];
+    ASSERT_EQ(skins->unlockableContentArray.size(), 5u);
+    EXPECT_TRUE(skins->unlockableContentArray[0]->usable);
+    EXPECT_FALSE(skins->unlockableContentArray[1]->usable);
+    EXPECT_FALSE(skins->unlockableContentArray[2]->usable);
+    EXPECT_FALSE(skins->unlockableContentArray[4]->usable) << "an element that is no object";
+    EXPECT_EQ(skins->unlockableContentArray[4]->index, 4);
+    EXPECT_TRUE(
+        log.Contains(f + a + "[0].unlockableContentArray[4]: expected an object", LogLevel::Error));
+    const UnlockableContent& coat = *skins->unlockableContentArray[3];
+    EXPECT_TRUE(coat.usable);
     EXPECT_EQ(coat.name, "Coat");
-    EXPECT_EQ(coat.index, 1);
+    EXPECT_EQ(coat.index, 3);
     EXPECT_EQ(coat.claimType, ClaimType::RV);
     EXPECT_EQ(coat.priceCurrency, assets->GetCurrencyAsset("Soft"));
     EXPECT_EQ(assets->GetUnlockableContentInfo(UnlockableContentType::HAIRCUT), nullptr);
@@ -279,9 +296,17 @@ TEST_F(GameAssetsLoaderTest, PlantCategoriesAndColoursAreChecked) {
     EXPECT_TRUE(
         log.Contains(f + "plantVisuals[2].growthColor: expected a colour", LogLevel::Error));
     EXPECT_TRUE(log.Contains(f + "plantVisuals[3].model: missing field", LogLevel::Error));
-    ASSERT_EQ(assets->plantVisuals.size(), 1u);
+    ASSERT_EQ(assets->plantVisuals.size(), 4u) << "saved plants name their visual's place";
     EXPECT_EQ(static_cast<int>(assets->plantVisuals[0]->category), 6);
     EXPECT_EQ(assets->plantVisuals[0]->bloomColor, Engine::Color::Red());
+    EXPECT_NE(assets->GetPlantVisual(0), nullptr);
+    for (std::int64_t bad = 1; bad < 4; ++bad) {
+        EXPECT_EQ(assets->GetPlantVisual(bad), nullptr) << bad;
+    }
+    assets->Initialize();
+    for (const auto& [category, visuals] : assets->plantVisualsByCategory()) {
+        EXPECT_EQ(visuals, std::vector<const PlantVisualDescription*>{assets->GetPlantVisual(0)});
+    }
 }
 
 TEST_F(GameAssetsLoaderTest, ButtonPresetWithAnUnknownVeilIsDroppedWithThoseVeiledByIt) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -303,6 +304,35 @@ TEST_F(GameDatasTest, UpgradeLevelsCountFromZero) {
     store.IncreaseUpgradeLevel("PipeSize");
     EXPECT_EQ(store.GetUpgradeLevel("PipeSize"), 2);
     EXPECT_EQ(store.GetUpgradeLevel("Other"), 0);
+}
+
+// A content that did not load keeps its place: it is never drawn, unlocked or worn.
+TEST_F(GameDatasTest, AContentThatDidNotLoadIsNeverDrawnUnlockedOrWorn) {
+    const auto type = UnlockableContentType::HAIRCUT;
+    m_assets.unlockableContentInfoArray[static_cast<std::size_t>(type)]
+        ->unlockableContentArray[5]
+        ->usable = false;
+    auto datas = ReadyDatas();
+    EXPECT_EQ(datas->RandomUnlockableContentRemainingCount(type), 3) << "2, 3 and 7";
+    EXPECT_EQ(datas->SelectUnlockableContentOfRank(type, 1)->index, 3);
+    EXPECT_FALSE(datas->UnlockContent(type, 5, 0));
+    EXPECT_FALSE(datas->IsContentUnlocked(type, 5));
+    datas->GetUnlockableContentData(type).currentUnlockableContentID = 5;
+    EXPECT_EQ(datas->GetCurrentUnlockableContent(type)->index, 0);
+    EXPECT_TRUE(m_log.Contains("worn content 5 of type 1 did not load", Engine::LogLevel::Warning));
+}
+
+TEST_F(GameDatasTest, SavedCountersStayAtTheirLargestValue) {
+    auto datas = ReadyDatas();
+    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+    datas->savedDatas().upgradeLevelsDictionary->Add("PipeSize", largest);
+    datas->IncreaseUpgradeLevel("PipeSize");
+    EXPECT_EQ(datas->GetUpgradeLevel("PipeSize"), largest);
+
+    const auto type = UnlockableContentType::HAIRCUT;
+    datas->GetUnlockableContentSaveDictionnary(type).Add(4, largest);
+    EXPECT_TRUE(datas->UnlockContent(type, 4, 3)) << "the claims already cover the price";
+    EXPECT_EQ(*datas->GetUnlockableContentSaveDictionnary(type).Find(4), largest);
 }
 
 TEST_F(GameDatasTest, ChoicesAndBuffsAreRemovedByValue) {

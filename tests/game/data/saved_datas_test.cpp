@@ -2,6 +2,7 @@
 #include "game/data/save_file_codec.h"
 #include "game/data/saved_datas.h"
 #include "game/data/saved_datas_json.h"
+#include "tests/support/not_a_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <csignal>
@@ -164,16 +165,117 @@ TEST_F(SavedDatasLoad, HalfOfADamagedMainFileNeverLeaksIntoTheRecord) {
     EXPECT_FALSE(fromBackup.upgradeLevelsDictionary->ContainsKey("Pipe"));
 }
 
-TEST_F(SavedDatasLoad, MissingMainFileDoesNotConsultTheBackup) {
+TEST_F(SavedDatasLoad, MissingMainFileIsRestoredFromTheBackup) {
     SavedDatas backup;
     backup.sessionCount = 6;
+    backup.currencyDictionary->Add("Soft", 77777);
     ASSERT_TRUE(SavedDatas::SaveBackupData(backup, m_folder.Path()));
     const std::string backupBytes = FileBytes(BackupFile());
 
-    const SavedDatas record = SavedDatas::LoadDatas(Context());
-    EXPECT_EQ(record.sessionCount, 0u);
+    SavedDatas record = SavedDatas::LoadDatas(Context());
+    EXPECT_EQ(record.sessionCount, 6u);
+    EXPECT_EQ(*record.currencyDictionary->Find("Soft"), 77777u);
+    EXPECT_EQ(FileBytes(MainFile()), SaveFileOf(record));
     EXPECT_EQ(FileBytes(BackupFile()), backupBytes);
-    EXPECT_EQ(m_log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(m_log.Contains(MainFile().string() + " is missing; restoring", LogLevel::Warning));
+}
+
+// A main file that lost fields the backup holds (a damaged key reads as an absent field) would
+// wipe them: the backup is loaded instead, and kept.
+TEST_F(SavedDatasLoad, MainFileThatLostFieldsTheBackupHoldsLoadsTheBackup) {
+    SavedDatas backup;
+    backup.sessionCount = 4;
+    backup.currencyDictionary->Add("Soft", 77777);
+    backup.currentChoices.push_back({"Well", 3.0f, ChoiceState::FirstOption});
+    ASSERT_TRUE(SavedDatas::SaveBackupData(backup, m_folder.Path()));
+    const std::string backupBytes = FileBytes(BackupFile());
+    std::string whole = WriteSavedDatasJson(backup);
+    std::string flipped = whole;
+    flipped.replace(flipped.find("\"currencyDictionary\""), 20, "\"currencyDictionarx\"");
+    std::string choiceLost = whole;
+    const std::string choiceName = "\"choiceName\":\"Well\",";
+    choiceLost.erase(choiceLost.find(choiceName), choiceName.size());
+
+    const struct {
+        const char* name;
+        std::string text;
+        const char* lost;
+    } cases[] = {
+        {"one flipped bit in a key", flipped, "currencyDictionary"},
+        {"an empty object", "{}", "allowRandomPopupSpawn, appVersion"},
+        {"a nested record that lost a field", choiceLost, "currentChoices[].choiceName"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(MainFile(), SaveFileOfText(c.text));
+        m_log.Clear();
+        const SavedDatas record = SavedDatas::LoadDatas(Context());
+        EXPECT_EQ(*record.currencyDictionary->Find("Soft"), 77777u) << c.name;
+        EXPECT_EQ(record.sessionCount, 4u) << c.name;
+        EXPECT_EQ(FileBytes(BackupFile()), backupBytes) << c.name;
+        EXPECT_EQ(m_log.Count(LogLevel::Warning), 1u) << c.name;
+        EXPECT_TRUE(m_log.Contains(c.lost, LogLevel::Warning)) << c.name;
+        EXPECT_TRUE(m_log.Contains("loading the backup", LogLevel::Warning)) << c.name;
+    }
+}
+
+TEST_F(SavedDatasLoad, OlderMainFileReplacesABackupThatLacksTheSameFields) {
+    WriteBytes(BackupFile(), SaveFileOfText(R"({"sessionCount":2})"));
+    WriteBytes(MainFile(), SaveFileOfText(R"({"sessionCount":3})"));
+    const SavedDatas older = SavedDatas::LoadDatas(Context());
+    EXPECT_EQ(older.sessionCount, 3u) << "a file of an older game still loads, with defaults";
+    EXPECT_EQ(DecodeSavedDatas(FileBytes(BackupFile())).value().sessionCount, 3u);
+
+    WriteBytes(MainFile(), SaveFileOfText(R"({"sessionCount":5})"));
+    fs::remove(BackupFile());
+    EXPECT_EQ(SavedDatas::LoadDatas(Context()).sessionCount, 5u) << "no backup to prefer";
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 0u);
+}
+
+// Whatever stands where the main file should be, the backup is tried and the game goes on.
+TEST_F(SavedDatasLoad, MainSaveThatIsNotAFileFallsBackToTheBackup) {
+    SavedDatas backup;
+    backup.sessionCount = 9;
+    for (const Testing::NotAFile kind : Testing::AllNotAFiles) {
+        ASSERT_TRUE(SavedDatas::SaveBackupData(backup, m_folder.Path()));
+        Testing::PutNotAFile(MainFile(), kind);
+        m_log.Clear();
+        const SavedDatas record = SavedDatas::LoadDatas(Context());
+        EXPECT_EQ(record.sessionCount, 9u) << Testing::Describe(kind);
+        EXPECT_TRUE(m_log.Contains(MainFile().string(), LogLevel::Error))
+            << Testing::Describe(kind);
+        EXPECT_TRUE(m_log.Contains("not a regular file", LogLevel::Error))
+            << Testing::Describe(kind);
+    }
+}
+
+TEST_F(SavedDatasLoad, BackupThatIsNotAFileIsReportedAndTheGameStartsFresh) {
+    for (const Testing::NotAFile kind : Testing::AllNotAFiles) {
+        WriteBytes(MainFile(), "not a save");
+        Testing::PutNotAFile(BackupFile(), kind);
+        m_log.Clear();
+        EXPECT_EQ(SavedDatas::LoadDatas(Context()).sessionCount, 0u);
+        EXPECT_TRUE(m_log.Contains("Backup save unreadable: cannot read " + BackupFile().string(),
+                                   LogLevel::Error))
+            << Testing::Describe(kind);
+        fs::remove_all(BackupFile());
+    }
+}
+
+TEST_F(SavedDatasLoad, ChoicesAndBuffsOfUnknownStateOrTypeAreDroppedWithAWarning) {
+    WriteBytes(MainFile(),
+               SaveFileOfText(R"({"currentChoices":[{"choiceName":"A","currentChoiceState":42},)"
+                              R"({"choiceName":"B","currentChoiceState":3},)"
+                              R"({"choiceName":"C","currentChoiceState":-9}],)"
+                              R"("currentBuffs":[{"buffType":1},{"buffType":2}]})"));
+    const SavedDatas record = SavedDatas::LoadDatas(Context());
+    ASSERT_EQ(record.currentChoices.size(), 1u);
+    EXPECT_EQ(record.currentChoices[0].choiceName, "B");
+    ASSERT_EQ(record.currentBuffs->size(), 1u);
+    EXPECT_EQ((*record.currentBuffs)[0].buffType, BuffType::Task);
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 3u);
+    EXPECT_TRUE(m_log.Contains("currentChoices[0].currentChoiceState is 42", LogLevel::Warning));
+    EXPECT_TRUE(m_log.Contains("currentChoices[2].currentChoiceState is -9", LogLevel::Warning));
+    EXPECT_TRUE(m_log.Contains("currentBuffs[1].buffType is 2", LogLevel::Warning));
 }
 
 TEST_F(SavedDatasLoad, CompletesARecordFromAnOlderFile) {

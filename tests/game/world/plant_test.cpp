@@ -185,6 +185,25 @@ TEST_F(PlantTest, ASavedVisualOutsideTheRegistryIsReplacedWithAWarning) {
     EXPECT_EQ(CurrentLevel().bloomedPlantCount(), 1);
 }
 
+// A visual that did not load from the content keeps its place and is never drawn.
+TEST_F(PlantTest, ASavedVisualThatDidNotLoadIsReplacedWithAWarning) {
+    StartGame();
+    GameAssets& assets = ApplicationManager::assets();
+    assets.plantVisuals[0]->usable = false;
+    assets.Initialize();
+    LoadWorld(0);
+    Plant& plant = FarPlant();
+    PlantsDatas* saved =
+        ApplicationManager::datas().GetPlantDatas(plant.GetTransform().GetPosition());
+    saved->plantTypeIndex = 0;
+    LoadWorld(0);
+    EXPECT_TRUE(GetLog().Contains("Saved plant visual 0 does not exist"));
+    EXPECT_GT(saved->plantTypeIndex, 0);
+    for (Plant* each : Plants()) {
+        EXPECT_NE(each->plantVisualIndex(), 0);
+    }
+}
+
 TEST(PlantPosition, RoundsToHundredthsHalvesToEven) {
     const struct {
         float in;
