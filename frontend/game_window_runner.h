@@ -16,8 +16,10 @@ struct GameWindowRun {
 // Runs the game in the SDL window on the real clock. The window opens first, so a machine
 // without a display touches no saved data; then the game is prepared (GameApp::Prepare), the
 // OpenGL ES renderer and the audio device are installed in the engine, rendering is turned on, and
-// frames run until the window closes, Escape (the back action) is pressed, the game quits, or the
-// --seconds of game time have passed; then the game quits as a player would. Vertical sync and the
+// frames run until the window closes, Escape (the back action) is pressed, the game quits, a quit
+// signal comes (SIGTERM, SIGINT, SIGHUP) or the --seconds of game time have passed; then the game
+// quits as a player would. Losing the focus or being minimised pauses the application, coming
+// back resumes it. Vertical sync and the
 // target frame rate follow the engine's clock settings as the game changes them. With --screenshot
 // the last frame is written as a PNG; with --stats frame times and draw calls are printed at exit.
 // Returns the process exit code: 0, 1 when the window or renderer failed or a screenshot could

@@ -7,6 +7,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_system.h"
+#include "engine/platform/quit_signals.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
 #include "game/app/fade_manager.h"
@@ -215,8 +216,10 @@ bool GameApp::Prepare(std::string& error) {
 
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
-    m_engine->RegisterScene(std::string(InitSceneName), [content](Engine::Scene& scene) {
+    const bool headless = m_options.headless;
+    m_engine->RegisterScene(std::string(InitSceneName), [content, headless](Engine::Scene& scene) {
         ApplicationManager::Setup setup;
+        setup.clockFollowsGameTime = headless;
         setup.gameConfig = GameConfig::LoadFromFile(content / GameConfig::FilePath);
         setup.gameAssets = GameAssetsLoader::Load(content);
         Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
@@ -260,7 +263,8 @@ int GameApp::RunHeadless() {
     const double seconds = m_options.seconds.value_or(0.0);
     const double frameTime = m_engine->GetFrameTime();
     const auto frames = static_cast<long long>(std::llround(seconds / frameTime));
-    for (long long i = 0; i < frames && !m_engine->IsQuitRequested(); ++i) {
+    for (long long i = 0;
+         i < frames && !m_engine->IsQuitRequested() && Engine::ReceivedQuitSignal() == 0; ++i) {
         Frame(frameTime);
     }
     Finish();
@@ -284,6 +288,10 @@ void GameApp::Finish() {
         return;
     }
     m_finished = true;
+    if (const int signalNumber = Engine::ReceivedQuitSignal(); signalNumber != 0) {
+        Engine::Log::Info("Quit signal " + std::to_string(signalNumber) +
+                          " received: quitting as a player would");
+    }
     if (!m_engine->IsQuitRequested()) {
         m_engine->Quit();
     }
