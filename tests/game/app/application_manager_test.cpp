@@ -168,8 +168,11 @@ TEST_F(MoneyTest, MoneyChangesMarkTheDataDirtySoTheNextSaveWritesThem) {
     }
     ApplicationManager::AddCurrency("Soft", 1);
     ASSERT_TRUE(datas.SaveDatas());
-    ASSERT_TRUE(ReadMainSave().has_value());
-    EXPECT_EQ(*ReadMainSave()->currencyDictionary->Find("Soft"), 10u);
+    const std::optional<SavedDatas> save = ReadMainSave();
+    ASSERT_TRUE(save.has_value());
+    const std::uint64_t* soft = save->currencyDictionary->Find("Soft");
+    ASSERT_NE(soft, nullptr) << "not written";
+    EXPECT_EQ(*soft, 10u);
 }
 
 class DeferredSaveTest : public ApplicationManagerTest,

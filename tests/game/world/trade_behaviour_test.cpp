@@ -236,7 +236,9 @@ TEST_F(TradeBehaviourTest, QuittingWhileThePaymentFliesKeepsItInTheSave) {
     GetEngine().Quit();
     const std::optional<SavedDatas> save = ReadMainSave();
     ASSERT_TRUE(save.has_value());
-    EXPECT_EQ(*save->currencyDictionary->Find("Soft"), softBefore + 2 * sold);
+    const std::uint64_t* soft = save->currencyDictionary->Find("Soft");
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(*soft, softBefore + 2 * sold);
 }
 
 } // namespace
