@@ -19,9 +19,9 @@ struct GameWindowRun {
 // frames run until the window closes, Escape (the back action) is pressed, the game quits, a quit
 // signal comes (SIGTERM, SIGINT, SIGHUP) or the --seconds of game time have passed; then the game
 // quits as a player would. Losing the focus or being minimised pauses the application, coming
-// back resumes it. Vertical sync and the
-// target frame rate follow the engine's clock settings as the game changes them. With --screenshot
-// the last frame is written as a PNG; with --stats frame times and draw calls are printed at exit.
+// back resumes it. Vertical sync and the target frame rate follow the engine's clock settings as
+// the game changes them. With --screenshot the last frame is written as a PNG; with --stats frame
+// times and draw calls are printed at exit.
 // Returns the process exit code: 0, 1 when the window or renderer failed or a screenshot could
 // not be written, 2 when there is no display or the game cannot be prepared.
 int RunGameWindow(GameApp& app, const GameWindowRun& run = {});
