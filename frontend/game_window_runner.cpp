@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/render/render_system.h"
 #include "frontend/gles_renderer.h"
 #include "frontend/screenshot.h"
@@ -81,6 +82,27 @@ private:
     std::optional<int> m_target;
 };
 
+// Hands the window's focus and minimised state to the engine as they change: losing the focus or
+// being minimised is the application's pause (which saves), coming back its resume. Only the
+// changes, so a script's own pause and resume are not undone.
+class WindowActivity {
+public:
+    void Apply(const Window& window, Engine::Engine& engine) {
+        if (window.HasFocus() != m_focused) {
+            m_focused = window.HasFocus();
+            engine.SetApplicationFocus(m_focused);
+        }
+        if (window.Backgrounded() != m_backgrounded) {
+            m_backgrounded = window.Backgrounded();
+            engine.SetApplicationPaused(m_backgrounded);
+        }
+    }
+
+private:
+    bool m_focused = true;
+    bool m_backgrounded = false;
+};
+
 struct RunStats {
     int maxDrawCalls = 0;
     Engine::RenderStats last;
@@ -152,6 +174,7 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
 
         Engine::InputSystem& input = Engine::InputSystem::Of(engine);
         FramePacing pacing;
+        WindowActivity activity;
         RunStats stats;
         const std::optional<double> seconds = options.seconds;
         Clock::time_point previous = Clock::now();
@@ -166,9 +189,11 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
                                          : engine.GetFrameTime();
             previous = now;
 
-            if (!window.PumpEvents(input)) {
+            // A quit signal ends the run as closing the window does.
+            if (!window.PumpEvents(input) || Engine::ReceivedQuitSignal() != 0) {
                 ending = true;
             }
+            activity.Apply(window, engine);
             pacing.Apply(window, engine.GetTime());
             if (seconds && engine.GetTime().GetUnscaledTime() + realDelta >= *seconds) {
                 ending = true;

@@ -261,9 +261,17 @@ void Window::HandleEvent(const SDL_Event& e, Feed& input) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             RefreshDrawableSize();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            m_hasFocus = false;
             m_mouseDown = false;
             std::fill(m_fingers.begin(), m_fingers.end(), -1);
             input.FeedReleaseAll();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            m_hasFocus = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            m_minimized = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                   e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            m_minimized = false;
         }
         return;
     default:

@@ -67,6 +67,10 @@ public:
     // False when the driver refused (the setting is then off).
     bool SetVSync(bool vsync);
     void SetTargetFrameRate(int fps) { m_targetFrameRate = fps > 0 ? fps : 0; }
+    // The window has the keyboard focus (as it is taken to have until told otherwise).
+    bool HasFocus() const { return m_hasFocus; }
+    // Out of the focus or minimised: the application's pause.
+    bool Backgrounded() const { return !m_hasFocus || m_minimized; }
     // Drawable size in pixels (may exceed the window's size on high-density screens).
     Engine::Vector2 DrawableSize() const { return m_drawableSize; }
 
@@ -94,6 +98,8 @@ private:
     bool m_fullscreen = false;
     bool m_vsync = false;
     bool m_mouseDown = false;
+    bool m_hasFocus = true;
+    bool m_minimized = false;
     int m_targetFrameRate = 0;
     Engine::Vector2 m_drawableSize;
     std::chrono::steady_clock::time_point m_lastFrame;

@@ -1,3 +1,4 @@
+#include "engine/platform/quit_signals.h"
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         std::fputs("tovel: --headless needs --seconds S (how much game time to run)\n", stderr);
         return 2;
     }
+    // From here on, a termination signal quits as a player would (the game saves).
+    Tovel::Engine::InstallQuitSignalHandlers();
     Tovel::GameApp app(parsed.options);
 #ifdef TOVEL_HAS_WINDOW
     if (!parsed.options.headless) {

@@ -12,7 +12,9 @@
 #include "game/audio/haptics.h"
 #include "game/audio/sound_player.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace Tovel {
 
@@ -20,12 +22,16 @@ namespace {
 
 constexpr std::string_view kGaugeMultiplyPlacement = "RV_WinPanel_GaugeMultiplyReward";
 
-// Day of the year, 1 to 366, of a UTC time.
-unsigned DayOfYear(std::chrono::sys_seconds time) {
-    const auto day = std::chrono::floor<std::chrono::days>(time);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::sys_days firstOfYear{date.year() / std::chrono::January / 1};
-    return static_cast<unsigned>((day - firstOfYear).count()) + 1;
+// The calendar date (UTC) of a saved time.
+std::chrono::sys_days DateOf(std::uint32_t timeStamp) {
+    return std::chrono::floor<std::chrono::days>(
+        ApplicationManager::ConvertTimeStampToDateTime(timeStamp));
+}
+
+// Whole seconds of a clock that sums frame times: 600 frames of 1/60 s may add up to a hair
+// under 10, which still reads 10.
+std::uint64_t WholeSeconds(double seconds) {
+    return static_cast<std::uint64_t>(std::max(0.0, std::floor(seconds + 1e-6)));
 }
 
 // "now − then" in signed 64-bit seconds: a clock set back gives a negative span, never a wrap.
@@ -42,7 +48,8 @@ Engine::Platform& CurrentPlatform() {
 
 ApplicationManager::ApplicationManager(Setup setup)
     : m_gameConfig(std::move(setup.gameConfig)), m_gameAssets(std::move(setup.gameAssets)),
-      m_adsAgent(setup.adsAgent), m_ratingPrompt(std::move(setup.ratingPrompt)) {
+      m_adsAgent(setup.adsAgent), m_ratingPrompt(std::move(setup.ratingPrompt)),
+      m_clockFollowsGameTime(setup.clockFollowsGameTime) {
     if (!m_gameAssets) {
         m_gameAssets = std::make_unique<GameAssets>();
     }
@@ -197,6 +204,8 @@ void ApplicationManager::SetCurrency(const std::string& currencyTypeToSet, std::
         HapticPlayer::PlayGlobalHaptic(HapticType::LightImpact, false);
     }
     datas().currencyDictionary().Set(currencyTypeToSet, value);
+    // The money is the session's progress: the next save writes it.
+    datas().SetDirty(true);
     onCurrencyChange.Raise(currencyTypeToSet, value);
 }
 
@@ -222,6 +231,7 @@ void ApplicationManager::AddCurrency(const std::string& currencyTypeToAdd, std::
     const std::uint64_t before = amount;
     amount = Engine::Maths::SaturatingAdd(amount, value);
     const std::uint64_t newAmount = amount;
+    datas().SetDirty(true);
     onCurrencyChange.Raise(currencyTypeToAdd, newAmount);
     // What was really added: less than asked only when the amount reached its maximum.
     onCurrencyAdded.Raise(currencyTypeToAdd, newAmount - before);
@@ -246,17 +256,35 @@ void ApplicationManager::RemoveCurrency(const std::string& currencyTypeToRemove,
     std::uint64_t& amount = datas().currencyDictionary().GetOrAdd(currencyTypeToRemove);
     amount = Engine::Maths::SaturatingSub(amount, value);
     const std::uint64_t newAmount = amount;
+    datas().SetDirty(true);
     onCurrencyChange.Raise(currencyTypeToRemove, newAmount);
 }
 
 // ---- Saving, scenes, quitting ----
 
 void ApplicationManager::Update() {
-    if (!m_isSingleton || s.m_timeBeforeSave <= 0.0f) {
+    if (!m_isSingleton) {
         return;
     }
-    s.m_timeBeforeSave -= GetTime().GetUnscaledDeltaTime();
-    if (s.m_timeBeforeSave <= 0.0f) {
+    const float unscaledDelta = GetTime().GetUnscaledDeltaTime();
+    if (s.m_timeBeforeSave > 0.0f) {
+        s.m_timeBeforeSave -= unscaledDelta;
+        if (s.m_timeBeforeSave <= 0.0f) {
+            m_gameDatas.SaveDatas();
+        }
+    }
+    CountTowardsAutosave(unscaledDelta);
+}
+
+void ApplicationManager::CountTowardsAutosave(float unscaledDelta) {
+    const float interval = m_gameConfig.application.autosaveSeconds;
+    if (interval <= 0.0f || !GameDatas::IsInitialized()) {
+        return;
+    }
+    m_timeSinceAutosave += unscaledDelta;
+    if (m_timeSinceAutosave >= interval) {
+        m_timeSinceAutosave = 0.0f;
+        // Writes only when something changed; a process killed later keeps this much.
         m_gameDatas.SaveDatas();
     }
 }
@@ -319,7 +347,7 @@ void ApplicationManager::SetupOffineEarningValues() {
 
 // ---- Launch and focus times ----
 
-std::uint32_t ApplicationManager::UtcNow() {
+std::uint32_t ApplicationManager::WallClockNow() {
     if (s.utcClock) {
         return s.utcClock();
     }
@@ -328,15 +356,26 @@ std::uint32_t ApplicationManager::UtcNow() {
         std::clamp<std::int64_t>(now.time_since_epoch().count(), 0, 0xffffffffLL));
 }
 
+std::uint32_t ApplicationManager::UtcNow() {
+    if (singleton() == nullptr || !singleton()->m_clockFollowsGameTime) {
+        return WallClockNow();
+    }
+    if (s.utcInitialized) {
+        return utcTime();
+    }
+    const GameDatas& d = datas();
+    return std::max({WallClockNow(), d.firstApplicationLaunchTime(), d.lastApplicationLaunchTime(),
+                     d.lastApplicationQuitTime()});
+}
+
 void ApplicationManager::SetUtcClock(std::function<std::uint32_t()> clock) {
     s.utcClock = std::move(clock);
 }
 
 std::uint32_t ApplicationManager::utcTime() {
-    const double sinceStart = Engine::Engine::Current().GetTime().GetRealtimeSinceStartup();
-    const auto seconds = static_cast<std::uint64_t>(std::max(0.0, sinceStart));
-    return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(s.utcLaunchTime + seconds, 0xffffffffULL));
+    const double realtime = Engine::Engine::Current().GetTime().GetRealtimeSinceStartup();
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        s.utcLaunchTime + WholeSeconds(realtime - s.utcLaunchRealtime), 0xffffffffULL));
 }
 
 std::chrono::sys_seconds ApplicationManager::ConvertTimeStampToDateTime(std::uint32_t timeStamp) {
@@ -346,25 +385,25 @@ std::chrono::sys_seconds ApplicationManager::ConvertTimeStampToDateTime(std::uin
 void ApplicationManager::CheckAppLaunchTimes() {
     GameDatas& d = datas();
     const std::uint32_t now = UtcNow();
-    const unsigned today = DayOfYear(ConvertTimeStampToDateTime(now));
-    const unsigned lastLaunchDay =
-        DayOfYear(ConvertTimeStampToDateTime(d.lastApplicationLaunchTime()));
-    const unsigned lastQuitDay = DayOfYear(ConvertTimeStampToDateTime(d.lastApplicationQuitTime()));
+    const std::chrono::sys_days today = DateOf(now);
 
     if (d.firstApplicationLaunchTime() == 0) {
         d.SetFirstApplicationLaunchTime(now);
     }
     s.timeSinceFirstLaunch = Since(now, d.firstApplicationLaunchTime());
     s.utcLaunchTime = now;
-    if (lastQuitDay != today) {
+    s.utcLaunchRealtime = Engine::Engine::Current().GetTime().GetRealtimeSinceStartup();
+    if (DateOf(d.lastApplicationQuitTime()) != today) {
         s.newDay = true;
     }
-    const int dayDifference = static_cast<int>(today) - static_cast<int>(lastLaunchDay);
+    const auto dayDifference = (today - DateOf(d.lastApplicationLaunchTime())).count();
     if (dayDifference == 1) {
         d.SetConsecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
     } else if (dayDifference > 1) {
         d.SetConsecutiveDaysLaunches(1);
     }
+    // Recorded, so a cold start tomorrow counts as the next day.
+    d.SetLastApplicationLaunchTime(now);
     if (d.lastApplicationQuitTime() != 0) {
         s.timeSinceLastAppQuit = Since(now, d.lastApplicationQuitTime());
     }
@@ -375,13 +414,13 @@ void ApplicationManager::CheckAppLaunchTimes() {
 void ApplicationManager::CheckAppFocusTimes() {
     GameDatas& d = datas();
     const std::uint32_t now = UtcNow();
-    const unsigned today = DayOfYear(ConvertTimeStampToDateTime(now));
-    const unsigned lastQuitDay = DayOfYear(ConvertTimeStampToDateTime(d.lastApplicationQuitTime()));
     d.SetLastApplicationLaunchTime(now);
-    if (lastQuitDay != today) {
+    if (DateOf(d.lastApplicationQuitTime()) != DateOf(now)) {
         s.newDay = true;
     }
-    s.timeSinceLastAppQuit = Since(now, d.lastApplicationQuitTime());
+    // A quit time never recorded is no time away, as at launch.
+    s.timeSinceLastAppQuit =
+        d.lastApplicationQuitTime() != 0 ? Since(now, d.lastApplicationQuitTime()) : TimeSpan{};
     onUTCTimeUpdated.Raise();
 }
 

@@ -42,8 +42,12 @@ struct ApplicationManagerState {
     Engine::CultureInfo currentCulture;
     bool utcInitialized = false;
     std::uint32_t utcLaunchTime = 0;
+    // The engine's real time since start-up at the launch check, the instant utcLaunchTime was
+    // read: utcTime counts on from there.
+    double utcLaunchRealtime = 0.0;
     bool newDay = false;
     TimeSpan timeSinceFirstLaunch{};
+    // The wall clock (UTC seconds); tests set their own.
     std::function<std::uint32_t()> utcClock;
     // The camera the world is seen through; the camera manager keeps it up to date, and
     // world-to-screen placements (followers, flying currency) read it.
@@ -65,13 +69,18 @@ struct ApplicationManagerState {
 class ApplicationManager : public Engine::Component {
 public:
     // What the start-up scene gives the manager: the authored configuration and registry, the
-    // ad agent (may be none) and the rating prompt.
+    // ad agent (may be none), the rating prompt and the clock "now" is read from.
     struct Setup {
         GameConfig gameConfig;
         std::unique_ptr<GameAssets> gameAssets;
         GameDatasFunctions gameDatasFunctions;
         Engine::Handle<AAdsAgent> adsAgent;
         std::unique_ptr<IRatingPrompt> ratingPrompt;
+        // Headless runs: "now" is the launch time plus the engine's time since the launch check,
+        // so a run does not depend on how fast the machine plays it. The launch time is the
+        // wall clock, or the latest time the save holds when that is later (a run that played
+        // faster than real time), so the next launch never sees a negative time away.
+        bool clockFollowsGameTime = false;
     };
 
     explicit ApplicationManager(Setup setup);
@@ -122,7 +131,8 @@ public:
     static void Quit();
 
     // ---- Launch and focus times ----
-    // UTC seconds now: the launch time plus the whole seconds of real time since start.
+    // UTC seconds now: the launch time plus the whole seconds of real time since the launch
+    // check.
     static std::uint32_t utcTime();
     static void CheckAppLaunchTimes();
     static void CheckAppFocusTimes();
@@ -131,7 +141,7 @@ public:
     // The platform's rating prompt, which the main scene manager configures; none without a
     // live manager.
     static IRatingPrompt* ratingPrompt();
-    // The clock "now" is read from (UTC seconds); tests set their own.
+    // The wall clock (UTC seconds); tests set their own.
     static void SetUtcClock(std::function<std::uint32_t()> clock);
 
     // ---- Polling routines ----
@@ -159,7 +169,11 @@ private:
     Engine::Routine LoadRoutine();
     // Records the quit time (when the launch times are known) and saves.
     static void SetupOffineEarningValues();
+    // "Now" of the launch and focus checks: the wall clock, or the game's clock (Setup).
     static std::uint32_t UtcNow();
+    static std::uint32_t WallClockNow();
+    // The safety save: every autosaveSeconds of real time, written when something changed.
+    void CountTowardsAutosave(float unscaledDelta);
 
     GameConfig m_gameConfig;
     std::unique_ptr<GameAssets> m_gameAssets;
@@ -168,6 +182,8 @@ private:
     std::unique_ptr<APublisherInterface> m_publisher;
     std::unique_ptr<IRatingPrompt> m_ratingPrompt;
     Engine::ConnectionList m_connections;
+    float m_timeSinceAutosave = 0.0f;
+    bool m_clockFollowsGameTime = false;
     bool m_isSingleton = false;
 };
 

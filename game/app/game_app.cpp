@@ -7,6 +7,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_system.h"
+#include "engine/platform/quit_signals.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
 #include "game/app/fade_manager.h"
@@ -266,20 +267,22 @@ bool GameApp::Prepare(std::string& error) {
 
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
-    m_engine->RegisterScene(
-        std::string(InitSceneName), [content, prepared = m_content](Engine::Scene& scene) {
-            ApplicationManager::Setup setup;
-            setup.gameConfig = prepared->config;
-            // The registry checked at start, read anew should the scene ever be built again.
-            setup.gameAssets =
-                prepared->assets ? std::move(prepared->assets) : GameAssetsLoader::Load(content);
-            setup.gameDatasFunctions = GameAssetsLoader::LoadGameDatasFunctions(content);
-            Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
-            // A child of the manager, so it survives the scene loads with it.
-            setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
-            managerObject.AddComponent<ApplicationManager>(std::move(setup));
-            scene.Instantiate(SceneLoading::LoadingScreenTemplate());
-        });
+    const bool headless = m_options.headless;
+    m_engine->RegisterScene(std::string(InitSceneName), [content, prepared = m_content,
+                                                         headless](Engine::Scene& scene) {
+        ApplicationManager::Setup setup;
+        setup.clockFollowsGameTime = headless;
+        setup.gameConfig = prepared->config;
+        // The registry checked at start, read anew should the scene ever be built again.
+        setup.gameAssets =
+            prepared->assets ? std::move(prepared->assets) : GameAssetsLoader::Load(content);
+        setup.gameDatasFunctions = GameAssetsLoader::LoadGameDatasFunctions(content);
+        Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
+        // A child of the manager, so it survives the scene loads with it.
+        setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
+        managerObject.AddComponent<ApplicationManager>(std::move(setup));
+        scene.Instantiate(SceneLoading::LoadingScreenTemplate());
+    });
     // In steps, so the loading screen's bar moves while the main scene is built.
     m_engine->RegisterScene(
         std::string(ASceneManager::SceneName(ASceneManager::Scene::MainScene)),
@@ -318,7 +321,8 @@ int GameApp::RunHeadless() {
     const double seconds = m_options.seconds.value_or(0.0);
     const double frameTime = m_engine->GetFrameTime();
     const auto frames = static_cast<long long>(std::llround(seconds / frameTime));
-    for (long long i = 0; i < frames && !m_engine->IsQuitRequested(); ++i) {
+    for (long long i = 0;
+         i < frames && !m_engine->IsQuitRequested() && Engine::ReceivedQuitSignal() == 0; ++i) {
         Frame(frameTime);
     }
     return Finish() ? 0 : 1;
@@ -341,6 +345,10 @@ bool GameApp::Finish() {
         return m_summaryWritten;
     }
     m_finished = true;
+    if (const int signalNumber = Engine::ReceivedQuitSignal(); signalNumber != 0) {
+        Engine::Log::Info("Quit signal " + std::to_string(signalNumber) +
+                          " received: quitting as a player would");
+    }
     if (!m_engine->IsQuitRequested()) {
         m_engine->Quit();
     }

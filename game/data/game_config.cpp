@@ -65,6 +65,14 @@ void ReadSection(JsonObjectReader& r, ApplicationSettings& s) {
             r.Error("targetFrameRate", "must be at least 1");
         }
     }
+    float autosave = s.autosaveSeconds;
+    if (r.Read("autosaveSeconds", autosave)) {
+        if (autosave >= 0.0f) {
+            s.autosaveSeconds = autosave;
+        } else {
+            r.Error("autosaveSeconds", "must be 0 (off) or more");
+        }
+    }
     r.Read("splashScreenDuration", s.splashScreenDuration);
     r.Read("notificationChannelID", s.notificationChannelID);
     r.Read("enableRemoteSettings", s.enableRemoteSettings);

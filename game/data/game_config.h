@@ -21,6 +21,9 @@ using LayerMask = std::uint32_t;
 struct ApplicationSettings {
     BuildInfos buildInfos;
     std::int32_t targetFrameRate = 60;
+    // Seconds of play between two safety saves (written only when something changed); 0 turns
+    // them off.
+    float autosaveSeconds = 30.0f;
     std::int32_t splashScreenDuration = 0;
     std::string notificationChannelID = "MainNotificationChannel";
     bool enableRemoteSettings = false;

@@ -63,6 +63,7 @@ void GameDatas::ResetClassState() {
     onJoystickTypeUpdated.Clear();
     onEquipUnlockableContent.Clear();
     onNotificationSettingChanged.Clear();
+    onSaving.Clear();
 }
 
 void GameDatas::Bind(const GameAssets& assets, Engine::KeyValueStore& preferences,
@@ -98,7 +99,11 @@ void GameDatas::LoadDatas() {
 }
 
 bool GameDatas::SaveDatas() {
-    if (!IsInitialized() || !m_dirty) {
+    if (!IsInitialized()) {
+        return true;
+    }
+    onSaving.Raise();
+    if (!m_dirty) {
         return true;
     }
     assert(m_preferences && "Bind() comes before SaveDatas()");
@@ -448,12 +453,17 @@ void GameDatas::AddPlant(const Engine::Vector3& pos, std::int32_t plantTypeIndex
     }
     if (!plants->Add(pos, PlantsDatas{plantTypeIndex, 0.0f})) {
         Engine::Log::Warning("GameDatas - AddPlant: the position already has a plant");
+        return;
     }
+    m_dirty = true;
 }
 
 void GameDatas::UpdatePlant(const Engine::Vector3& pos, float growthProgression) {
     if (PlantsDatas* plant = GetPlantDatas(pos)) {
-        plant->growthProgression = growthProgression;
+        if (plant->growthProgression != growthProgression) {
+            plant->growthProgression = growthProgression;
+            m_dirty = true;
+        }
     } else {
         Engine::Log::Warning("GameDatas - UpdatePlant: no plant at the position");
     }

@@ -93,6 +93,9 @@ public:
     // Raised every time enableNotifications is set; the local notification manager schedules or
     // cancels its reminders on it.
     static inline Engine::Event<> onNotificationSettingChanged;
+    // Raised by every save of initialised data before it decides whether to write, so what is
+    // still on its way to the player (currency in flight) is credited and reaches the file.
+    static inline Engine::Event<> onSaving;
 
     // Runs `callback` once the game data are initialised: queued until then, at once after. An
     // empty callback is ignored. The queued callbacks run inside Initialize() before the flag is
@@ -111,9 +114,9 @@ public:
     // and writing it back), makes the record current, marks the data dirty on any later change of
     // an observed list and raises onLoadComplete.
     void LoadDatas();
-    // Only when initialised and dirty: writes the save file, then the preferences store, then
-    // clears the flag. A failed write is logged and leaves the flag set so the next save retries.
-    // False only when a write failed.
+    // Only when initialised: raises onSaving, then, when dirty, writes the save file, then the
+    // preferences store, then clears the flag. A failed write is logged and leaves the flag set so
+    // the next save retries. False only when a write failed.
     bool SaveDatas();
     // Clears the dirty flag.
     void LoadSettings() { m_dirty = false; }
@@ -221,8 +224,8 @@ public:
     // Remembers a free rewarded offer as taken; sets dirty only when it was not yet.
     void AddFreeRV(std::string_view name);
 
-    // Plants of the current world, by exact world position; none of these sets dirty. A current
-    // world index outside the saved worlds wraps around their count.
+    // Plants of the current world, by exact world position; adding and updating set dirty. A
+    // current world index outside the saved worlds wraps around their count.
     PlantsDatas* GetPlantDatas(const Engine::Vector3& pos);
     // Refused with a warning when the position already has a plant.
     void AddPlant(const Engine::Vector3& pos, std::int32_t plantTypeIndex);

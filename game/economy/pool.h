@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "game/app/game_manager.h"
+#include "game/data/game_datas.h"
 #include "game/data/singleton.h"
 #include "game/economy/currency.h"
 
@@ -48,6 +49,12 @@ void ArmOrSettle(TElement* piece, const Currency& currency, Undelivered onUndeli
     }
 }
 
+// A currency piece: it can pay what it carries before it arrives.
+template <typename TElement>
+concept SettlesInFlight = requires(TElement& element) {
+    element.SettleInFlight();
+};
+
 // A reserve of deactivated copies of a template element, children of the pool, handed out and
 // taken back. Each concrete pool is a scene singleton (TPool derives from Pool<TElement, TPool>).
 // TElement is a component of the template's root that implements IPooledElement.
@@ -70,6 +77,10 @@ public:
         IncreasePool(m_poolStartSize - static_cast<std::int32_t>(m_availableElements.size()));
         // Travel to another world sends every piece home at once, without its arrival callback.
         m_hideAll = GameManager::hideAllPooledElements.Connect([this] { HideAllElements(); });
+        if constexpr (SettlesInFlight<TElement>) {
+            // What the pieces in flight carry is credited before any save, so the file holds it.
+            m_settle = GameDatas::onSaving.Connect([this] { SettleActiveElements(); });
+        }
     }
 
     // The first reserve element, under the given parent (the pool without one), active. None
@@ -126,6 +137,17 @@ public:
         }
     }
 
+    // Every piece in flight pays what it owes now and flies on without calling back.
+    void SettleActiveElements() requires SettlesInFlight<TElement> {
+        // A copy: a credit's listeners may hand out more pieces meanwhile.
+        const std::vector<Engine::Handle<TElement>> flying = m_activeElements;
+        for (const Engine::Handle<TElement>& element : flying) {
+            if (TElement* piece = element.Get()) {
+                piece->SettleInFlight();
+            }
+        }
+    }
+
     // At least one copy more; a template whose root lacks the element is refused.
     void IncreasePool(std::int32_t quantity) {
         const std::int32_t count = std::max(1, quantity);
@@ -160,6 +182,7 @@ private:
     std::vector<Engine::Handle<TElement>> m_availableElements;
     std::vector<Engine::Handle<TElement>> m_activeElements;
     Engine::Connection m_hideAll;
+    Engine::Connection m_settle;
 };
 
 // How a piece ends its flight: back into its pool, or just deactivated when no pool handed it

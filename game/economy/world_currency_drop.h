@@ -35,7 +35,11 @@ public:
 
     void OnElementWasTakenFromPool() override {}
     // Sent home before it arrived, it settles through its undelivered call.
-    void OnElementWasPutInPool() override {
+    void OnElementWasPutInPool() override { SettleInFlight(); }
+    // Destroyed in flight (with its pool, say), it settles too.
+    void OnDestroy() override { SettleInFlight(); }
+    // Pays what it owes now (before a save) and flies on without calling back.
+    void SettleInFlight() {
         m_onSpawnDone = nullptr;
         SettleUndelivered(m_onUndelivered, m_currency);
     }

@@ -1,8 +1,12 @@
+#include "engine/platform/atomic_file.h"
+#include "game/data/save_file_codec.h"
+#include "game/data/saved_datas.h"
 #include "tests/frontend/smoke_support.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -102,6 +106,46 @@ TEST_F(GameWindow, TheViewChangesWhereThePlayerWalks) {
     // Below the heads-up display, the middle of the screen: the ground around the player.
     EXPECT_GT(MeanDifference(s_early.picture, s_late.picture, 640, 420, 400, 250), 3.0)
         << "the view did not change as the player walked";
+}
+
+// A termination signal to the window's game, once its world is shown, quits as closing the window
+// does: the quit time is recorded, the game saved, and the exit code is 0.
+TEST(GameWindowSignal, ATerminationSignalQuitsAsAPlayerWould) {
+    if (!HasXvfb()) {
+        GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): game window smoke test "
+                        "skipped";
+    }
+    for (const char* signal : {"TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        const fs::path dir =
+            fs::temp_directory_path() /
+            ("tovel_game_signal_" + std::string(signal) + "_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        const fs::path data = dir / "data", out = dir / "out.txt", script = dir / "run.sh";
+        // The game starts, gets the signal once its world is loaded, and is stopped after a
+        // minute if it ignores the signal.
+        {
+            std::ofstream run(script);
+            run << Quoted(TOVEL_EXE) << " --data-dir " << Quoted(data) << " > " << Quoted(out)
+                << " 2>&1 &\n"
+                << "pid=$!\n"
+                << "for i in $(seq 1200); do grep -q 'world 0 loaded' " << Quoted(out)
+                << " && break; sleep 0.1; done\n"
+                << "kill -" << signal << " $pid\n"
+                << "for i in $(seq 600); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done\n"
+                << "kill -KILL $pid 2> /dev/null\n"
+                << "wait $pid\n";
+        }
+        const int rc = RunShell(UnderXvfb("sh " + Quoted(script)));
+        EXPECT_EQ(rc, 0) << ReadText(out);
+        std::string bytes;
+        ASSERT_TRUE(Engine::ReadWholeFile(SavedDatas::path(data), bytes)) << ReadText(out);
+        SaveResult<SavedDatas> saved = DecodeSavedDatas(bytes);
+        ASSERT_TRUE(saved);
+        EXPECT_NE(saved.value().lastApplicationQuitTime, 0u) << ReadText(out);
+        EXPECT_EQ(saved.value().sessionCount, 1u);
+        fs::remove_all(dir);
+    }
 }
 
 TEST(GameWindowWithoutDisplay, SaysSoExitsWithTwoAndLeavesTheSaveAlone) {

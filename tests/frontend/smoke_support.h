@@ -177,6 +177,7 @@ protected:
     }
     static bool IsChild() { return std::getenv(ChildFlag) != nullptr; }
     GlesRenderer* Renderer() const { return m_renderer.get(); }
+    Window& GetWindow() const { return *m_window; }
 
 private:
     std::unique_ptr<Window> m_window;

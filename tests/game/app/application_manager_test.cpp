@@ -2,11 +2,13 @@
 #include "game/app/application_manager.h"
 #include "game/audio/haptics.h"
 #include "game/audio/sound_player.h"
+#include "game/data/game_assets_loader.h"
 #include "tests/support/game_fixture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,15 +148,31 @@ TEST_F(MoneyTest, FeedbackFlagsPlayTheirSoundAndHaptic) {
     EXPECT_EQ(Haptic().LastPlayed(), HapticType::LightImpact);
 }
 
-TEST_F(MoneyTest, MoneyChangesDoNotMarkTheDataDirty) {
-    ApplicationManager::datas().SetDirty(false);
-    ApplicationManager::AddCurrency("Soft", 3);
-    ApplicationManager::RemoveCurrency("Soft", 1);
-    EXPECT_FALSE(ApplicationManager::datas().dirty());
-    GetEngine().SetApplicationPaused(true);
-    ASSERT_TRUE(ReadMainSave().has_value());
-    EXPECT_EQ(*ReadMainSave()->currencyDictionary->Find("Soft"), 2u)
-        << "the pause save records the quit time, which carries the money to the file";
+TEST_F(MoneyTest, MoneyChangesMarkTheDataDirtySoTheNextSaveWritesThem) {
+    GameDatas& datas = ApplicationManager::datas();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool dirty;
+    } cases[] = {
+        {"add", [] { ApplicationManager::AddCurrency("Soft", 3); }, true},
+        {"remove", [] { ApplicationManager::RemoveCurrency("Soft", 1); }, true},
+        {"set", [] { ApplicationManager::SetCurrency("Soft", 9, FeedbackFlags::None); }, true},
+        {"add nothing", [] { ApplicationManager::AddCurrency("Soft", 0); }, false},
+        {"remove nothing", [] { ApplicationManager::RemoveCurrency("Soft", 0); }, false},
+    };
+    for (const auto& c : cases) {
+        datas.SetDirty(false);
+        c.change();
+        EXPECT_EQ(datas.dirty(), c.dirty) << c.name;
+    }
+    ApplicationManager::AddCurrency("Soft", 1);
+    ASSERT_TRUE(datas.SaveDatas());
+    const std::optional<SavedDatas> save = ReadMainSave();
+    ASSERT_TRUE(save.has_value());
+    const std::uint64_t* soft = save->currencyDictionary->Find("Soft");
+    ASSERT_NE(soft, nullptr) << "not written";
+    EXPECT_EQ(*soft, 10u);
 }
 
 class DeferredSaveTest : public ApplicationManagerTest,
@@ -324,24 +342,33 @@ TEST_P(LaunchCheckTest, ComputesDaysAndSpansFromTheSavedTimes) {
         c.expectedSinceQuitSeconds);
     EXPECT_EQ(ApplicationManager::s.utcLaunchTime, c.now);
     EXPECT_EQ(datas.firstApplicationLaunchTime(), c.firstLaunch == 0 ? c.now : c.firstLaunch);
-    EXPECT_EQ(datas.lastApplicationLaunchTime(), c.lastLaunch)
-        << "the launch check never writes it";
+    EXPECT_EQ(datas.lastApplicationLaunchTime(), c.now)
+        << "recorded, so tomorrow's launch counts as the next day";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calendar, LaunchCheckTest,
     ::testing::Values(
-        // The empty quit time reads as 1 January 1970: a new day, unless today is 1 January.
+        // The empty quit time reads as 1 January 1970: a new day, even on a 1 January.
         LaunchCase{"first launch", Noon(2023, 6, 1), 0, 0, 0, 0, true, 1, 0},
-        LaunchCase{"first launch on 1 January", Noon(2024, 1, 1), 0, 0, 0, 0, false, 0, 0},
+        LaunchCase{"first launch on 1 January", Noon(2024, 1, 1), 0, 0, 0, 0, true, 1, 0},
+        LaunchCase{"same day", Noon(2023, 6, 1) + 3600, Noon(2023, 1, 1), Noon(2023, 6, 1),
+                   Noon(2023, 6, 1), 4, false, 4, 3600},
         LaunchCase{"yesterday", Noon(2023, 6, 2), Noon(2023, 1, 1), Noon(2023, 6, 1),
                    Noon(2023, 6, 1), 4, true, 5, kDay},
         LaunchCase{"three days ago", Noon(2023, 6, 4), Noon(2023, 1, 1), Noon(2023, 6, 1),
                    Noon(2023, 6, 1), 4, true, 1, 3 * kDay},
+        // Days are calendar dates: across a new year is the next day, and the same day of
+        // the year a year later is not.
         LaunchCase{"1 January after 31 December", Noon(2024, 1, 1), Noon(2023, 1, 1),
-                   Noon(2023, 12, 31), Noon(2023, 12, 31), 4, true, 4, kDay},
-        LaunchCase{"same day a year later", Noon(2024, 6, 1) - kDay, Noon(2023, 1, 1),
-                   Noon(2023, 6, 1), Noon(2023, 6, 1), 4, false, 4, 365 * kDay},
+                   Noon(2023, 12, 31), Noon(2023, 12, 31), 4, true, 5, kDay},
+        LaunchCase{"same day of the year a year later", Noon(2024, 6, 1) - kDay, Noon(2023, 1, 1),
+                   Noon(2023, 6, 1), Noon(2023, 6, 1), 4, true, 1, 365 * kDay},
+        LaunchCase{"same date a year later", Noon(2025, 3, 10), Noon(2024, 1, 1), Noon(2024, 3, 10),
+                   Noon(2024, 3, 10), 4, true, 1, 365 * kDay},
+        LaunchCase{"a minute past midnight", Noon(2023, 6, 2) - 12 * 3600 + 60, Noon(2023, 1, 1),
+                   Noon(2023, 6, 1) + 11 * 3600, Noon(2023, 6, 1) + 11 * 3600, 4, true, 5,
+                   3600 + 60},
         // A clock set back: the span is negative, not four billion seconds.
         LaunchCase{"clock set back", Noon(2023, 6, 1), Noon(2023, 1, 1), Noon(2023, 6, 1),
                    Noon(2023, 6, 1) + 3600, 4, false, 4, -3600}),
@@ -397,6 +424,142 @@ TEST_F(ApplicationManagerTest, SessionCountStaysAtItsLargestValue) {
     Boot();
     EXPECT_EQ(ApplicationManager::datas().sessionCount(),
               std::numeric_limits<std::uint32_t>::max());
+}
+
+TEST_F(ApplicationManagerTest, ColdStartsOnConsecutiveDaysCountAsConsecutive) {
+    utcNow = Noon(2023, 6, 1);
+    for (std::uint32_t day = 1; day <= 3; ++day) {
+        SCOPED_TRACE(day);
+        Testing::ResetGameClassState();
+        ApplicationManager::SetUtcClock([this] { return utcNow; });
+        CreateApplicationManager();
+        Boot();
+        EXPECT_EQ(ApplicationManager::datas().consecutiveDaysLaunches(), day);
+        // The manager saves as it goes; the next launch reads what it left.
+        Engine::Destroy(ApplicationManager::singleton()->GetGameObject());
+        Step(1);
+        utcNow += kDay;
+    }
+}
+
+TEST_F(ApplicationManagerTest, AReturnWithNoQuitTimeRecordedIsNoTimeAway) {
+    CreateApplicationManager();
+    Boot();
+    // While offline earnings wait to be claimed, going away records no quit time.
+    ApplicationManager::s.oeNeedToBeClaimed = true;
+    GetEngine().SetApplicationPaused(true);
+    ASSERT_EQ(ApplicationManager::datas().lastApplicationQuitTime(), 0u);
+    GetEngine().SetApplicationPaused(false);
+    EXPECT_EQ(ApplicationManager::s.timeSinceLastAppQuit, TimeSpan::zero())
+        << "not the 53 years since 1970";
+}
+
+TEST_F(ApplicationManagerTest, TheQuitTimeCountsFromTheLaunchCheckNotFromTheProgramStart) {
+    CreateApplicationManager();
+    // A slow start-up: eight seconds pass before the launch check reads the clock.
+    GetEngine().SetFrameTime(4.0);
+    Boot();
+    GetEngine().SetFrameTime(1.0 / 60.0);
+    Advance(10.0);
+    GetEngine().SetApplicationPaused(true);
+    EXPECT_EQ(ReadMainSave()->lastApplicationQuitTime, utcNow + 10);
+}
+
+class GameClockTest : public ApplicationManagerTest {
+protected:
+    // A manager whose "now" follows the game's time, as headless runs have it.
+    void CreateManagerOnTheGameClock() {
+        ApplicationManager::Setup setup;
+        setup.gameAssets = GameAssetsLoader::Load(DefaultContentDirectory());
+        setup.clockFollowsGameTime = true;
+        GetEngine()
+            .CreateGameObject("ApplicationManager")
+            .AddComponent<ApplicationManager>(std::move(setup));
+    }
+    static std::int64_t SecondsAway() {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   ApplicationManager::s.timeSinceLastAppQuit)
+            .count();
+    }
+};
+
+TEST_F(GameClockTest, NowIsTheLaunchTimePlusGameTimeEverywhere) {
+    CreateManagerOnTheGameClock();
+    Boot();
+    // Ten minutes of play that take no time on the wall clock (utcNow stays).
+    Advance(600.0);
+    GetEngine().SetApplicationPaused(true);
+    EXPECT_EQ(ApplicationManager::datas().lastApplicationQuitTime(), utcNow + 600);
+    Advance(30.0);
+    GetEngine().SetApplicationPaused(false);
+    EXPECT_EQ(SecondsAway(), 30) << "the focus check reads the same clock";
+    EXPECT_EQ(ApplicationManager::datas().lastApplicationLaunchTime(), utcNow + 630);
+}
+
+TEST_F(GameClockTest, ALaunchAfterARunFasterThanTheWallClockStartsWhereItLeftOff) {
+    const struct {
+        std::uint32_t savedQuit;
+        std::uint32_t expectedLaunch;
+    } cases[] = {
+        {utcNow + 598, utcNow + 598}, // the last run played ahead of the wall clock
+        {utcNow - 3600, utcNow},      // the wall clock is later: real time away counts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.savedQuit);
+        Testing::ResetGameClassState();
+        ApplicationManager::SetUtcClock([this] { return utcNow; });
+        WriteSave([&](SavedDatas& r) {
+            r.firstApplicationLaunchTime = utcNow - kDay;
+            r.lastApplicationLaunchTime = utcNow - kDay;
+            r.lastApplicationQuitTime = c.savedQuit;
+        });
+        CreateManagerOnTheGameClock();
+        Boot();
+        EXPECT_EQ(ApplicationManager::s.utcLaunchTime, c.expectedLaunch);
+        EXPECT_EQ(SecondsAway(), static_cast<std::int64_t>(c.expectedLaunch) - c.savedQuit);
+        Engine::Destroy(ApplicationManager::singleton()->GetGameObject());
+        Step(1);
+    }
+}
+
+class AutosaveTest : public ApplicationManagerTest {
+protected:
+    void StartWithAutosave(float seconds) {
+        CreateApplicationManager(
+            [seconds](GameConfig& c) { c.application.autosaveSeconds = seconds; });
+        Boot();
+    }
+    std::uint64_t SavedSoft() const {
+        const std::optional<SavedDatas> save = ReadMainSave();
+        const std::uint64_t* soft =
+            save && save->currencyDictionary ? save->currencyDictionary->Find("Soft") : nullptr;
+        return soft != nullptr ? *soft : 0;
+    }
+};
+
+TEST_F(AutosaveTest, ASafetySaveWritesWhatChangedEveryAutosaveSeconds) {
+    StartWithAutosave(30.0f);
+    ApplicationManager::AddCurrency("Soft", 40);
+    Advance(29.0);
+    EXPECT_EQ(SavedSoft(), 0u);
+    Advance(1.5);
+    EXPECT_EQ(SavedSoft(), 40u);
+    EXPECT_FALSE(ApplicationManager::datas().dirty());
+    // Nothing changed since: the next one writes nothing.
+    ApplicationManager::datas().savedDatas().sessionCount = 77;
+    Advance(30.0);
+    EXPECT_NE(ReadMainSave()->sessionCount, 77u);
+    ApplicationManager::AddCurrency("Soft", 2);
+    Advance(30.0);
+    EXPECT_EQ(SavedSoft(), 42u);
+}
+
+TEST_F(AutosaveTest, ZeroTurnsTheSafetySaveOff) {
+    StartWithAutosave(0.0f);
+    ApplicationManager::AddCurrency("Soft", 40);
+    Advance(120.0);
+    EXPECT_EQ(SavedSoft(), 0u);
+    EXPECT_TRUE(ApplicationManager::datas().dirty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 
 namespace Tovel {
 namespace {
@@ -30,6 +31,7 @@ TEST_F(GameConfigTest, NewRecordHasTheDefaultsOfEverySection) {
     const ApplicationSettings& app = c.application;
     EXPECT_TRUE(app.buildInfos.GetBuildVersionNumber().empty());
     EXPECT_EQ(app.targetFrameRate, 60);
+    EXPECT_FLOAT_EQ(app.autosaveSeconds, 30.0f);
     EXPECT_EQ(app.splashScreenDuration, 0);
     EXPECT_EQ(app.notificationChannelID, "MainNotificationChannel");
     EXPECT_FALSE(app.enableRemoteSettings);
@@ -274,6 +276,25 @@ TEST_F(GameConfigTest, FrameRateBelowOneIsRejected) {
     LogCapture log;
     EXPECT_EQ(GameConfig::LoadFromFile(file).application.targetFrameRate, 60);
     EXPECT_TRUE(log.Contains("application.targetFrameRate: must be at least 1", LogLevel::Error));
+}
+
+TEST_F(GameConfigTest, AutosaveSecondsTakesZeroForOffAndRefusesNegatives) {
+    const struct {
+        const char* value;
+        float expected;
+        bool error;
+    } cases[] = {{"45", 45.0f, false}, {"0", 0.0f, false}, {"-5", 30.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Testing::TempFolder folder;
+        const auto file = folder.Write(
+            "c.json", std::string(R"({"application": {"autosaveSeconds": )") + c.value + "}}");
+        LogCapture log;
+        EXPECT_FLOAT_EQ(GameConfig::LoadFromFile(file).application.autosaveSeconds, c.expected);
+        EXPECT_EQ(
+            log.Contains("application.autosaveSeconds: must be 0 (off) or more", LogLevel::Error),
+            c.error);
+    }
 }
 
 TEST_F(GameConfigTest, MissingOrMalformedFileGivesDefaultsWithAMessage) {

@@ -239,7 +239,7 @@ TEST_F(GameDatasTest, SettersSetDirtyAndRaiseTheirEvents) {
          [](GameDatas& d) {
              d.AddPlant({1, 0, 2}, 3);
          },
-         false, nullptr},
+         true, nullptr},
         {"getters", [](GameDatas& d) { (void)d.GetCurrencyValue("Soft"); }, false, nullptr},
     };
     std::vector<Engine::Event<>*> allEvents = {&GameDatas::onStackingVisibilityUpdated,
@@ -397,6 +397,25 @@ TEST_F(GameDatasTest, SaveWritesOnlyWhenInitialisedAndDirty) {
     EXPECT_TRUE(datas->SaveDatas());
     EXPECT_FALSE(datas->dirty());
     EXPECT_EQ(ReadSaveFile(MainFile()).sessionCount, 5u);
+}
+
+TEST_F(GameDatasTest, EverySaveFirstLetsWhatIsOnItsWaySettleAndThenWritesIt) {
+    auto datas = MakeDatas();
+    datas->LoadDatas();
+    EventRecorder<> saving(GameDatas::onSaving);
+    datas->SaveDatas();
+    EXPECT_EQ(saving.Count(), 0u) << "nothing is saved before the data are initialised";
+
+    datas->Initialize();
+    datas->LoadSettings();
+    // What a currency piece in flight does when a save comes: it credits what it carries.
+    const Engine::Connection settle = GameDatas::onSaving.Connect([&datas] {
+        datas->currencyDictionary().Set("Soft", 12);
+        datas->SetDirty(true);
+    });
+    EXPECT_TRUE(datas->SaveDatas());
+    EXPECT_EQ(saving.Count(), 1u);
+    EXPECT_EQ(*ReadSaveFile(MainFile()).currencyDictionary->Find("Soft"), 12u);
 }
 
 TEST_F(GameDatasTest, MoneyReachesTheFileWithTheNextDirtySave) {
@@ -683,11 +702,19 @@ TEST_F(GameDatasTest, PlantsOfTheCurrentWorld) {
     ASSERT_NE(datas->GetPlantDatas(pos), nullptr);
     EXPECT_EQ(*datas->GetPlantDatas(pos), (PlantsDatas{3, 0.0f}));
 
+    EXPECT_TRUE(datas->dirty()) << "a new plant is progress to save";
+
+    datas->LoadSettings();
+    datas->UpdatePlant(pos, 0.0f);
+    EXPECT_FALSE(datas->dirty()) << "no growth, nothing to save";
     datas->UpdatePlant(pos, 0.75f);
+    EXPECT_TRUE(datas->dirty()) << "growth";
+
+    datas->LoadSettings();
     datas->AddPlant(pos, 5);
     EXPECT_TRUE(m_log.Contains("already has a plant", LogLevel::Warning));
     EXPECT_EQ(*datas->GetPlantDatas(pos), (PlantsDatas{3, 0.75f}));
-    EXPECT_FALSE(datas->dirty());
+    EXPECT_FALSE(datas->dirty()) << "refused";
 
     datas->SetCurrentWorldIndex(1);
     EXPECT_EQ(datas->GetPlantDatas(pos), nullptr) << "another world";

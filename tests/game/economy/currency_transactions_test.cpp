@@ -9,6 +9,7 @@
 #include "tests/support/game_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
@@ -508,45 +509,85 @@ TEST_F(CurrencyTransactionsTest, TheStackExchangeReportsEachArrival) {
 
 // ---- Money never lost ----
 
-TEST_F(CurrencyTransactionsTest, LeavingTheWorldPaysForEveryPieceInFlightAtOnce) {
-    struct Case {
-        const char* name;
-        Op op;
-        CurrencyAnimation mode;
-        std::uint64_t expected;
-    };
-    const std::vector<Case> cases = {
-        {"SendWorldAndUI", Op::SendOnce, CurrencyAnimation::WorldAndUI, 7},
-        {"SendWorldAndCharacter", Op::SendOnce, CurrencyAnimation::WorldAndCharacter, 7},
-        {"SendStack", Op::SendOnce, CurrencyAnimation::WorldAndCharacterStack, 7},
-        {"ExchangeWorldAndUI", Op::ExchangeOnce, CurrencyAnimation::WorldAndUI, 100},
-        {"ExchangeWorldAndCharacter", Op::ExchangeOnce, CurrencyAnimation::WorldAndCharacter, 100},
-        {"ExchangeStack", Op::ExchangeOnce, CurrencyAnimation::WorldAndCharacterStack, 100},
-        {"ExchangeCharacterAndUI", Op::ExchangeOnce, CurrencyAnimation::CharacterAndUI, 100},
-        {"ExchangeCharacterStackAndUI", Op::ExchangeOnce, CurrencyAnimation::CharacterStackAndUI,
-         100},
-    };
-    // Hide times fall in every leg: the first flight, the drop, the flight to the counter.
-    for (const Case& c : cases) {
-        for (const double hideAfter : {0.0, 0.3, 0.7, 1.2, 2.0, 2.8, 3.3, 4.2}) {
-            SCOPED_TRACE(testing::Message() << c.name << " hidden after " << hideAfter);
-            receiver->SetCurrency("Soft", 0, FeedbackFlags::None);
-            if (c.op == Op::SendOnce) {
-                CurrencyTransactions::SendCurrencyOnce(c.mode, Params({"Corn", 5}, {"Soft", 7}),
-                                                       FeedbackFlags::None, FeedbackFlags::None);
-            } else {
-                CurrencyTransactions::AnimationExchangeOnce(
-                    c.mode, Params({"Corn", 5}, {"Soft", 20}, true), FeedbackFlags::None,
-                    FeedbackFlags::None, FeedbackFlags::None);
+// A one-piece transaction of every mode: five Corn sent, paying 7 Soft or 20 Soft per Corn.
+struct InFlightCase {
+    const char* name;
+    Op op;
+    CurrencyAnimation mode;
+    std::uint64_t expected;
+};
+const std::vector<InFlightCase> kInFlightCases = {
+    {"SendWorldAndUI", Op::SendOnce, CurrencyAnimation::WorldAndUI, 7},
+    {"SendWorldAndCharacter", Op::SendOnce, CurrencyAnimation::WorldAndCharacter, 7},
+    {"SendStack", Op::SendOnce, CurrencyAnimation::WorldAndCharacterStack, 7},
+    {"ExchangeWorldAndUI", Op::ExchangeOnce, CurrencyAnimation::WorldAndUI, 100},
+    {"ExchangeWorldAndCharacter", Op::ExchangeOnce, CurrencyAnimation::WorldAndCharacter, 100},
+    {"ExchangeStack", Op::ExchangeOnce, CurrencyAnimation::WorldAndCharacterStack, 100},
+    {"ExchangeCharacterAndUI", Op::ExchangeOnce, CurrencyAnimation::CharacterAndUI, 100},
+    {"ExchangeCharacterStackAndUI", Op::ExchangeOnce, CurrencyAnimation::CharacterStackAndUI, 100},
+};
+// Interruptions fall in every leg: the first flight, the drop, the flight to the counter.
+constexpr double kInterruptTimes[] = {0.0, 0.3, 0.7, 1.2, 2.0, 2.8, 3.3, 4.2};
+
+class InFlightTest : public CurrencyTransactionsTest {
+protected:
+    // Starts every case, interrupts it at every time, and checks that what was due is paid at
+    // once (as the interruption ends) and only once (after the flights would have ended).
+    void InterruptEveryFlight(const char* how, const std::function<void()>& interrupt) {
+        for (const InFlightCase& c : kInFlightCases) {
+            for (const double after : kInterruptTimes) {
+                SCOPED_TRACE(testing::Message() << c.name << " " << how << " after " << after);
+                StartOnce(c);
+                Advance(after);
+                interrupt();
+                EXPECT_EQ(Soft(), c.expected) << "paid now, not lost";
+                Advance(6.0);
+                EXPECT_EQ(Soft(), c.expected) << "and only once";
+                EXPECT_EQ(Flying(), 0u);
             }
-            Advance(hideAfter);
-            GameManager::hideAllPooledElements.Raise();
-            EXPECT_EQ(Flying(), 0u);
-            EXPECT_EQ(Soft(), c.expected); // paid now, not lost
-            Advance(6.0);
-            EXPECT_EQ(Soft(), c.expected); // and only once
         }
     }
+
+private:
+    void StartOnce(const InFlightCase& c) {
+        receiver->SetCurrency("Soft", 0, FeedbackFlags::None);
+        if (c.op == Op::SendOnce) {
+            CurrencyTransactions::SendCurrencyOnce(c.mode, Params({"Corn", 5}, {"Soft", 7}),
+                                                   FeedbackFlags::None, FeedbackFlags::None);
+        } else {
+            CurrencyTransactions::AnimationExchangeOnce(
+                c.mode, Params({"Corn", 5}, {"Soft", 20}, true), FeedbackFlags::None,
+                FeedbackFlags::None, FeedbackFlags::None);
+        }
+    }
+};
+
+TEST_F(InFlightTest, LeavingTheWorldPaysForEveryPieceInFlightAtOnce) {
+    InterruptEveryFlight("hidden", [this] {
+        GameManager::hideAllPooledElements.Raise();
+        EXPECT_EQ(Flying(), 0u);
+    });
+}
+
+TEST_F(InFlightTest, ASavePaysForEveryPieceInFlightFirstAndThePiecesFlyOn) {
+    InterruptEveryFlight("saved", [this] {
+        const std::size_t flying = Flying();
+        ApplicationManager::datas().SaveDatas();
+        EXPECT_EQ(Flying(), flying) << "the pieces finish their flight";
+    });
+}
+
+TEST_F(InFlightTest, PoolsDestroyedMidFlightPayWhatWasDue) {
+    InterruptEveryFlight("destroyed", [this] {
+        for (Engine::Component* pool :
+             std::initializer_list<Engine::Component*>{drops, senders, icons}) {
+            Engine::Destroy(pool->GetGameObject());
+        }
+        Step(1);
+        drops = &MakePool<WorldCurrencyDropPool, WorldCurrencyDrop>();
+        senders = &MakePool<CurrencySenderPool, CurrencySender>();
+        icons = &MakePool<WorldToUIFlyingCurrencyPool, WorldToUIFlyingCurrency>();
+    });
 }
 
 TEST_F(CurrencyTransactionsTest, LeavingTheWorldMidSplitPaysWhatWasTakenAndTheRestFollows) {

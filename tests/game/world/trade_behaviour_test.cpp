@@ -1,10 +1,13 @@
 #include "game/data/trade_asset.h"
 #include "game/data/upgrade_asset.h"
+#include "game/economy/currency_pools.h"
+#include "game/ui/canvas_builder.h"
 #include "game/world/truck.h"
 #include "tests/game/world/work_spot_fixture.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace Tovel {
 namespace {
@@ -211,6 +214,31 @@ TEST_F(TradeBehaviourTest, TheTruckShowsTheBloomProgress) {
     EXPECT_EQ(shown, 7);
     EXPECT_TRUE(truck.m_fruitStack[6]->IsActiveSelf());
     EXPECT_FALSE(truck.m_fruitStack[7]->IsActiveSelf());
+}
+
+// Goods are taken at once and paid as their pieces arrive: quitting while the pieces fly keeps
+// the payment in the save.
+TEST_F(TradeBehaviourTest, QuittingWhileThePaymentFliesKeepsItInTheSave) {
+    StartWorld([](GameConfig& config) {
+        config.idleArcade.tradeCurrencyAnimation = CurrencyAnimation::WorldAndUI;
+    });
+    Engine::GameObject& canvas = GetEngine().CreateGameObject("Canvas");
+    UI::MakeOverlayCanvas(canvas, 0);
+    BuildFlyingCurrencyPools(GetEngine().GetActiveScene(), canvas);
+    MakeTradingPost({kPost, {"CornToSoft"}});
+    Give("Corn", 500);
+    const std::uint64_t softBefore = Held("Soft");
+    PlacePlayer(kPost);
+    Advance(4.0);
+    const std::uint64_t sold = 500 - Held("Corn");
+    ASSERT_GT(sold, 0u);
+    ASSERT_LT(Held("Soft") - softBefore, 2 * sold) << "some payments are still in flight";
+    GetEngine().Quit();
+    const std::optional<SavedDatas> save = ReadMainSave();
+    ASSERT_TRUE(save.has_value());
+    const std::uint64_t* soft = save->currencyDictionary->Find("Soft");
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(*soft, softBefore + 2 * sold);
 }
 
 } // namespace
