@@ -398,7 +398,8 @@ void ApplicationManager::CheckAppLaunchTimes() {
     }
     const auto dayDifference = (today - DateOf(d.lastApplicationLaunchTime())).count();
     if (dayDifference == 1) {
-        d.SetConsecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
+        d.SetConsecutiveDaysLaunches(
+            Engine::Maths::SaturatingIncrement(d.consecutiveDaysLaunches()));
     } else if (dayDifference > 1) {
         d.SetConsecutiveDaysLaunches(1);
     }

@@ -415,14 +415,18 @@ TEST_F(ApplicationManagerTest, TheAuthoredUpdateStepsRunOnTheLoadedSave) {
     EXPECT_TRUE(datas.savedDatas().currentQuestGiverCooldowns.has_value());
 }
 
-TEST_F(ApplicationManagerTest, SessionCountStaysAtItsLargestValue) {
-    WriteSave([](SavedDatas& record) {
+TEST_F(ApplicationManagerTest, LaunchCountersStayAtTheirLargestValue) {
+    WriteSave([this](SavedDatas& record) {
         record.sessionCount = std::numeric_limits<std::uint32_t>::max();
+        record.consecutiveDaysLaunches = std::numeric_limits<std::uint32_t>::max();
+        record.lastApplicationLaunchTime = utcNow - kDay;
         record.appVersion = "0.1.0";
     });
     CreateApplicationManager();
     Boot();
     EXPECT_EQ(ApplicationManager::datas().sessionCount(),
+              std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(ApplicationManager::datas().consecutiveDaysLaunches(),
               std::numeric_limits<std::uint32_t>::max());
 }
 
