@@ -32,6 +32,44 @@ Engine::Vector3 Horizontal(Engine::Vector3 v) {
     return {v.x, 0.0f, v.z};
 }
 
+// How far to one side a character looks for the end of an obstacle it walked into head-on, and
+// in what steps: farther than this it is a wall, which stops the character.
+constexpr float SidestepSearch = 0.8f;
+constexpr float SidestepSearchStep = 0.05f;
+// A move shortened below this share of its length, into a face within this cosine of square on,
+// is head-on: collide-and-slide leaves nothing to slide along.
+constexpr float HeadOnShare = 0.2f;
+constexpr float HeadOnCosine = 0.95f;
+
+// The side (+1 along `side`, -1 against it, 0 for none) where the obstacle ahead ends sooner:
+// the first lateral offset at which the way forward is free, tested at the capsule's centre and
+// at the height of its lower end, where low obstacles are.
+int SideWhereTheObstacleEnds(const Engine::CharacterCapsule& capsule, Engine::Vector3 forward,
+                             Engine::Vector3 side, Engine::LayerMask mask) {
+    const float lowHeight = capsule.radius - capsule.height * 0.5f;
+    const float reach = capsule.radius * 2.0f;
+    const auto freeAt = [&](float offset) {
+        for (const float height : {0.0f, std::min(lowHeight, 0.0f)}) {
+            const Engine::Vector3 origin =
+                capsule.position + side * offset + Engine::Vector3{0, height, 0};
+            if (Engine::Physics::Raycast(origin, forward, reach, mask)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (float offset = SidestepSearchStep; offset <= SidestepSearch;
+         offset += SidestepSearchStep) {
+        if (freeAt(offset)) {
+            return 1;
+        }
+        if (freeAt(-offset)) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 // ---- CharacterMovement ----
@@ -159,11 +197,26 @@ void PlayerCharacterMovement::MoveTo(Engine::Vector3 position) {
         owner != nullptr ? dynamic_cast<const Engine::CapsuleCollider*>(owner->characterCollider())
                          : nullptr;
     if (capsule != nullptr) {
-        const Engine::Vector3 center = current + capsule->GetCenter();
-        const Engine::CharacterMoveResult moved =
-            Engine::Physics::MoveCharacter({center, capsule->GetRadius(), capsule->GetHeight()},
-                                           delta, Engine::LayerMask::GetMask({"Wall"}), capsule);
-        delta = Horizontal(moved.position - center);
+        const Engine::CharacterCapsule body{current + capsule->GetCenter(), capsule->GetRadius(),
+                                            capsule->GetHeight()};
+        const Engine::LayerMask walls = Engine::LayerMask::GetMask({"Wall"});
+        Engine::CharacterMoveResult moved =
+            Engine::Physics::MoveCharacter(body, delta, walls, capsule);
+        const float wanted = delta.Magnitude();
+        const Engine::Vector3 forward = wanted > 0.0f ? delta / wanted : Engine::Vector3{};
+        if (moved.collided &&
+            Horizontal(moved.position - body.position).Magnitude() < wanted * HeadOnShare &&
+            Engine::Vector3::Dot(Horizontal(moved.lastNormal).Normalized(), forward) <
+                -HeadOnCosine) {
+            // Walking square into a small obstacle: step round it by the nearer end, as the
+            // player means to get past it.
+            const Engine::Vector3 side{-forward.z, 0.0f, forward.x};
+            if (const int turn = SideWhereTheObstacleEnds(body, forward, side, walls); turn != 0) {
+                moved = Engine::Physics::MoveCharacter(
+                    body, side * (wanted * static_cast<float>(turn)), walls, capsule);
+            }
+        }
+        delta = Horizontal(moved.position - body.position);
     }
     SetHorizontalVelocity(delta / step);
 }

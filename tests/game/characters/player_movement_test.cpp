@@ -152,15 +152,17 @@ TEST_F(PlayerMovementTest, AnimatorSpeedJumpsUpAndFallsSmoothly) {
         << "falls by a fifth of the gap per step";
 }
 
-// The tap of world 0 is a box 0.8 wide at (0, -5.2); the player's capsule has a radius of 0.35.
-// Met head-on it stops the player; met by its corner, or pushed at an angle, it is slid past.
-TEST_F(PlayerMovementTest, SlidesPastTheTapAtItsCornersAndAlongItsFace) {
+// The tap of world 0 is a box 0.8 wide at (0, -5.2) on the way up from the start; the player's
+// capsule has a radius of 0.35. Met head-on the player steps round it; met by its corner, or
+// pushed at an angle, it is slid past.
+TEST_F(PlayerMovementTest, GetsPastTheTapHeadOnAtItsCornersAndAlongItsFace) {
     struct Case {
         float startX;
         Vector2 steer;
     };
-    for (const Case& c : {Case{0.45f, {0.0f, 1.0f}}, Case{-0.45f, {0.0f, 1.0f}},
-                          Case{0.0f, {0.2f, 1.0f}}, Case{0.0f, {-0.3f, 1.0f}}}) {
+    for (const Case& c :
+         {Case{0.0f, {0.0f, 1.0f}}, Case{0.45f, {0.0f, 1.0f}}, Case{-0.45f, {0.0f, 1.0f}},
+          Case{0.1f, {0.0f, 1.0f}}, Case{0.0f, {0.2f, 1.0f}}, Case{0.0f, {-0.3f, 1.0f}}}) {
         SCOPED_TRACE(::testing::Message() << "from x " << c.startX << ", steering " << c.steer.x);
         Release();
         Steps(50);
@@ -172,6 +174,19 @@ TEST_F(PlayerMovementTest, SlidesPastTheTapAtItsCornersAndAlongItsFace) {
         Steps(100);
         EXPECT_GT(Position().z, -4.5f) << "past the tap";
     }
+}
+
+// World 0's crate at (-11, -9) has a face 3 wide: met square on, it is a wall that stops the
+// player, who is not walked off sideways.
+TEST_F(PlayerMovementTest, AWideObstacleMetHeadOnStopsThePlayer) {
+    Release();
+    Steps(50);
+    PlacePlayer({-7.0f, 0.0f, -9.0f});
+    Steps(5);
+    Steer({-1.0f, 0.0f});
+    Steps(120);
+    EXPECT_NEAR(Position().x, -9.0f + 0.35f, 0.05f) << "against the face";
+    EXPECT_NEAR(Position().z, -9.0f, 0.01f) << "not stepped aside";
 }
 
 TEST_F(PlayerMovementTest, StartsEachWorldAtItsStartPosition) {
