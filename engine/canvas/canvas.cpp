@@ -8,6 +8,15 @@
 
 namespace Tovel::Engine {
 
+// A canvas coming or going makes the elements below it a canvas root or no longer one.
+Canvas::Canvas() {
+    RectTransform::RectsChanged();
+}
+
+Canvas::~Canvas() {
+    RectTransform::RectsChanged();
+}
+
 bool Canvas::IsRootCanvas() const {
     const GameObject* parent = GetGameObject().GetParent();
     return parent == nullptr || parent->FindInParents<Canvas>(true) == nullptr;
@@ -40,6 +49,7 @@ void Canvas::UpdateForScreen(Vector2 screenSize) {
     const float factor = scaler != nullptr ? scaler->ScaleFactorFor(screenSize) : 1.0f;
     const Vector2 size = screenSize / factor;
     if (!(size == m_size) || factor != m_scaleFactor) {
+        RectTransform::RectsChanged();
         MarkLayoutDirty();
     }
     m_scaleFactor = factor;
@@ -67,9 +77,16 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    if (IsDestroyed()) {
+        RectTransform::RectsChanged();
+    }
     if (auto* system = GetEngine().GetSystem<CanvasSystem>()) {
         system->Unregister(*this);
     }
+}
+
+void Canvas::OnDestroy() {
+    RectTransform::RectsChanged();
 }
 
 float CanvasScale::ComputeScaleFactor(const Settings& s, Vector2 screen) {

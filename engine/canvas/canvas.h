@@ -20,6 +20,9 @@ class RectTransform;
 // out as a plain element of its parent canvas and draws with it.
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     int GetSortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
 
@@ -49,6 +52,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     int m_sortingOrder = 0;

@@ -33,34 +33,69 @@ RectTransform& EnsureRectTransform(GameObject& object) {
 }
 
 RectTransform* RectTransform::GetParentRectTransform() const {
-    GameObject* parent = GetGameObject().GetParent();
-    return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    Refresh();
+    return const_cast<RectTransform*>(m_parentRect);
 }
 
 Canvas* RectTransform::GetCanvas() const {
     return GetGameObject().FindInParents<Canvas>(true);
 }
 
+bool RectTransform::IsFresh() const {
+    for (const RectTransform* r = this; r != nullptr; r = r->m_parentRect) {
+        if (r->m_rectVersion != s_rectsVersion ||
+            !(r->m_rectParentObject == r->GetGameObject().GetParent())) {
+            return false;
+        }
+        // Whether a canvas is a root hangs on every object above it, so it is asked again.
+        if (r->m_canvas != nullptr && r->m_canvas->IsRootCanvas() != r->m_canvasRoot) {
+            return false;
+        }
+        if (r->m_canvasRoot) {
+            return true;
+        }
+    }
+    return true;
+}
+
+void RectTransform::Refresh() const {
+    if (IsFresh()) {
+        return;
+    }
+    GameObject* parent = GetGameObject().GetParent();
+    m_parentRect = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    m_canvas = GetComponent<Canvas>();
+    m_canvasRoot = m_canvas != nullptr && m_canvas->IsRootCanvas();
+    if (m_canvasRoot) {
+        const Vector2 size = m_canvas->GetSize();
+        m_rect = {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+    } else {
+        if (m_parentRect != nullptr) {
+            m_parentRect->Refresh();
+        }
+        m_rect = RectWithin(m_parentRect != nullptr ? m_parentRect->m_rect : Rect{});
+    }
+    m_rectParentObject = parent;
+    m_rectVersion = s_rectsVersion;
+}
+
 bool RectTransform::IsCanvasRoot() const {
-    const Canvas* canvas = GetComponent<Canvas>();
-    return canvas != nullptr && canvas->IsRootCanvas();
+    Refresh();
+    return m_canvasRoot;
 }
 
 Rect RectTransform::GetParentRect() const {
-    const RectTransform* parent = GetParentRectTransform();
-    return parent != nullptr ? parent->GetRect() : Rect{};
+    Refresh();
+    return m_parentRect != nullptr ? m_parentRect->m_rect : Rect{};
 }
 
 Rect RectTransform::GetRect() const {
-    return GetRect(IsCanvasRoot() ? Rect{} : GetParentRect());
+    Refresh();
+    return m_rect;
 }
 
 Rect RectTransform::GetRect(const Rect& parentRect) const {
-    if (IsCanvasRoot()) {
-        const Vector2 size = GetComponent<Canvas>()->GetSize();
-        return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
-    }
-    return RectWithin(parentRect);
+    return IsCanvasRoot() ? m_rect : RectWithin(parentRect);
 }
 
 Rect RectTransform::RectWithin(const Rect& parent) const {
@@ -74,8 +109,9 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 void RectTransform::Sync() const {
-    if (!IsCanvasRoot()) {
-        SyncWithin(GetParentRect());
+    Refresh();
+    if (!m_canvasRoot) {
+        SyncWithin(m_parentRect != nullptr ? m_parentRect->m_rect : Rect{});
     }
 }
 
@@ -96,10 +132,22 @@ void RectTransform::SyncWithin(const Rect& parent) const {
 }
 
 void RectTransform::SyncChain() const {
-    if (const RectTransform* parent = GetParentRectTransform()) {
-        parent->SyncChain();
+    Refresh();
+    SyncFreshChain();
+}
+
+void RectTransform::SyncFreshChain() const {
+    if (m_canvasRoot) {
+        // Its rectangle does not hang on what is above, which may not be up to date.
+        if (m_parentRect != nullptr) {
+            m_parentRect->SyncChain();
+        }
+        return;
     }
-    Sync();
+    if (m_parentRect != nullptr) {
+        m_parentRect->SyncFreshChain();
+    }
+    SyncWithin(m_parentRect != nullptr ? m_parentRect->m_rect : Rect{});
 }
 
 void RectTransform::SyncTransforms() {
@@ -152,6 +200,7 @@ void RectTransform::NotifyIfDimensionsChanged(const Rect& rect) {
 }
 
 void RectTransform::Changed() {
+    RectsChanged();
     LayoutPass::MarkCanvasForRebuild(GetGameObject());
 }
 
@@ -176,7 +225,15 @@ void RectTransform::OnEnable() {
 }
 
 void RectTransform::OnDisable() {
+    // Destroyed, it is no longer the parent rectangle of the elements below.
+    if (IsDestroyed()) {
+        RectsChanged();
+    }
     LayoutPass::MarkLayoutDirty(GetGameObject());
+}
+
+void RectTransform::OnDestroy() {
+    RectsChanged();
 }
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
@@ -189,17 +246,23 @@ void RectTransform::SetAnchorMax(Vector2 anchor) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Sync();
+    if (min == m_anchorMin && max == m_anchorMax) {
+        return;
+    }
     m_anchorMin = min;
     m_anchorMax = max;
-    Sync();
     Changed();
+    Sync();
 }
 
 void RectTransform::SetPivot(Vector2 pivot) {
     Sync();
+    if (pivot == m_pivot) {
+        return;
+    }
     m_pivot = pivot;
-    Sync();
     Changed();
+    Sync();
 }
 
 void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
