@@ -4,6 +4,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovel::Engine {
@@ -64,6 +65,16 @@ void Canvas::UpdateForScreen(Vector2 screenSize) {
 void Canvas::MarkLayoutDirty() {
     if (!m_rebuildingLayout) {
         m_layoutDirty = true;
+    }
+}
+
+void Canvas::MarkLayoutRootDirty(const GameObject& root) {
+    if (m_rebuildingLayout || m_layoutDirty) {
+        return;
+    }
+    const Handle<GameObject> handle(const_cast<GameObject*>(&root));
+    if (std::find(m_dirtyRoots.begin(), m_dirtyRoots.end(), handle) == m_dirtyRoots.end()) {
+        m_dirtyRoots.push_back(handle);
     }
 }
 

@@ -240,5 +240,70 @@ TEST_F(LayoutTest, FitterEnabledOnAShownObjectFits) {
     EXPECT_NEAR(r.GetRect().width, 50, 1e-3f);
 }
 
+TEST_F(LayoutTest, ATextThatMeasuresTheSameLeavesTheLayoutAlone) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    group.SetChildForceExpandWidth(false);
+    RectTransform& word = Element("word", &group.GetGameObject());
+    auto& label = word.GetGameObject().AddComponent<Label>();
+    label.SetFontSize(20);
+    label.SetText("ab");
+    RectTransform& last = Child(group, "last", {100, 100});
+    Frame();
+    ASSERT_FALSE(canvas->IsLayoutDirty());
+
+    label.SetText("cd");
+    EXPECT_FALSE(canvas->IsLayoutDirty()) << "as wide and as tall as before";
+    label.SetText("abcde");
+    EXPECT_TRUE(canvas->IsLayoutDirty()) << "wider";
+    Frame();
+    ExpectSpan(last, 50, 150, 0, 100, "after the five characters");
+    label.SetText("ab");
+    label.SetText("vwxyz");
+    EXPECT_TRUE(canvas->IsLayoutDirty()) << "a change back and forth in one frame still counts";
+    Frame();
+    ExpectSpan(last, 50, 150, 0, 100, "after the five characters");
+}
+
+TEST_F(LayoutTest, OnlyTheLayoutThatPlacesAChangedElementIsRebuilt) {
+    auto& left = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    left.SetChildForceExpandWidth(false);
+    RectTransform& a = Child(left, "a", {100, 100});
+    // A panel with no layout of its own holds a row of its own.
+    RectTransform& panel = Element("panel", nullptr, {0, 1}, {0, 1}, {500, 100});
+    panel.SetPivot({0, 1});
+    RectTransform& rowRect = Element("row", &panel.GetGameObject(), {0, 0}, {1, 1}, {0, 0});
+    auto& row = rowRect.GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    row.SetChildForceExpandWidth(false);
+    RectTransform& b = Child(row, "b", {100, 100});
+    RectTransform& c = Child(row, "c", {100, 100});
+    Frame();
+    ExpectSpan(c, 100, 200, 400, 500, "after b");
+
+    // Put elsewhere by hand, the first group's child shows whether its layout ran again.
+    a.GetGameObject().GetTransform().SetPosition({300, 50, 0});
+    b.GetGameObject().GetComponent<LayoutElement>()->SetPreferredWidth(150);
+    ASSERT_EQ(canvas->GetDirtyLayoutRoots().size(), 1u);
+    EXPECT_EQ(canvas->GetDirtyLayoutRoots()[0].Get(), &row.GetGameObject())
+        << "the row, not the panel it is in";
+    Frame();
+    ExpectSpan(c, 150, 250, 400, 500, "the row laid out again");
+    EXPECT_NEAR(a.GetScreenRect().Center().x, 300, 1e-3f) << "the other layout left alone";
+
+    // A child of a group inside a group: the outer group measures the inner one.
+    RectTransform& column = Element("column", &rowRect.GetGameObject());
+    auto& stack = column.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    stack.SetChildForceExpandWidth(false);
+    RectTransform& inner = Child(stack, "inner", {60, 30});
+    Frame();
+    ExpectSpan(column, 250, 310, 400, 500, "after c, as wide as its child");
+    inner.GetGameObject().GetComponent<LayoutElement>()->SetPreferredWidth(80);
+    ASSERT_EQ(canvas->GetDirtyLayoutRoots().size(), 1u);
+    EXPECT_EQ(canvas->GetDirtyLayoutRoots()[0].Get(), &row.GetGameObject())
+        << "up to the outermost group";
+    Frame();
+    ExpectSpan(column, 250, 330, 400, 500, "the column's new width");
+    EXPECT_NEAR(a.GetScreenRect().Center().x, 300, 1e-3f) << "the other layout left alone";
+}
+
 } // namespace
 } // namespace Tovel::Engine
