@@ -7,9 +7,11 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_system.h"
+#include "engine/platform/thread_clock.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
 #include "game/app/fade_manager.h"
+#include "game/app/game_interface.h"
 #include "game/app/game_manager.h"
 #include "game/app/launch_game_fade.h"
 #include "game/app/main_scene_manager.h"
@@ -33,7 +35,6 @@
 #include "game/world/level.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -41,23 +42,6 @@
 namespace Tovel {
 
 namespace {
-
-// Stands in for the game panel until the main scene's interface is built. Like the game panel,
-// it shows the currency bar when it opens, as the configuration asks.
-class FirstPanelPlaceholder final : public UI::AUIPanel {
-public:
-    void OnEnable() override {
-        UI::AUIManager* ui = UIManager();
-        if (ui == nullptr || !GameConfig::IsInitialized()) {
-            return;
-        }
-        if (ApplicationManager::config().ui.showCurrencyTopCanvas) {
-            ui->ShowTopCanvas<MoneyTopCanvas>();
-        } else {
-            ui->HideTopCanvas<MoneyTopCanvas>();
-        }
-    }
-};
 
 template <typename T>
 T* FindInScene(const Engine::Scene& scene) {
@@ -111,30 +95,13 @@ void BuildJoysticks(Engine::Scene& scene) {
                        &inputObject.CreateChild("DynamicJoystick").AddComponent<DynamicJoystick>());
 }
 
-// The main scene's interface root: its UI manager, the busy overlay and the first panel.
+// The main scene's interface, with the manager that opens its first panel.
 void BuildMainSceneUI(Engine::Scene& scene) {
-    // Under the interface: the indicators, panels and bubbles over the world's spots.
-    Prefabs::BuildWorldDisplayPools(scene.CreateGameObject("WorldDisplaysCanvas"));
-    Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
-    UI::MakeOverlayCanvas(canvas, 0);
-    UI::AUIManager& ui = canvas.AddComponent<UI::AUIManager>();
-    FirstPanelPlaceholder& panel =
-        UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
-    // Panels are authored inactive; the UI manager opens them.
-    panel.GetGameObject().SetActive(false);
-    ui.AddPanel(panel);
-    ui.AddTopCanvas(MoneyTopCanvas::Create(canvas));
-    // Over the bar: the icons that fly to and from its counters.
-    BuildFlyingCurrencyPools(scene, canvas);
-    Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
-    UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
-    ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());
-    busy.SetActive(false);
-
+    const GameInterface built = BuildGameInterface(scene);
     MainSceneManager& manager =
         scene.CreateGameObject("MainSceneManager").AddComponent<MainSceneManager>();
-    manager.SetUIManager(&ui);
-    manager.SetPanelToOpen(&panel);
+    manager.SetUIManager(built.ui);
+    manager.SetPanelToOpen(built.firstPanel);
 }
 
 } // namespace
@@ -267,16 +234,15 @@ int GameApp::RunHeadless() {
     return 0;
 }
 
+// The thread's CPU time: a busy machine does not inflate it.
 void GameApp::Frame(double realDelta) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Engine::ThreadCpuMilliseconds();
     if (m_options.headless) {
         m_engine->Step(1);
     } else {
         m_engine->RunFrame(realDelta);
     }
-    const std::chrono::duration<double, std::milli> spent =
-        std::chrono::steady_clock::now() - start;
-    m_frameCpuMs.push_back(spent.count());
+    m_frameCpuMs.push_back(Engine::ThreadCpuMilliseconds() - start);
 }
 
 void GameApp::Finish() {
@@ -290,15 +256,14 @@ void GameApp::Finish() {
     WriteSummary();
 }
 
-double GameApp::FrameCpuPercentile(double fraction) const {
-    if (m_frameCpuMs.empty()) {
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
         return 0.0;
     }
-    std::vector<double> sorted = m_frameCpuMs;
-    std::sort(sorted.begin(), sorted.end());
+    std::sort(values.begin(), values.end());
     const auto rank =
-        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 void GameApp::WriteSummary() const {
