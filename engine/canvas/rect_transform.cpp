@@ -7,12 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Tovel::Engine {
 namespace {
 
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
+}
+
+// Bit for bit, so the kept rectangle is exactly the one the corners would give again.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 } // namespace
@@ -327,7 +334,31 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
             t.TransformPoint({r.x + r.width, r.y, 0.0f})};
 }
 
+bool RectTransform::ScreenRectHolds() const {
+    if (m_screenChain.empty() || !SameBits(m_screenFrom, m_rect)) {
+        return false;
+    }
+    std::size_t level = 0;
+    for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent(), ++level) {
+        if (level == m_screenChain.size()) {
+            return false;
+        }
+        const ChainLevel& kept = m_screenChain[level];
+        const Transform& t = o->GetTransform();
+        if (!(kept.object == o) || !SameBits(kept.position, t.GetLocalPosition()) ||
+            !SameBits(kept.rotation, t.GetLocalRotation()) ||
+            !SameBits(kept.scale, t.GetLocalScale())) {
+            return false;
+        }
+    }
+    return level == m_screenChain.size();
+}
+
 Rect RectTransform::GetScreenRect() const {
+    SyncChain();
+    if (ScreenRectHolds()) {
+        return m_screenRect;
+    }
     const std::array<Vector3, 4> corners = GetWorldCorners();
     Vector2 min{corners[0].x, corners[0].y};
     Vector2 max = min;
@@ -335,7 +366,15 @@ Rect RectTransform::GetScreenRect() const {
         min = {std::min(min.x, c.x), std::min(min.y, c.y)};
         max = {std::max(max.x, c.x), std::max(max.y, c.y)};
     }
-    return Rect::MinMax(min, max);
+    m_screenRect = Rect::MinMax(min, max);
+    m_screenFrom = m_rect;
+    m_screenChain.clear();
+    for (GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent()) {
+        const Transform& t = o->GetTransform();
+        m_screenChain.push_back(
+            {Handle<GameObject>(o), t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale()});
+    }
+    return m_screenRect;
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const {

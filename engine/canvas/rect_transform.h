@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 #include <array>
@@ -202,6 +203,19 @@ private:
     mutable const RectTransform* m_parentRect = nullptr;
     mutable const Canvas* m_canvas = nullptr;
     mutable bool m_canvasRoot = false;
+    // The screen rectangle computed last, with what it came from: the element's rectangle and,
+    // from the element up to the scene root, each object and its Transform's local values.
+    // Flying icons ask for the same icon's rectangle many times a frame.
+    struct ChainLevel {
+        Handle<GameObject> object;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    bool ScreenRectHolds() const;
+    mutable std::vector<ChainLevel> m_screenChain;
+    mutable Rect m_screenFrom;
+    mutable Rect m_screenRect;
     Rect m_notifiedRect;
     bool m_notified = false;
     std::vector<Handle<HorizontalOrVerticalLayoutGroup>> m_layoutGroups;

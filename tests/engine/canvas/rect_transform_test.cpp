@@ -227,5 +227,30 @@ TEST_F(RectTransformTest, KeptRectanglesFollowTheScreenSize) {
     ExpectRect(icon.GetScreenRect(), {780, 540, 40, 40}, "its icon at the new right edge");
 }
 
+TEST_F(RectTransformTest, KeptScreenRectanglesFollowTheTransformsAbove) {
+    RectTransform& bar = Element("bar", nullptr, {0, 0}, {0, 0}, {200, 100}, {100, 50});
+    RectTransform& icon =
+        Element("icon", &bar.GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 20}, {50, 0});
+    Transform& barTransform = bar.GetGameObject().GetTransform();
+    ExpectRect(icon.GetScreenRect(), {140, 40, 20, 20}, "as placed");
+    // A tween moves and punches the bar through its Transform.
+    barTransform.SetLocalPosition(barTransform.GetLocalPosition() + Vector3{10, 5, 0});
+    ExpectRect(icon.GetScreenRect(), {150, 45, 20, 20}, "the bar moved");
+    barTransform.SetLocalScale({2, 2, 1});
+    ExpectRect(icon.GetScreenRect(), {190, 35, 40, 40}, "the bar scaled");
+    barTransform.SetLocalScale({1, 1, 1});
+    barTransform.SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    ExpectRect(icon.GetScreenRect(), {100, 95, 20, 20}, "the bar turned");
+    barTransform.SetLocalRotation(Quaternion());
+    GameObject& holder = canvasObject->CreateChild("holder");
+    holder.GetTransform().SetLocalPosition({-300, -100, 0});
+    bar.GetGameObject().SetParent(&holder, false);
+    // Without a parent rectangle the bar's anchored position (moved by 10, 5 above) is from the
+    // holder's origin, at (200, 150) on the screen.
+    ExpectRect(icon.GetScreenRect(), {350, 195, 20, 20}, "under a plain object");
+    holder.GetTransform().SetLocalPosition({-200, -100, 0});
+    ExpectRect(icon.GetScreenRect(), {450, 195, 20, 20}, "the plain object above moved");
+}
+
 } // namespace
 } // namespace Tovel::Engine
