@@ -41,7 +41,7 @@ RectTransform& EnsureRectTransform(GameObject& object) {
 
 RectTransform* RectTransform::GetParentRectTransform() const {
     Refresh();
-    return const_cast<RectTransform*>(m_parentRect);
+    return m_parentRect;
 }
 
 Canvas* RectTransform::GetCanvas() const {

@@ -147,6 +147,7 @@ public:
     }
     void AddLayoutGroup(HorizontalOrVerticalLayoutGroup& group);
 
+    // Coming or going, it changes the parent rectangle of the elements below it.
     RectTransform() { RectsChanged(); }
     ~RectTransform() override { RectsChanged(); }
 
@@ -200,7 +201,7 @@ private:
     mutable Rect m_rect;
     mutable std::uint64_t m_rectVersion = 0;
     mutable Handle<GameObject> m_rectParentObject;
-    mutable const RectTransform* m_parentRect = nullptr;
+    mutable RectTransform* m_parentRect = nullptr;
     mutable const Canvas* m_canvas = nullptr;
     mutable bool m_canvasRoot = false;
     // The screen rectangle computed last, with what it came from: the element's rectangle and,
