@@ -5,6 +5,7 @@
 #include "game/app/application_manager.h"
 #include "game/app/game_app.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <unistd.h>
@@ -36,17 +37,13 @@ struct AutoplayRun {
             app.reset();
             return;
         }
-        for (int i = 0; i < WarmUpFrames; ++i) {
-            Frame();
-        }
+        app->RunHeadlessFrames(WarmUpFrames);
     }
     ~AutoplayRun() {
         app.reset();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-
-    void Frame() { app->Frame(app->GetEngine().GetFrameTime()); }
 };
 
 void BM_AutoplayFrame(benchmark::State& state) {
@@ -56,17 +53,21 @@ void BM_AutoplayFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        run.Frame();
+        run.app->RunHeadlessFrames(MeasuredFrames);
     }
     const std::vector<double>& all = run.app->FrameCpuMs();
-    const std::vector<double> measured(all.begin() + WarmUpFrames, all.end());
+    const std::vector<double> measured(
+        all.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(all.size(), WarmUpFrames)),
+        all.end());
     state.counters["median_us"] = Percentile(measured, 0.5) * 1e3;
     state.counters["p99_us"] = Percentile(measured, 0.99) * 1e3;
     state.counters["max_us"] = Percentile(measured, 1.0) * 1e3;
+    state.counters["frames"] = static_cast<double>(measured.size());
     state.counters["world"] = ApplicationManager::datas().currentWorldIndex();
 }
 
-// One run per process, as the game runs: its class-wide state is set up once.
-BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(MeasuredFrames);
+// One run per process, as the game runs: its class-wide state is set up once. The one iteration
+// is all the measured frames; the counters are per frame.
+BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

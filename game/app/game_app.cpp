@@ -225,13 +225,22 @@ void GameApp::RegisterScenes() {
 
 int GameApp::RunHeadless() {
     const double seconds = m_options.seconds.value_or(0.0);
-    const double frameTime = m_engine->GetFrameTime();
-    const auto frames = static_cast<long long>(std::llround(seconds / frameTime));
-    for (long long i = 0; i < frames && !m_engine->IsQuitRequested(); ++i) {
-        Frame(frameTime);
-    }
+    const auto frames = static_cast<long long>(std::llround(seconds / m_engine->GetFrameTime()));
+    RunHeadlessFrames(frames);
     Finish();
     return 0;
+}
+
+// One reading of the clock a frame, the end of one frame being the start of the next: the
+// reading costs a call into the system, a sizeable part of a headless frame.
+void GameApp::RunHeadlessFrames(long long frames) {
+    double start = Engine::ThreadCpuMilliseconds();
+    for (long long i = 0; i < frames && !m_engine->IsQuitRequested(); ++i) {
+        m_engine->Step(1);
+        const double end = Engine::ThreadCpuMilliseconds();
+        m_frameCpuMs.push_back(end - start);
+        start = end;
+    }
 }
 
 // The thread's CPU time: a busy machine does not inflate it.

@@ -36,6 +36,8 @@ public:
 
     // One frame, with its CPU time (of this thread) recorded for the summary.
     void Frame(double realDelta);
+    // Frames on the fixed frame time, each recorded as Frame does, until the count or a quit.
+    void RunHeadlessFrames(long long frames);
     // Quits as a player would (quit time recorded, data saved) and writes the summary, if asked.
     void Finish();
 
