@@ -3,7 +3,9 @@
 // the air (the posts' exchanges, topped up with pieces jumping across the world), with the
 // trade animation as configured and with 3D pieces only. The world has
 // no plants, so the frame is the posts, the transactions, the pieces and their pools, the
-// player, the water source and physics.
+// player, the water source, physics and the game's interface (the currency bar the icons fly
+// to and from, the displays over the posts).
+#include "bench/game_interface_fixture.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform_system.h"
@@ -11,14 +13,11 @@
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
 #include "game/data/game_assets_loader.h"
-#include "game/economy/currency_pools.h"
 #include "game/economy/currency_sender_pool.h"
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
-#include "game/prefabs/world_displays_prefab.h"
-#include "game/ui/canvas_builder.h"
 #include "game/world/level.h"
 #include "game/world/trade_behaviour.h"
 
@@ -87,10 +86,7 @@ struct TradingWorld {
             .AddComponent<ApplicationManager>(std::move(setup));
         engine->Step(3);
 
-        Engine::GameObject& canvas = engine->CreateGameObject("Canvas");
-        UI::MakeOverlayCanvas(canvas, 0);
-        BuildFlyingCurrencyPools(engine->GetActiveScene(), canvas);
-        Prefabs::BuildWorldDisplayPools(engine->CreateGameObject("WorldDisplays"));
+        OpenGameInterface(*engine);
         const LevelAsset* authored = ApplicationManager::assets().GetLevel(0);
         levelAsset = *authored;
         GameManager& manager = engine->CreateGameObject("GameManager")

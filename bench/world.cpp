@@ -2,7 +2,10 @@
 // step, the jet on, the player walking in circles on the joystick. World 0 as authored, and a
 // stress world with ten times its plants and obstacles on a ground ten times as large. The
 // frame includes physics (triggers of every plant, the nozzle, the refill zone), the plants,
-// the water source with its hose rope, the player movement and the routines.
+// the water source with its hose rope, the player movement, the routines and the game's
+// interface (the currency bar, the displays over the spots).
+#include "bench/game_interface_fixture.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform_system.h"
@@ -101,6 +104,7 @@ struct World {
         platform.dataDir = folder / "data";
         platform.headless = true;
         engine->AddSystem<Engine::PlatformSystem>(std::move(platform));
+        Engine::CanvasSystem::Of(*engine).SetScreenSize({1280, 720});
         ApplicationManager::Setup setup;
         setup.gameConfig.game.canBonusBloom = true;
         setup.gameConfig.game.maxPlayerSpeed = 5.0f;
@@ -108,6 +112,7 @@ struct World {
         engine->CreateGameObject("ApplicationManager")
             .AddComponent<ApplicationManager>(std::move(setup));
         engine->Step(3);
+        OpenGameInterface(*engine);
 
         InputManager& input = engine->CreateGameObject("Input").AddComponent<InputManager>();
         input.SetJoysticks(&engine->CreateGameObject("Joystick").AddComponent<FixedJoystick>(),

@@ -4,9 +4,19 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovel::Engine {
+
+// A canvas coming or going makes the elements below it a canvas root or no longer one.
+Canvas::Canvas() {
+    RectTransform::RectsChanged();
+}
+
+Canvas::~Canvas() {
+    RectTransform::RectsChanged();
+}
 
 bool Canvas::IsRootCanvas() const {
     const GameObject* parent = GetGameObject().GetParent();
@@ -40,6 +50,7 @@ void Canvas::UpdateForScreen(Vector2 screenSize) {
     const float factor = scaler != nullptr ? scaler->ScaleFactorFor(screenSize) : 1.0f;
     const Vector2 size = screenSize / factor;
     if (!(size == m_size) || factor != m_scaleFactor) {
+        RectTransform::RectsChanged();
         MarkLayoutDirty();
     }
     m_scaleFactor = factor;
@@ -57,6 +68,16 @@ void Canvas::MarkLayoutDirty() {
     }
 }
 
+void Canvas::MarkLayoutRootDirty(const GameObject& root) {
+    if (m_rebuildingLayout || m_layoutDirty) {
+        return;
+    }
+    const Handle<GameObject> handle(const_cast<GameObject*>(&root));
+    if (std::find(m_dirtyRoots.begin(), m_dirtyRoots.end(), handle) == m_dirtyRoots.end()) {
+        m_dirtyRoots.push_back(handle);
+    }
+}
+
 void Canvas::Awake() {
     EnsureRectTransform(GetGameObject());
 }
@@ -67,9 +88,16 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    if (IsDestroyed()) {
+        RectTransform::RectsChanged();
+    }
     if (auto* system = GetEngine().GetSystem<CanvasSystem>()) {
         system->Unregister(*this);
     }
+}
+
+void Canvas::OnDestroy() {
+    RectTransform::RectsChanged();
 }
 
 float CanvasScale::ComputeScaleFactor(const Settings& s, Vector2 screen) {

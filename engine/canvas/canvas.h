@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/math/vector.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Tovel::Engine {
 
@@ -20,6 +22,9 @@ class RectTransform;
 // out as a plain element of its parent canvas and draws with it.
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     int GetSortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
 
@@ -37,10 +42,20 @@ public:
     // canvas update each frame).
     void UpdateForScreen(Vector2 screenSize);
 
-    // A layout below this canvas changed; the next canvas update rebuilds the layout.
+    // Everything below this canvas needs laying out again (its size changed); the next canvas
+    // update rebuilds the whole layout.
     void MarkLayoutDirty();
-    bool IsLayoutDirty() const { return m_layoutDirty; }
-    void ClearLayoutDirty() { m_layoutDirty = false; }
+    // A layout below this canvas changed: the next canvas update rebuilds the layout of the
+    // object and everything below it (unless the whole canvas is rebuilt anyway).
+    void MarkLayoutRootDirty(const GameObject& root);
+    bool IsLayoutDirty() const { return m_layoutDirty || !m_dirtyRoots.empty(); }
+    bool IsWholeLayoutDirty() const { return m_layoutDirty; }
+    // The layout roots marked since the last clear, each once.
+    const std::vector<Handle<GameObject>>& GetDirtyLayoutRoots() const { return m_dirtyRoots; }
+    void ClearLayoutDirty() {
+        m_layoutDirty = false;
+        m_dirtyRoots.clear();
+    }
     bool IsRebuildingLayout() const { return m_rebuildingLayout; }
     void SetRebuildingLayout(bool rebuilding) { m_rebuildingLayout = rebuilding; }
     // Enable order, for stable sorting of equal sort orders.
@@ -49,6 +64,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     int m_sortingOrder = 0;
@@ -57,6 +73,7 @@ private:
     Vector2 m_screen;
     std::uint64_t m_enableSerial = 0;
     bool m_layoutDirty = true;
+    std::vector<Handle<GameObject>> m_dirtyRoots;
     bool m_rebuildingLayout = false;
 };
 

@@ -35,6 +35,7 @@ Vector2 CanvasSystem::GetScreenSize() const {
 
 void CanvasSystem::SetFontMetrics(const IFontMetrics* metrics) {
     m_metrics = metrics;
+    ++s_metricsSerial;
     for (const Handle<Canvas>& handle : m_canvases) {
         if (Canvas* canvas = handle.Get()) {
             canvas->MarkLayoutDirty();
@@ -112,8 +113,7 @@ void CanvasSystem::UpdateCanvases() {
         // more round settles what a frame can settle.
         for (int round = 0; round < 2; ++round) {
             if (canvas->IsLayoutDirty()) {
-                canvas->ClearLayoutDirty();
-                LayoutPass::RebuildNow(*canvas->GetGameObject().GetComponent<RectTransform>());
+                LayoutPass::RebuildDirty(*canvas);
             }
             RefreshTree(canvas->GetGameObject(), *canvas, {});
             if (!canvas->IsLayoutDirty()) {

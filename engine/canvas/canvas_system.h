@@ -50,6 +50,9 @@ public:
     // Text measures (null: the built-in headless metrics). Must outlive its use.
     void SetFontMetrics(const IFontMetrics* metrics);
     const IFontMetrics& GetFontMetrics() const;
+    // Counts the SetFontMetrics calls of every system, so a text measured with metrics given
+    // before knows to measure again.
+    static std::uint64_t MetricsSerial() { return s_metricsSerial; }
     // Screen pixels a pointer moves before a drag begins.
     float GetDragThreshold() const { return m_dragThreshold; }
     void SetDragThreshold(float pixels) { m_dragThreshold = pixels; }
@@ -92,6 +95,7 @@ private:
     // The system Of found last, with its engine: followers and flying icons ask for it many
     // times a frame. A system forgets itself when it dies, with its engine.
     static inline CanvasSystem* s_found = nullptr;
+    static inline std::uint64_t s_metricsSerial = 0;
     const Engine* m_engine = nullptr;
     const Input* m_input = nullptr;
     const IFontMetrics* m_metrics = nullptr;

@@ -48,7 +48,12 @@ void Graphic::SetColor(Color color) {
 }
 
 RectTransform& Graphic::GetRectTransform() const {
-    return EnsureRectTransform(GetGameObject());
+    if (RectTransform* rect = m_rectTransform.Get()) {
+        return *rect;
+    }
+    RectTransform& rect = EnsureRectTransform(GetGameObject());
+    m_rectTransform = &rect;
+    return rect;
 }
 
 const OverlayMesh& Graphic::GetMesh() {

@@ -21,8 +21,34 @@ const IFontMetrics& Label::Metrics() const {
     return system != nullptr ? system->GetFontMetrics() : BuiltinFontMetrics::Instance();
 }
 
+bool Label::Holds(const Measured& measured, float width, const IFontMetrics& metrics) {
+    return measured.valid && measured.width == width && measured.metrics == &metrics &&
+           measured.metricsSerial == CanvasSystem::MetricsSerial();
+}
+
+Label::Measured Label::Remember(float value, float width, const IFontMetrics& metrics) {
+    return {true, value, width, &metrics, CanvasSystem::MetricsSerial()};
+}
+
+bool Label::PreferredSizeKept(const IFontMetrics& metrics) const {
+    // Both measured means a layout reads the label (and its rectangle is there).
+    if (!m_preferredWidth.valid || !m_preferredHeight.valid) {
+        return false;
+    }
+    const float width = GetRectTransform().GetSize().x;
+    return Holds(m_preferredWidth, 0.0f, metrics) && Holds(m_preferredHeight, width, metrics) &&
+           MeasureWidth(metrics) == m_preferredWidth.value &&
+           MeasureHeight(width, metrics) == m_preferredHeight.value;
+}
+
+// Layouts read the preferred sizes only: a text that measures the same moves nothing.
 void Label::Changed() {
     m_layoutValid = false;
+    if (PreferredSizeKept(Metrics())) {
+        return;
+    }
+    m_preferredWidth.valid = false;
+    m_preferredHeight.valid = false;
     SetLayoutDirty();
 }
 
@@ -117,17 +143,34 @@ const TextLayout& Label::GetLayout() {
     return m_layout;
 }
 
-float Label::GetPreferredWidth() const {
+float Label::MeasureWidth(const IFontMetrics& metrics) const {
     TextLayoutSettings s = Settings({Unbounded, Unbounded}, m_fontSize);
     s.wrap = false;
     s.truncate = false;
-    return LayoutText(m_text, s, Metrics()).size.x;
+    return LayoutText(m_text, s, metrics).size.x;
+}
+
+float Label::MeasureHeight(float width, const IFontMetrics& metrics) const {
+    TextLayoutSettings s = Settings({width, Unbounded}, m_fontSize);
+    s.truncate = false;
+    return LayoutText(m_text, s, metrics).size.y;
+}
+
+float Label::GetPreferredWidth() const {
+    const IFontMetrics& metrics = Metrics();
+    if (!Holds(m_preferredWidth, 0.0f, metrics)) {
+        m_preferredWidth = Remember(MeasureWidth(metrics), 0.0f, metrics);
+    }
+    return m_preferredWidth.value;
 }
 
 float Label::GetPreferredHeight() const {
-    TextLayoutSettings s = Settings({GetRectTransform().GetSize().x, Unbounded}, m_fontSize);
-    s.truncate = false;
-    return LayoutText(m_text, s, Metrics()).size.y;
+    const IFontMetrics& metrics = Metrics();
+    const float width = GetRectTransform().GetSize().x;
+    if (!Holds(m_preferredHeight, width, metrics)) {
+        m_preferredHeight = Remember(MeasureHeight(width, metrics), width, metrics);
+    }
+    return m_preferredHeight.value;
 }
 
 void Label::Draw(OverlayBuilder& out, const GraphicDrawState& state) {

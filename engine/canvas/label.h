@@ -4,6 +4,7 @@
 #include "engine/canvas/layout_element.h"
 #include "engine/canvas/text_layout.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tovel::Engine {
@@ -54,8 +55,25 @@ public:
     void Draw(OverlayBuilder& out, const GraphicDrawState& state) override;
 
 private:
+    // A preferred size as measured last, for the width it was measured at (heights wrap) and
+    // the font metrics.
+    struct Measured {
+        bool valid = false;
+        float value = 0.0f;
+        float width = 0.0f;
+        const IFontMetrics* metrics = nullptr;
+        std::uint64_t metricsSerial = 0;
+    };
+
     TextLayoutSettings Settings(Vector2 extents, float size) const;
     const IFontMetrics& Metrics() const;
+    float MeasureWidth(const IFontMetrics& metrics) const;
+    float MeasureHeight(float width, const IFontMetrics& metrics) const;
+    static bool Holds(const Measured& measured, float width, const IFontMetrics& metrics);
+    static Measured Remember(float value, float width, const IFontMetrics& metrics);
+    // Whether the preferred sizes layouts read last still hold after a change of the text or
+    // its settings.
+    bool PreferredSizeKept(const IFontMetrics& metrics) const;
     void Changed();
 
     std::string m_text;
@@ -77,6 +95,10 @@ private:
     const IFontMetrics* m_layoutMetrics = nullptr;
     float m_layoutSize = 0.0f;
     TextLayout m_layout;
+
+    // Layouts ask for the preferred sizes many times a pass.
+    mutable Measured m_preferredWidth;
+    mutable Measured m_preferredHeight;
 };
 
 } // namespace Tovel::Engine

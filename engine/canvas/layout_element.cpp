@@ -109,9 +109,14 @@ float GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool IgnoresLayout(const RectTransform& rect) {
-    for (const ILayoutIgnorer* ignorer : rect.GetGameObject().GetComponents<ILayoutIgnorer>()) {
-        const auto* component = dynamic_cast<const Component*>(ignorer);
-        if (component != nullptr && component->IsActiveAndEnabled() && ignorer->IgnoreLayout()) {
+    const GameObject& object = rect.GetGameObject();
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        const Component& component = object.GetComponentAt(i);
+        if (component.IsDestroyed() || !component.IsActiveAndEnabled()) {
+            continue;
+        }
+        const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(&component);
+        if (ignorer != nullptr && ignorer->IgnoreLayout()) {
             return true;
         }
     }

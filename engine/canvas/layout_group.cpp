@@ -126,8 +126,8 @@ HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int a
 }
 
 void HorizontalOrVerticalLayoutGroup::CalculateLayoutInputHorizontal() {
-    const std::vector<RectTransform*> children = LayoutChildren();
-    m_laidOut.assign(children.begin(), children.end());
+    m_children = LayoutChildren();
+    m_laidOut.assign(m_children.begin(), m_children.end());
     CalcAlongAxis(0);
 }
 
@@ -141,7 +141,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis) {
     float totalMin = padding;
     float totalPreferred = padding;
     float totalFlexible = 0.0f;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = m_children;
     for (const RectTransform* child : children) {
         ChildSizes s = GetChildSizes(*child, axis);
         if (m_useScale[axis]) {
@@ -185,7 +185,7 @@ float HorizontalOrVerticalLayoutGroup::StartOffset(int axis,
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     const float size = Axis(EnsureRectTransform(GetGameObject()).GetSize(), axis);
     const bool alongOtherAxis = m_vertical != (axis == 1);
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<RectTransform*>& children = m_children;
     const float alignment = AlignmentOnAxis(axis);
     if (alongOtherAxis) {
         const float inner = size - PaddingSum(axis);

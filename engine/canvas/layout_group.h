@@ -99,6 +99,9 @@ private:
     std::array<float, 2> m_totalPreferred{};
     std::array<float, 2> m_totalFlexible{};
     std::vector<Handle<RectTransform>> m_laidOut;
+    // The children of the pass under way: a layout pass only sizes and places rectangles, so
+    // the ones its first step found hold for all four.
+    std::vector<RectTransform*> m_children;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -5,6 +5,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/game_object.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tovel::Engine {
@@ -53,11 +54,22 @@ void Collect(const GameObject& object, LayoutParts& parts) {
                                 [&](ILayoutElement& e) { parts.elementsBottomUp.push_back(&e); });
 }
 
-} // namespace
+// The object whose layout places this one: up through the parents whose group lays out their
+// children, no higher than the root canvas.
+const GameObject& LayoutRoot(const GameObject& object, const GameObject& canvasObject) {
+    const GameObject* root = &object;
+    while (root != &canvasObject) {
+        const GameObject* parent = root->GetParent();
+        if (parent == nullptr || !HasLive<HorizontalOrVerticalLayoutGroup>(*parent)) {
+            break;
+        }
+        root = parent;
+    }
+    return *root;
+}
 
-void RebuildNow(RectTransform& root) {
-    GameObject& top = root.GetGameObject();
-    Canvas* canvas = root.GetCanvas();
+void Rebuild(GameObject& top) {
+    Canvas* canvas = top.FindInParents<Canvas>(true);
     Canvas* rootCanvas = canvas != nullptr ? canvas->GetRootCanvas() : nullptr;
     // Sizes set by the layout itself must not ask for another layout.
     const bool wasRebuilding = rootCanvas != nullptr && rootCanvas->IsRebuildingLayout();
@@ -83,6 +95,38 @@ void RebuildNow(RectTransform& root) {
     }
 }
 
+bool IsBelowAny(const GameObject& object, const std::vector<Handle<GameObject>>& roots) {
+    for (const GameObject* o = object.GetParent(); o != nullptr; o = o->GetParent()) {
+        if (std::find(roots.begin(), roots.end(), o) != roots.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void RebuildNow(RectTransform& root) {
+    Rebuild(root.GetGameObject());
+}
+
+void RebuildDirty(Canvas& rootCanvas) {
+    if (rootCanvas.IsWholeLayoutDirty()) {
+        rootCanvas.ClearLayoutDirty();
+        Rebuild(rootCanvas.GetGameObject());
+        return;
+    }
+    const std::vector<Handle<GameObject>> roots = rootCanvas.GetDirtyLayoutRoots();
+    rootCanvas.ClearLayoutDirty();
+    for (const Handle<GameObject>& handle : roots) {
+        // A root inside another one is rebuilt with it.
+        GameObject* root = handle.Get();
+        if (root != nullptr && !IsBelowAny(*root, roots)) {
+            Rebuild(*root);
+        }
+    }
+}
+
 void MarkLayoutDirty(const GameObject& object) {
     const GameObject* parent = object.GetParent();
     if (HasLive<ILayoutController>(object) ||
@@ -93,7 +137,8 @@ void MarkLayoutDirty(const GameObject& object) {
 
 void MarkCanvasForRebuild(const GameObject& object) {
     if (Canvas* canvas = object.FindInParents<Canvas>(true)) {
-        canvas->GetRootCanvas()->MarkLayoutDirty();
+        Canvas* root = canvas->GetRootCanvas();
+        root->MarkLayoutRootDirty(LayoutRoot(object, root->GetGameObject()));
     }
 }
 

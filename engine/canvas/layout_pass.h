@@ -5,6 +5,7 @@
 
 namespace Tovel::Engine {
 
+class Canvas;
 class GameObject;
 class RectTransform;
 
@@ -13,10 +14,14 @@ namespace LayoutPass {
 // Runs the layout of the element and everything below it now (inputs bottom-up, controllers
 // top-down, widths then heights).
 void RebuildNow(RectTransform& root);
-// Asks the canvas the object is on to rebuild its layout at the next canvas update, when a
-// layout reads the object: a live layout controller on it (a fitter, a group) or a live layout
-// group on its parent. Anything else (an icon flying over the screen) is shown, hidden or
-// changed without moving or resizing anything.
+// Runs what the root canvas has marked: the whole layout, or the marked layout roots each once.
+void RebuildDirty(Canvas& rootCanvas);
+// Asks the canvas the object is on to rebuild the layout that places the object at the next
+// canvas update, when a layout reads the object: a live layout controller on it (a fitter, a
+// group) or a live layout group on its parent. Anything else (an icon flying over the screen)
+// is shown, hidden or changed without moving or resizing anything. The layout rebuilt is the
+// object's layout root: the object, or the highest of the parents above it that each lay out
+// their children with a group, and all below it.
 void MarkLayoutDirty(const GameObject& object);
 // The same whatever reads the object: for a change of its rectangle itself, which the canvas
 // update must take up even mid-walk.

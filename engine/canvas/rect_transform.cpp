@@ -7,12 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Tovel::Engine {
 namespace {
 
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
+}
+
+// Bit for bit, so the kept rectangle is exactly the one the corners would give again.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 } // namespace
@@ -33,34 +40,69 @@ RectTransform& EnsureRectTransform(GameObject& object) {
 }
 
 RectTransform* RectTransform::GetParentRectTransform() const {
-    GameObject* parent = GetGameObject().GetParent();
-    return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    Refresh();
+    return m_parentRect;
 }
 
 Canvas* RectTransform::GetCanvas() const {
     return GetGameObject().FindInParents<Canvas>(true);
 }
 
+bool RectTransform::IsFresh() const {
+    for (const RectTransform* r = this; r != nullptr; r = r->m_parentRect) {
+        if (r->m_rectVersion != s_rectsVersion ||
+            !(r->m_rectParentObject == r->GetGameObject().GetParent())) {
+            return false;
+        }
+        // Whether a canvas is a root hangs on every object above it, so it is asked again.
+        if (r->m_canvas != nullptr && r->m_canvas->IsRootCanvas() != r->m_canvasRoot) {
+            return false;
+        }
+        if (r->m_canvasRoot) {
+            return true;
+        }
+    }
+    return true;
+}
+
+void RectTransform::Refresh() const {
+    if (IsFresh()) {
+        return;
+    }
+    GameObject* parent = GetGameObject().GetParent();
+    m_parentRect = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    m_canvas = GetComponent<Canvas>();
+    m_canvasRoot = m_canvas != nullptr && m_canvas->IsRootCanvas();
+    if (m_canvasRoot) {
+        const Vector2 size = m_canvas->GetSize();
+        m_rect = {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+    } else {
+        if (m_parentRect != nullptr) {
+            m_parentRect->Refresh();
+        }
+        m_rect = RectWithin(m_parentRect != nullptr ? m_parentRect->m_rect : Rect{});
+    }
+    m_rectParentObject = parent;
+    m_rectVersion = s_rectsVersion;
+}
+
 bool RectTransform::IsCanvasRoot() const {
-    const Canvas* canvas = GetComponent<Canvas>();
-    return canvas != nullptr && canvas->IsRootCanvas();
+    Refresh();
+    return m_canvasRoot;
 }
 
 Rect RectTransform::GetParentRect() const {
-    const RectTransform* parent = GetParentRectTransform();
-    return parent != nullptr ? parent->GetRect() : Rect{};
+    Refresh();
+    return m_parentRect != nullptr ? m_parentRect->m_rect : Rect{};
 }
 
 Rect RectTransform::GetRect() const {
-    return GetRect(IsCanvasRoot() ? Rect{} : GetParentRect());
+    Refresh();
+    return m_rect;
 }
 
 Rect RectTransform::GetRect(const Rect& parentRect) const {
-    if (IsCanvasRoot()) {
-        const Vector2 size = GetComponent<Canvas>()->GetSize();
-        return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
-    }
-    return RectWithin(parentRect);
+    return IsCanvasRoot() ? m_rect : RectWithin(parentRect);
 }
 
 Rect RectTransform::RectWithin(const Rect& parent) const {
@@ -74,8 +116,9 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 void RectTransform::Sync() const {
-    if (!IsCanvasRoot()) {
-        SyncWithin(GetParentRect());
+    Refresh();
+    if (!m_canvasRoot) {
+        SyncWithin(m_parentRect != nullptr ? m_parentRect->m_rect : Rect{});
     }
 }
 
@@ -96,10 +139,22 @@ void RectTransform::SyncWithin(const Rect& parent) const {
 }
 
 void RectTransform::SyncChain() const {
-    if (const RectTransform* parent = GetParentRectTransform()) {
-        parent->SyncChain();
+    Refresh();
+    SyncFreshChain();
+}
+
+void RectTransform::SyncFreshChain() const {
+    if (m_canvasRoot) {
+        // Its rectangle does not hang on what is above, which may not be up to date.
+        if (m_parentRect != nullptr) {
+            m_parentRect->SyncChain();
+        }
+        return;
     }
-    Sync();
+    if (m_parentRect != nullptr) {
+        m_parentRect->SyncFreshChain();
+    }
+    SyncWithin(m_parentRect != nullptr ? m_parentRect->m_rect : Rect{});
 }
 
 void RectTransform::SyncTransforms() {
@@ -152,6 +207,7 @@ void RectTransform::NotifyIfDimensionsChanged(const Rect& rect) {
 }
 
 void RectTransform::Changed() {
+    RectsChanged();
     LayoutPass::MarkCanvasForRebuild(GetGameObject());
 }
 
@@ -176,7 +232,15 @@ void RectTransform::OnEnable() {
 }
 
 void RectTransform::OnDisable() {
+    // Destroyed, it is no longer the parent rectangle of the elements below.
+    if (IsDestroyed()) {
+        RectsChanged();
+    }
     LayoutPass::MarkLayoutDirty(GetGameObject());
+}
+
+void RectTransform::OnDestroy() {
+    RectsChanged();
 }
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
@@ -189,17 +253,23 @@ void RectTransform::SetAnchorMax(Vector2 anchor) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Sync();
+    if (min == m_anchorMin && max == m_anchorMax) {
+        return;
+    }
     m_anchorMin = min;
     m_anchorMax = max;
-    Sync();
     Changed();
+    Sync();
 }
 
 void RectTransform::SetPivot(Vector2 pivot) {
     Sync();
+    if (pivot == m_pivot) {
+        return;
+    }
     m_pivot = pivot;
-    Sync();
     Changed();
+    Sync();
 }
 
 void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
@@ -264,7 +334,31 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
             t.TransformPoint({r.x + r.width, r.y, 0.0f})};
 }
 
+bool RectTransform::ScreenRectHolds() const {
+    if (m_screenChain.empty() || !SameBits(m_screenFrom, m_rect)) {
+        return false;
+    }
+    std::size_t level = 0;
+    for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent(), ++level) {
+        if (level == m_screenChain.size()) {
+            return false;
+        }
+        const ChainLevel& kept = m_screenChain[level];
+        const Transform& t = o->GetTransform();
+        if (!(kept.object == o) || !SameBits(kept.position, t.GetLocalPosition()) ||
+            !SameBits(kept.rotation, t.GetLocalRotation()) ||
+            !SameBits(kept.scale, t.GetLocalScale())) {
+            return false;
+        }
+    }
+    return level == m_screenChain.size();
+}
+
 Rect RectTransform::GetScreenRect() const {
+    SyncChain();
+    if (ScreenRectHolds()) {
+        return m_screenRect;
+    }
     const std::array<Vector3, 4> corners = GetWorldCorners();
     Vector2 min{corners[0].x, corners[0].y};
     Vector2 max = min;
@@ -272,7 +366,15 @@ Rect RectTransform::GetScreenRect() const {
         min = {std::min(min.x, c.x), std::min(min.y, c.y)};
         max = {std::max(max.x, c.x), std::max(max.y, c.y)};
     }
-    return Rect::MinMax(min, max);
+    m_screenRect = Rect::MinMax(min, max);
+    m_screenFrom = m_rect;
+    m_screenChain.clear();
+    for (GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent()) {
+        const Transform& t = o->GetTransform();
+        m_screenChain.push_back(
+            {Handle<GameObject>(o), t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale()});
+    }
+    return m_screenRect;
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const {

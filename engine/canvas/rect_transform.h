@@ -3,9 +3,11 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Tovel::Engine {
@@ -145,11 +147,24 @@ public:
     }
     void AddLayoutGroup(HorizontalOrVerticalLayoutGroup& group);
 
+    // Coming or going, it changes the parent rectangle of the elements below it.
+    RectTransform() { RectsChanged(); }
+    ~RectTransform() override { RectsChanged(); }
+
+    // Called when something every rectangle may depend on changed (a canvas's size, a canvas
+    // added or removed): computed rectangles are worked out again when next asked for.
+    static void RectsChanged() { ++s_rectsVersion; }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    // Brings the computed rectangle (and the parent and canvas it came from) up to date; after
+    // it, the whole chain above holds up-to-date rectangles too.
+    void Refresh() const;
+    bool IsFresh() const;
     Vector2 AnchorReference(const Rect& parent) const;
     // Brings the local position in line with the anchored position (or the anchored position
     // with a Transform moved from outside).
@@ -161,9 +176,17 @@ private:
     void SyncChildren(const Rect& own);
     // The rectangle of an element that is not a root canvas, in a parent's rectangle.
     Rect RectWithin(const Rect& parent) const;
+    // Sync for every element from the top of the chain down to this one.
     void SyncChain() const;
+    // The same with the chain's rectangles up to date.
+    void SyncFreshChain() const;
     bool IsCanvasRoot() const;
     void Changed();
+
+    // Bumped by every change that can move a computed rectangle: sizes, anchors, pivots, canvas
+    // sizes, rectangle transforms and canvases coming and going. Moving an object to another
+    // parent is caught by the parent each rectangle remembers.
+    static inline std::uint64_t s_rectsVersion = 1;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
@@ -173,6 +196,27 @@ private:
     // The local position written last; a different one was set from outside.
     mutable Vector2 m_writtenLocal;
     mutable bool m_written = false;
+    // The rectangle computed last, valid while the version holds and the object has the same
+    // parent; the parent's rectangle transform and the object's canvas it was computed with.
+    mutable Rect m_rect;
+    mutable std::uint64_t m_rectVersion = 0;
+    mutable Handle<GameObject> m_rectParentObject;
+    mutable RectTransform* m_parentRect = nullptr;
+    mutable const Canvas* m_canvas = nullptr;
+    mutable bool m_canvasRoot = false;
+    // The screen rectangle computed last, with what it came from: the element's rectangle and,
+    // from the element up to the scene root, each object and its Transform's local values.
+    // Flying icons ask for the same icon's rectangle many times a frame.
+    struct ChainLevel {
+        Handle<GameObject> object;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    bool ScreenRectHolds() const;
+    mutable std::vector<ChainLevel> m_screenChain;
+    mutable Rect m_screenFrom;
+    mutable Rect m_screenRect;
     Rect m_notifiedRect;
     bool m_notified = false;
     std::vector<Handle<HorizontalOrVerticalLayoutGroup>> m_layoutGroups;

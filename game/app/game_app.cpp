@@ -8,9 +8,11 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_system.h"
 #include "engine/platform/quit_signals.h"
+#include "engine/platform/thread_clock.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
 #include "game/app/fade_manager.h"
+#include "game/app/game_interface.h"
 #include "game/app/game_manager.h"
 #include "game/app/launch_game_fade.h"
 #include "game/app/main_scene_manager.h"
@@ -29,14 +31,12 @@
 #include "game/prefabs/player_prefab.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
-#include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
 #include "game/world/level.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -44,23 +44,6 @@
 namespace Tovel {
 
 namespace {
-
-// Stands in for the game panel until the main scene's interface is built. Like the game panel,
-// it shows the currency bar when it opens, as the configuration asks.
-class FirstPanelPlaceholder final : public UI::AUIPanel {
-public:
-    void OnEnable() override {
-        UI::AUIManager* ui = UIManager();
-        if (ui == nullptr || !GameConfig::IsInitialized()) {
-            return;
-        }
-        if (ApplicationManager::config().ui.showCurrencyTopCanvas) {
-            ui->ShowTopCanvas<MoneyTopCanvas>();
-        } else {
-            ui->HideTopCanvas<MoneyTopCanvas>();
-        }
-    }
-};
 
 template <typename T>
 T* FindInScene(const Engine::Scene& scene) {
@@ -148,30 +131,13 @@ void BuildJoysticks(Engine::Scene& scene) {
     input.SetSlideArea(&inputObject.CreateChild("SlideArea").AddComponent<SlideArea>());
 }
 
-// The main scene's interface root: its UI manager, the busy overlay and the first panel.
+// The main scene's interface, with the manager that opens its first panel.
 void BuildMainSceneUI(Engine::Scene& scene) {
-    // Under the interface: the indicators, panels and bubbles over the world's spots.
-    Prefabs::BuildWorldDisplayPools(scene.CreateGameObject("WorldDisplaysCanvas"));
-    Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
-    UI::MakeOverlayCanvas(canvas, 0);
-    UI::AUIManager& ui = canvas.AddComponent<MainSceneUIManager>();
-    FirstPanelPlaceholder& panel =
-        UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
-    // Panels are authored inactive; the UI manager opens them.
-    panel.GetGameObject().SetActive(false);
-    ui.AddPanel(panel);
-    ui.AddTopCanvas(MoneyTopCanvas::Create(canvas));
-    // Over the bar: the icons that fly to and from its counters.
-    BuildFlyingCurrencyPools(scene, canvas);
-    Engine::GameObject& busy = UI::CreateStretchedElement(canvas, "ProcessingPopup");
-    UI::AddColorImage(busy, Engine::Color{0.0f, 0.0f, 0.0f, 0.5f});
-    ui.SetProcessingPopup(&busy.AddComponent<UI::ProcessingPopup>());
-    busy.SetActive(false);
-
+    const GameInterface built = BuildGameInterface(scene);
     MainSceneManager& manager =
         scene.CreateGameObject("MainSceneManager").AddComponent<MainSceneManager>();
-    manager.SetUIManager(&ui);
-    manager.SetPanelToOpen(&panel);
+    manager.SetUIManager(built.ui);
+    manager.SetPanelToOpen(built.firstPanel);
 }
 
 } // namespace
@@ -319,25 +285,33 @@ void GameApp::RegisterScenes() {
 
 int GameApp::RunHeadless() {
     const double seconds = m_options.seconds.value_or(0.0);
-    const double frameTime = m_engine->GetFrameTime();
-    const auto frames = static_cast<long long>(std::llround(seconds / frameTime));
-    for (long long i = 0;
-         i < frames && !m_engine->IsQuitRequested() && Engine::ReceivedQuitSignal() == 0; ++i) {
-        Frame(frameTime);
-    }
+    const auto frames = static_cast<long long>(std::llround(seconds / m_engine->GetFrameTime()));
+    RunHeadlessFrames(frames);
     return Finish() ? 0 : 1;
 }
 
+// One reading of the clock a frame, the end of one frame being the start of the next: the
+// reading costs a call into the system, a sizeable part of a headless frame.
+void GameApp::RunHeadlessFrames(long long frames) {
+    double start = Engine::ThreadCpuMilliseconds();
+    for (long long i = 0;
+         i < frames && !m_engine->IsQuitRequested() && Engine::ReceivedQuitSignal() == 0; ++i) {
+        m_engine->Step(1);
+        const double end = Engine::ThreadCpuMilliseconds();
+        m_frameCpuMs.push_back(end - start);
+        start = end;
+    }
+}
+
+// The thread's CPU time: a busy machine does not inflate it.
 void GameApp::Frame(double realDelta) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Engine::ThreadCpuMilliseconds();
     if (m_options.headless) {
         m_engine->Step(1);
     } else {
         m_engine->RunFrame(realDelta);
     }
-    const std::chrono::duration<double, std::milli> spent =
-        std::chrono::steady_clock::now() - start;
-    m_frameCpuMs.push_back(spent.count());
+    m_frameCpuMs.push_back(Engine::ThreadCpuMilliseconds() - start);
 }
 
 bool GameApp::Finish() {
@@ -356,15 +330,14 @@ bool GameApp::Finish() {
     return m_summaryWritten;
 }
 
-double GameApp::FrameCpuPercentile(double fraction) const {
-    if (m_frameCpuMs.empty()) {
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
         return 0.0;
     }
-    std::vector<double> sorted = m_frameCpuMs;
-    std::sort(sorted.begin(), sorted.end());
+    std::sort(values.begin(), values.end());
     const auto rank =
-        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+        static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 bool GameApp::WriteSummary() const {

@@ -11,6 +11,9 @@
 
 namespace Tovel {
 
+// The value at the given fraction (0..1) of the sorted values (nearest rank); 0 for none.
+double Percentile(std::vector<double> values, double fraction);
+
 // One run of the game: the engine with its systems, the scenes, and the way the run ends.
 // The same object runs headless (fixed frame time, a given number of seconds) and under a
 // window (real clock, until the window closes).
@@ -32,16 +35,20 @@ public:
     const CommandLineOptions& Options() const { return m_options; }
     const std::filesystem::path& ContentDirectory() const { return m_contentDirectory; }
 
-    // One frame, with its CPU time recorded for the summary.
+    // One frame, with its CPU time (of this thread) recorded for the summary.
     void Frame(double realDelta);
+    // Frames on the fixed frame time, each recorded as Frame does, until the count or a quit.
+    void RunHeadlessFrames(long long frames);
     // Quits as a player would (quit time recorded, data saved) and writes the summary, if asked.
     // False when the summary could not be written (the run then exits with 1).
     bool Finish();
 
     std::size_t FrameCount() const { return m_frameCpuMs.size(); }
+    // Each frame's CPU time in milliseconds, in order.
+    const std::vector<double>& FrameCpuMs() const { return m_frameCpuMs; }
     // The frames' CPU time in milliseconds at the given fraction (0..1) of the sorted samples
     // (nearest rank); 0 before the first frame.
-    double FrameCpuPercentile(double fraction) const;
+    double FrameCpuPercentile(double fraction) const { return Percentile(m_frameCpuMs, fraction); }
 
     // The scene the run opens first.
     static constexpr std::string_view InitSceneName = "InitScene";

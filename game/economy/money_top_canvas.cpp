@@ -380,12 +380,10 @@ bool MoneyTopCanvas::GetCurrencyIconPosition(std::string_view currencyType,
                                              Engine::Vector2& screenPosition) {
     const CurrencyCounter* counter = GetCounter(currencyType);
     Engine::UiImage* icon = counter != nullptr ? counter->currencyIcon() : nullptr;
-    const Engine::RectTransform* rect =
-        icon != nullptr ? icon->GetComponent<Engine::RectTransform>() : nullptr;
-    if (rect == nullptr) {
+    if (icon == nullptr) {
         return false;
     }
-    screenPosition = rect->GetScreenRect().Center();
+    screenPosition = icon->GetRectTransform().GetScreenRect().Center();
     return true;
 }
 

@@ -38,6 +38,13 @@ protected:
         image.SetSprite(SpriteOfSize(spriteSize));
         return image;
     }
+    // A label at size 20 (10 units a character in the headless metrics) in the group.
+    Label& Word(Component& group, std::string text) {
+        auto& label = Element("word", &group.GetGameObject()).GetGameObject().AddComponent<Label>();
+        label.SetFontSize(20);
+        label.SetText(std::move(text));
+        return label;
+    }
     static void ExpectSpan(const RectTransform& r, float x0, float x1, float y0, float y1,
                            const char* what) {
         const Rect s = r.GetScreenRect();
@@ -190,10 +197,7 @@ TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
     auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
     group.SetChildForceExpandWidth(false);
     UiImage& image = Icon({64, 32}, &group.GetGameObject());
-    RectTransform& word = Element("word", &group.GetGameObject());
-    auto& label = word.GetGameObject().AddComponent<Label>();
-    label.SetFontSize(20);
-    label.SetText("ab");
+    Label& label = Word(group, "ab");
     RectTransform& last = Child(group, "last", {100, 100});
     Frame();
     ExpectSpan(last, 64 + 20, 184, 0, 100, "after the icon and two characters");
@@ -206,7 +210,7 @@ TEST_F(LayoutTest, ContentOfALaidOutChildRelayoutsTheRow) {
     Frame();
     ExpectSpan(last, 80 + 40, 220, 0, 100, "the longer text");
 
-    word.GetGameObject().SetActive(false);
+    label.GetGameObject().SetActive(false);
     Frame();
     ExpectSpan(last, 80, 180, 0, 100, "the hidden text takes no place");
 }
@@ -238,6 +242,65 @@ TEST_F(LayoutTest, FitterEnabledOnAShownObjectFits) {
     fitter.SetEnabled(true);
     Frame();
     EXPECT_NEAR(r.GetRect().width, 50, 1e-3f);
+}
+
+TEST_F(LayoutTest, ATextThatMeasuresTheSameLeavesTheLayoutAlone) {
+    auto& group = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    group.SetChildForceExpandWidth(false);
+    Label& label = Word(group, "ab");
+    RectTransform& last = Child(group, "last", {100, 100});
+    Frame();
+    ASSERT_FALSE(canvas->IsLayoutDirty());
+
+    label.SetText("cd");
+    EXPECT_FALSE(canvas->IsLayoutDirty()) << "as wide and as tall as before";
+    label.SetText("abcde");
+    EXPECT_TRUE(canvas->IsLayoutDirty()) << "wider";
+    Frame();
+    ExpectSpan(last, 50, 150, 0, 100, "after the five characters");
+    label.SetText("ab");
+    label.SetText("vwxyz");
+    EXPECT_TRUE(canvas->IsLayoutDirty()) << "a change back and forth in one frame still counts";
+    Frame();
+    ExpectSpan(last, 50, 150, 0, 100, "after the five characters");
+}
+
+TEST_F(LayoutTest, OnlyTheLayoutThatPlacesAChangedElementIsRebuilt) {
+    auto& left = MakeGroup<HorizontalLayoutGroup>({500, 100});
+    left.SetChildForceExpandWidth(false);
+    RectTransform& a = Child(left, "a", {100, 100});
+    // A panel with no layout of its own holds a row of its own.
+    RectTransform& panel = Element("panel", nullptr, {0, 1}, {0, 1}, {500, 100});
+    panel.SetPivot({0, 1});
+    RectTransform& rowRect = Element("row", &panel.GetGameObject(), {0, 0}, {1, 1}, {0, 0});
+    auto& row = rowRect.GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    row.SetChildForceExpandWidth(false);
+    RectTransform& b = Child(row, "b", {100, 100});
+    RectTransform& c = Child(row, "c", {100, 100});
+    Frame();
+    ExpectSpan(c, 100, 200, 400, 500, "after b");
+
+    // Put elsewhere by hand, the first group's child shows whether its layout ran again.
+    a.GetGameObject().GetTransform().SetPosition({300, 50, 0});
+    // Widens a child: only the row is marked and laid out again.
+    const auto widen = [&](RectTransform& child, float width, const char* what) {
+        child.GetGameObject().GetComponent<LayoutElement>()->SetPreferredWidth(width);
+        ASSERT_EQ(canvas->GetDirtyLayoutRoots().size(), 1u) << what;
+        EXPECT_EQ(canvas->GetDirtyLayoutRoots()[0].Get(), &row.GetGameObject()) << what;
+        Frame();
+        EXPECT_NEAR(a.GetScreenRect().Center().x, 300, 1e-3f) << "the other layout left alone";
+    };
+    widen(b, 150, "a child of the row, not of the panel it is in");
+    ExpectSpan(c, 150, 250, 400, 500, "the row laid out again");
+
+    RectTransform& column = Element("column", &rowRect.GetGameObject());
+    auto& stack = column.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    stack.SetChildForceExpandWidth(false);
+    RectTransform& inner = Child(stack, "inner", {60, 30});
+    Frame();
+    ExpectSpan(column, 250, 310, 400, 500, "after c, as wide as its child");
+    widen(inner, 80, "a child of a group in the row: up to the outermost group");
+    ExpectSpan(column, 250, 330, 400, 500, "the column's new width");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "tests/engine/canvas/canvas_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Tovel::Engine {
@@ -154,6 +155,101 @@ TEST_F(RectTransformTest, DimensionsChangedIsRaisedWhenTheRectChangesOnly) {
     EXPECT_EQ(childChanges, 1) << "stretched with its parent";
     Frame();
     EXPECT_EQ(parentChanges, 1);
+}
+
+// Rectangles are kept between queries: each case reads a rectangle, changes what it hangs on
+// and reads it again.
+TEST_F(RectTransformTest, KeptRectanglesFollowWhatTheyHangOn) {
+    struct Case {
+        const char* name;
+        std::function<void(RectTransform& parent, RectTransform& child)> change;
+        Rect screen; // the child's, after the change
+    };
+    // The parent sits at the bottom-left corner, 400 x 200; the child fills its right half.
+    const Case cases[] = {
+        {"parent resized",
+         [](RectTransform& parent, RectTransform&) {
+             parent.SetSizeDelta({600, 300});
+         },
+         {300, 0, 300, 300}},
+        {"parent's anchors moved",
+         [](RectTransform& parent, RectTransform&) {
+             parent.SetAnchors({0, 0}, {0, 1});
+         },
+         {200, 0, 200, 700}},
+        {"parent's pivot moved",
+         [](RectTransform& parent, RectTransform&) {
+             parent.SetPivot({1, 1});
+         },
+         {-200, -200, 200, 200}},
+        {"moved under another parent",
+         [this](RectTransform&, RectTransform& child) {
+             GameObject& other = canvasObject->CreateChild("other");
+             auto& rect = other.AddComponent<RectTransform>();
+             rect.SetAnchors({1, 1}, {1, 1});
+             rect.SetPivot({1, 1});
+             rect.SetSizeDelta({100, 50});
+             child.GetGameObject().SetParent(&other, false);
+         },
+         {950, 450, 50, 50}},
+        {"the parent's rectangle destroyed",
+         [this](RectTransform& parent, RectTransform&) {
+             Destroy(&parent);
+             Frame();
+         },
+         // Without a parent rectangle the anchors span nothing: 0 x 0 at the parent's place.
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RectTransform& parent = Element("parent", nullptr, {0, 0}, {0, 0}, {400, 200});
+        parent.SetPivot({0, 0});
+        RectTransform& child = Element("child", &parent.GetGameObject(), {0.5f, 0}, {1, 1}, {0, 0});
+        child.SetPivot({0, 0});
+        GameObject& parentObject = parent.GetGameObject();
+        GameObject& childObject = child.GetGameObject();
+        ExpectRect(child.GetScreenRect(), {200, 0, 200, 200}, c.name);
+        c.change(parent, child);
+        ExpectRect(child.GetScreenRect(), c.screen, c.name);
+        Destroy(childObject);
+        Destroy(parentObject);
+        Frame();
+    }
+}
+
+TEST_F(RectTransformTest, KeptRectanglesFollowTheScreenSize) {
+    RectTransform& bar = Element("bar", nullptr, {0, 1}, {1, 1}, {0, 80});
+    bar.SetPivot({0.5f, 1});
+    RectTransform& icon = Element("icon", &bar.GetGameObject(), {1, 0.5f}, {1, 0.5f}, {40, 40});
+    ExpectRect(icon.GetScreenRect(), {980, 440, 40, 40}, "before");
+    input.FeedScreenSize({800, 600});
+    system().UpdateCanvases();
+    ExpectRect(bar.GetScreenRect(), {0, 520, 800, 80}, "the bar across the new width");
+    ExpectRect(icon.GetScreenRect(), {780, 540, 40, 40}, "its icon at the new right edge");
+}
+
+TEST_F(RectTransformTest, KeptScreenRectanglesFollowTheTransformsAbove) {
+    RectTransform& bar = Element("bar", nullptr, {0, 0}, {0, 0}, {200, 100}, {100, 50});
+    RectTransform& icon =
+        Element("icon", &bar.GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 20}, {50, 0});
+    Transform& barTransform = bar.GetGameObject().GetTransform();
+    ExpectRect(icon.GetScreenRect(), {140, 40, 20, 20}, "as placed");
+    // A tween moves and punches the bar through its Transform.
+    barTransform.SetLocalPosition(barTransform.GetLocalPosition() + Vector3{10, 5, 0});
+    ExpectRect(icon.GetScreenRect(), {150, 45, 20, 20}, "the bar moved");
+    barTransform.SetLocalScale({2, 2, 1});
+    ExpectRect(icon.GetScreenRect(), {190, 35, 40, 40}, "the bar scaled");
+    barTransform.SetLocalScale({1, 1, 1});
+    barTransform.SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    ExpectRect(icon.GetScreenRect(), {100, 95, 20, 20}, "the bar turned");
+    barTransform.SetLocalRotation(Quaternion());
+    GameObject& holder = canvasObject->CreateChild("holder");
+    holder.GetTransform().SetLocalPosition({-300, -100, 0});
+    bar.GetGameObject().SetParent(&holder, false);
+    // Without a parent rectangle the bar's anchored position (moved by 10, 5 above) is from the
+    // holder's origin, at (200, 150) on the screen.
+    ExpectRect(icon.GetScreenRect(), {350, 195, 20, 20}, "under a plain object");
+    holder.GetTransform().SetLocalPosition({-200, -100, 0});
+    ExpectRect(icon.GetScreenRect(), {450, 195, 20, 20}, "the plain object above moved");
 }
 
 } // namespace
