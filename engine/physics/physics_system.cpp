@@ -54,7 +54,7 @@ void SendToListeners(GameObject& object, TriggerPhase phase, Collider* other) {
         if (component.IsDestroyed() || !component.IsActiveAndEnabled()) {
             continue;
         }
-        auto* listener = dynamic_cast<ITriggerListener*>(&component);
+        auto* listener = component.As<ITriggerListener>();
         if (listener == nullptr) {
             continue;
         }
