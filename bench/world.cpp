@@ -172,4 +172,33 @@ BENCHMARK(BM_StressWorldFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// World 0 with that many small stones scattered over its ground, far more than any authored
+// world: the frame should grow with what is near the player, not with the square of the stones.
+nlohmann::json ObstacleLayout(std::int64_t count) {
+    std::ifstream in(DefaultContentDirectory() / "levels" / "world_1.json");
+    nlohmann::json layout = nlohmann::json::parse(in);
+    const float half = layout["ground"]["size"][0].get<float>() * 0.5f - 1.0f;
+    std::uint32_t seed = 11;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    for (std::int64_t i = 0; i < count; ++i) {
+        layout["obstacles"].push_back({{"shape", "box"},
+                                       {"center", {next() * half, 0.3f, next() * half}},
+                                       {"size", {0.3f, 0.6f, 0.3f}}});
+    }
+    return layout;
+}
+
+void BM_WorldFrameWithObstacles(benchmark::State& state) {
+    Run(state, ObstacleLayout(state.range(0)));
+}
+BENCHMARK(BM_WorldFrameWithObstacles)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace

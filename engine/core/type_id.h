@@ -69,8 +69,8 @@ private:
         if (converted == nullptr) {
             return None;
         }
-        const std::ptrdiff_t distance =
-            reinterpret_cast<std::byte*>(converted) - reinterpret_cast<std::byte*>(&object);
+        const std::ptrdiff_t distance = reinterpret_cast<const std::byte*>(converted) -
+                                        reinterpret_cast<const std::byte*>(&object);
         assert(distance > None && distance <= std::numeric_limits<std::int32_t>::max());
         return static_cast<std::int32_t>(distance);
     }

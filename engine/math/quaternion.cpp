@@ -6,6 +6,10 @@
 namespace Tovel::Engine {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    // No turn is the identity about any axis; leaning objects ask for it most of the time.
+    if (degrees == 0.0f) {
+        return Identity();
+    }
     const Vector3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0.0f) {
         return Identity();
