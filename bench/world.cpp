@@ -174,10 +174,13 @@ BENCHMARK(BM_StressWorldFrame)
 
 // World 0 with that many small stones scattered over its ground, far more than any authored
 // world: the frame should grow with what is near the player, not with the square of the stones.
+// The refill pad goes beyond the walls, so a walker knocked about by the stones never stops
+// the jet.
 nlohmann::json ObstacleLayout(std::int64_t count) {
     std::ifstream in(DefaultContentDirectory() / "levels" / "world_1.json");
     nlohmann::json layout = nlohmann::json::parse(in);
     const float half = layout["ground"]["size"][0].get<float>() * 0.5f - 1.0f;
+    layout["waterSource"]["refillCenter"] = {0.0f, 0.5f, half * 3.0f};
     std::uint32_t seed = 11;
     const auto next = [&] {
         seed = seed * 1664525u + 1013904223u;

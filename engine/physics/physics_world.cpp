@@ -171,6 +171,13 @@ struct PhysicsWorld::CellEntry {
     bool trigger;
 };
 
+// What the pairing needs of a piece of scenery, kept in its cells so rejecting it stays in cache.
+struct PhysicsWorld::SceneryEntry {
+    std::uint32_t index;
+    std::uint8_t layer;
+    bool trigger;
+};
+
 // Marks a stretch of code that may run trigger callbacks; retired callbacks are freed only when
 // the outermost one ends.
 class PhysicsWorld::DeliveryScope {
@@ -359,12 +366,14 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
     assert(layer >= 0 && layer < kLayerCount);
     if (Collider* c = Find(id)) {
         c->layer = layer;
+        RefileScenery(id.index);
     }
 }
 
 void PhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger) {
     if (Collider* c = Find(id)) {
         c->isTrigger = isTrigger;
+        RefileScenery(id.index);
     }
 }
 
@@ -621,17 +630,27 @@ void PhysicsWorld::RefreshBroadphase(std::uint32_t index) {
     }
 }
 
+void PhysicsWorld::RefileScenery(std::uint32_t index) {
+    if (m_colliders[index].filed == Collider::Filed::Cells) {
+        Unbin(index);
+        Bin(index);
+    }
+}
+
 void PhysicsWorld::Bin(std::uint32_t index) {
-    m_colliders[index].cells.ForEach(
-        [&](int x, int y, int z) { m_sceneryCells[CellKey(x, y, z)].push_back(index); });
+    const Collider& c = m_colliders[index];
+    const SceneryEntry entry{index, static_cast<std::uint8_t>(c.layer), c.isTrigger};
+    c.cells.ForEach(
+        [&](int x, int y, int z) { m_sceneryCells[CellKey(x, y, z)].push_back(entry); });
 }
 
 void PhysicsWorld::Unbin(std::uint32_t index) {
     m_colliders[index].cells.ForEach([&](int x, int y, int z) {
         const auto cell = m_sceneryCells.find(CellKey(x, y, z));
         assert(cell != m_sceneryCells.end());
-        std::vector<std::uint32_t>& list = cell->second;
-        const auto found = std::find(list.begin(), list.end(), index);
+        std::vector<SceneryEntry>& list = cell->second;
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [&](const SceneryEntry& e) { return e.index == index; });
         assert(found != list.end());
         *found = list.back();
         list.pop_back();
@@ -644,6 +663,7 @@ void PhysicsWorld::Unbin(std::uint32_t index) {
 void PhysicsWorld::AddMover(std::uint32_t index) {
     m_colliders[index].filedSlot = static_cast<std::uint32_t>(m_movers.size());
     m_movers.push_back(index);
+    m_moversInOrder = false;
 }
 
 void PhysicsWorld::RemoveMover(std::uint32_t index) {
@@ -652,14 +672,41 @@ void PhysicsWorld::RemoveMover(std::uint32_t index) {
     m_movers[slot] = last;
     m_colliders[last].filedSlot = slot;
     m_movers.pop_back();
+    m_moversInOrder = false;
+}
+
+void PhysicsWorld::OrderMovers() {
+    if (m_moversInOrder) {
+        return;
+    }
+    std::sort(m_movers.begin(), m_movers.end());
+    for (std::uint32_t slot = 0; slot < m_movers.size(); ++slot) {
+        m_colliders[m_movers[slot]].filedSlot = slot;
+    }
+    m_moversInOrder = true;
 }
 
 void PhysicsWorld::FindPairs() {
+    OrderMovers();
     m_newPairs.clear();
     m_cells.clear();
     m_large.clear();
     // Only what moves is binned here; the scenery waits in its cells. Two pieces of scenery
-    // never report, so every pair has a mover in it.
+    // never report, so every pair has a mover in it. When a good share of the colliders move,
+    // though, sorting the scenery's cells in with theirs costs less than looking up each of
+    // their cells in the scenery's.
+    const bool withScenery = m_movers.size() * 4 >= m_colliderCount;
+    if (withScenery) {
+        for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+            const Collider& c = m_colliders[i];
+            if (c.filed == Collider::Filed::Cells) {
+                c.cells.ForEach([&](int x, int y, int z) {
+                    m_cells.push_back(
+                        {x, y, z, i, 0, kNoBody, static_cast<std::uint8_t>(c.layer), c.isTrigger});
+                });
+            }
+        }
+    }
     for (const std::uint32_t i : m_movers) {
         Collider& c = m_colliders[i];
         c.large = false;
@@ -676,23 +723,24 @@ void PhysicsWorld::FindPairs() {
         const auto layer = static_cast<std::uint8_t>(c.layer);
         cells.ForEach([&](int x, int y, int z) {
             m_cells.push_back({x, y, z, i, 0, body, layer, c.isTrigger});
+            if (withScenery) {
+                return;
+            }
             const auto scenery = m_sceneryCells.find(CellKey(x, y, z));
             if (scenery == m_sceneryCells.end()) {
                 return;
             }
             const int cell[3] = {x, y, z};
-            for (const std::uint32_t j : scenery->second) {
-                const Collider& other = m_colliders[j];
-                if (Reports(c.isTrigger, body, other.isTrigger, kNoBody) &&
-                    GetLayerCollision(c.layer, other.layer)) {
-                    TryPair(std::min(i, j), std::max(i, j), cell);
+            for (const SceneryEntry& other : scenery->second) {
+                if (Reports(c.isTrigger, body, other.trigger, kNoBody) &&
+                    GetLayerCollision(layer, other.layer)) {
+                    TryPair(std::min(i, other.index), std::max(i, other.index), cell);
                 }
             }
         });
     }
 
-    // Counting sort of the movers' cell entries into hash buckets: linear in the number of
-    // entries.
+    // Counting sort of the cell entries into hash buckets: linear in the number of entries.
     std::uint32_t bucketCount = 64;
     while (bucketCount < m_cells.size() * 2) {
         bucketCount *= 2;
@@ -777,10 +825,10 @@ bool PhysicsWorld::Candidates(const Aabb& bounds, std::vector<std::uint32_t>& ou
         if (scenery == m_sceneryCells.end()) {
             return;
         }
-        for (const std::uint32_t i : scenery->second) {
-            if (m_seenBy[i] != m_queryNumber) {
-                m_seenBy[i] = m_queryNumber;
-                out.push_back(i);
+        for (const SceneryEntry& entry : scenery->second) {
+            if (m_seenBy[entry.index] != m_queryNumber) {
+                m_seenBy[entry.index] = m_queryNumber;
+                out.push_back(entry.index);
             }
         }
     });
@@ -815,6 +863,7 @@ void PhysicsWorld::Step(float fixedDelta) {
 
 void PhysicsWorld::MoveBodies(float fixedDelta) {
     assert(!m_stepping && "bodies moved from a trigger callback");
+    OrderMovers();
     for (Body& b : m_bodies) {
         if (!b.alive) {
             continue;

@@ -189,6 +189,7 @@ private:
     struct PendingEvent;
     struct CellEntry;
     struct CellRange;
+    struct SceneryEntry;
     class DeliveryScope;
 
     Collider* Find(ColliderId id);
@@ -201,10 +202,15 @@ private:
     // Files the collider where the broadphase looks for it after any change of its state, place,
     // shape or body: in the mover list, in the scenery cells, or nowhere.
     void RefreshBroadphase(std::uint32_t index);
+    // Writes a binned collider's layer and trigger flag anew into its cells.
+    void RefileScenery(std::uint32_t index);
     void Bin(std::uint32_t index);
     void Unbin(std::uint32_t index);
     void AddMover(std::uint32_t index);
     void RemoveMover(std::uint32_t index);
+    // Sorts the movers by slot after adds and removes, so the passes over them walk the
+    // colliders in memory order.
+    void OrderMovers();
     // Slots of the colliders that may touch the bounds, ascending; false (and nothing) when the
     // bounds cover so many cells that testing every collider is cheaper.
     bool Candidates(const Aabb& bounds, std::vector<std::uint32_t>& out) const;
@@ -243,10 +249,11 @@ private:
     // Movers too large for cells this step.
     std::vector<std::uint32_t> m_large;
 
-    // Colliders on bodies (enabled or not), in no particular order.
+    // Colliders on bodies (enabled or not).
     std::vector<std::uint32_t> m_movers;
+    bool m_moversInOrder = true;
     // Enabled scenery by cell, and the scenery too large for cells.
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_sceneryCells;
+    std::unordered_map<std::uint64_t, std::vector<SceneryEntry>> m_sceneryCells;
     std::vector<std::uint32_t> m_largeScenery;
     // Queries: which slots the current one has seen (by query number), and the candidates.
     mutable std::vector<std::uint32_t> m_seenBy;
