@@ -42,6 +42,7 @@ const Transform* Transform::Parent() const {
 }
 
 void Transform::MarkSubtreeStale() {
+    ++m_worldVersion;
     m_worldStale = true;
     m_inverseStale = true;
     for (std::size_t i = 0; i < m_owner->GetChildCount(); ++i) {

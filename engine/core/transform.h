@@ -4,6 +4,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
+#include <cstdint>
+
 namespace Tovel::Engine {
 
 class GameObject;
@@ -52,6 +54,9 @@ public:
     Vector3 GetLossyScale() const { return World().lossyScale; }
     // Local space to world space, composed exactly through rotated non-uniform scales.
     Matrix4 GetLocalToWorldMatrix() const;
+    // Changes whenever the world pose may have changed, and only then: whoever mirrors the pose
+    // compares this instead of the values.
+    std::uint32_t GetWorldVersion() const { return m_worldVersion; }
 
     // Local point to world point, and back. Back through a zero scale gives 0 on that axis.
     Vector3 TransformPoint(Vector3 point) const { return World().localToWorld.Apply(point); }
@@ -138,6 +143,7 @@ private:
     // and below.
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
+    std::uint32_t m_worldVersion = 0;
     mutable WorldPose m_world;
     mutable Affine m_worldToLocal;
 };

@@ -4,6 +4,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 namespace Tovel::Engine {
@@ -69,6 +70,12 @@ TEST_F(TransformCache, EveryWorldValueFollowsEveryKindOfChange) {
     const auto vector = [&](float low, float high) {
         return Vector3{random.Range(low, high), random.Range(low, high), random.Range(low, high)};
     };
+    struct Seen {
+        std::uint32_t version = 0xffffffffu;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::map<const GameObject*, Seen> lastSeen;
     for (int change = 0; change < 400; ++change) {
         GameObject& target = *any();
         Transform& t = target.GetTransform();
@@ -109,6 +116,14 @@ TEST_F(TransformCache, EveryWorldValueFollowsEveryKindOfChange) {
         // Read only some of them, so stale values can linger below what was read.
         GameObject& read = *any();
         ASSERT_TRUE(MatchesScratch(read)) << "after change " << change;
+        // Whoever mirrors a pose by its version must never miss a change.
+        Seen& seen = lastSeen[&read];
+        const Transform& r = read.GetTransform();
+        if (r.GetWorldVersion() == seen.version) {
+            ASSERT_EQ(r.GetPosition(), seen.position) << "after change " << change;
+            ASSERT_EQ(r.GetRotation(), seen.rotation) << "after change " << change;
+        }
+        seen = {r.GetWorldVersion(), r.GetPosition(), r.GetRotation()};
     }
     for (GameObject* object : objects) {
         EXPECT_TRUE(MatchesScratch(*object));
@@ -121,11 +136,15 @@ TEST_F(TransformCache, ChildrenFollowAParentThatMovedAfterTheyWereRead) {
     GameObject& grandchild = child.CreateChild("grandchild");
     grandchild.GetTransform().SetLocalPosition({0, 0, 1});
     EXPECT_EQ(grandchild.GetTransform().GetPosition(), (Vector3{0, 0, 1}));
+    const std::uint32_t version = grandchild.GetTransform().GetWorldVersion();
+    parent.GetTransform().SetLocalPosition({});
+    EXPECT_EQ(grandchild.GetTransform().GetWorldVersion(), version) << "nothing changed";
 
     // Moved twice with no read in between: the second change must still reach the grandchild.
     parent.GetTransform().SetPosition({5, 0, 0});
     parent.GetTransform().SetLocalScale({2, 2, 2});
     EXPECT_EQ(grandchild.GetTransform().GetPosition(), (Vector3{5, 0, 2}));
+    EXPECT_NE(grandchild.GetTransform().GetWorldVersion(), version);
     EXPECT_EQ(grandchild.GetTransform().GetLossyScale(), (Vector3{2, 2, 2}));
     EXPECT_EQ(grandchild.GetTransform().InverseTransformPoint({5, 0, 2}), (Vector3{}));
 
