@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -58,14 +59,22 @@ fs::path ContentWith(const std::optional<nlohmann::json>& layout, const fs::path
     return folder / "content";
 }
 
-// World 0 repeated on a 4 x 3 grid of its own size (with the tap only at the centre), less
-// two copies of the field: ten fields and ten sets of obstacles on one ground.
+// World 0 repeated on a 4 x 3 grid of its own size (with the tap and the walls only at the
+// centre), less two copies of the field: ten fields, ten sets of obstacles, task spots, trading
+// posts and decor on one ground.
 nlohmann::json StressLayout() {
     std::ifstream in(DefaultContentDirectory() / "levels" / "world_1.json");
     nlohmann::json base = nlohmann::json::parse(in);
     nlohmann::json stress = base;
-    stress["plantSpots"] = nlohmann::json::array();
-    stress["obstacles"] = nlohmann::json::array();
+    // Each copied list and the field of its entries that holds their place.
+    const std::pair<const char*, const char*> copied[] = {{"plantSpots", "position"},
+                                                          {"obstacles", "center"},
+                                                          {"taskSpots", "position"},
+                                                          {"tradingPosts", "position"},
+                                                          {"decor", "position"}};
+    for (const auto& [list, place] : copied) {
+        stress[list] = nlohmann::json::array();
+    }
     const float side = base["ground"]["size"][0].get<float>();
     stress["ground"]["size"] = {side * 4, 1, side * 3};
     int copies = 0;
@@ -73,15 +82,12 @@ nlohmann::json StressLayout() {
         for (int gz = -1; gz < 2 && copies < 10; ++gz, ++copies) {
             const float dx = (static_cast<float>(gx) + 0.5f) * side;
             const float dz = static_cast<float>(gz) * side;
-            for (auto spot : base["plantSpots"]) {
-                spot["position"][0] = spot["position"][0].get<float>() + dx;
-                spot["position"][2] = spot["position"][2].get<float>() + dz;
-                stress["plantSpots"].push_back(spot);
-            }
-            for (auto obstacle : base["obstacles"]) {
-                obstacle["center"][0] = obstacle["center"][0].get<float>() + dx;
-                obstacle["center"][2] = obstacle["center"][2].get<float>() + dz;
-                stress["obstacles"].push_back(obstacle);
+            for (const auto& [list, place] : copied) {
+                for (auto entry : base[list]) {
+                    entry[place][0] = entry[place][0].get<float>() + dx;
+                    entry[place][2] = entry[place][2].get<float>() + dz;
+                    stress[list].push_back(entry);
+                }
             }
         }
     }

@@ -316,7 +316,7 @@ GameObject& Engine::InstantiateInto(const Template& objectTemplate, Scene* scene
     Scene* target =
         parent != nullptr ? parent->m_scene : (scene != nullptr ? scene : m_activeScene.get());
     built.m_parent = parent;
-    built.m_transform.MarkStale();
+    built.m_transform.SetParent(parent != nullptr ? &parent->m_transform : nullptr);
     if (parent != nullptr) {
         parent->m_children.push_back(std::move(root));
     } else {

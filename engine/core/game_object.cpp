@@ -140,7 +140,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> self = DetachFromOwner();
     m_parent = parent;
-    m_transform.MarkStale();
+    m_transform.SetParent(parent != nullptr ? &parent->m_transform : nullptr);
     if (parent != nullptr) {
         parent->m_children.push_back(std::move(self));
     } else {
@@ -215,6 +215,7 @@ GameObject& GameObject::CreateChild(std::string name) {
     std::unique_ptr<GameObject> child(new GameObject(GetEngine(), std::move(name)));
     GameObject& created = *child;
     created.m_parent = this;
+    created.m_transform.SetParent(&m_transform);
     created.m_scene = m_scene;
     m_children.push_back(std::move(child));
     created.RefreshHierarchy();

@@ -36,11 +36,6 @@ Axes RotatedAxes(Quaternion q) {
 
 } // namespace
 
-const Transform* Transform::Parent() const {
-    const GameObject* parent = m_owner->GetParent();
-    return parent != nullptr ? &parent->GetTransform() : nullptr;
-}
-
 void Transform::MarkSubtreeStale() {
     ++m_worldVersion;
     m_worldStale = true;

@@ -103,7 +103,12 @@ private:
     };
 
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
-    const Transform* Parent() const;
+    const Transform* Parent() const { return m_parent; }
+    // The hierarchy changed: a new parent (null for a root) for the world values.
+    void SetParent(const Transform* parent) {
+        m_parent = parent;
+        MarkStale();
+    }
     // Sets the local scale that gives this lossy scale under the current parent.
     void SetLossyScale(Vector3 scale);
     void StoreLocalRotation(Quaternion rotation) {
@@ -136,6 +141,8 @@ private:
     void RefreshInverse() const;
 
     GameObject* m_owner;
+    // The parent object's transform, kept here so composing poses stays in the transforms.
+    const Transform* m_parent = nullptr;
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
