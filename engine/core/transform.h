@@ -140,17 +140,18 @@ private:
     void RefreshWorld() const;
     void RefreshInverse() const;
 
+    // What moving an object reads and writes comes first, to share one cache line.
     GameObject* m_owner;
     // The parent object's transform, kept here so composing poses stays in the transforms.
     const Transform* m_parent = nullptr;
     Vector3 m_localPosition;
-    Quaternion m_localRotation;
-    Vector3 m_localScale = Vector3::One();
     // A fresh inverse implies a fresh forward pose, so a stale pose means both are stale here
     // and below.
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
     std::uint32_t m_worldVersion = 0;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::One();
     mutable WorldPose m_world;
     mutable Affine m_worldToLocal;
 };
