@@ -809,8 +809,9 @@ void PhysicsWorld::FindPairs() {
 bool PhysicsWorld::Candidates(const Aabb& bounds, std::vector<std::uint32_t>& out) const {
     out.clear();
     const CellRange cells = CellsOf(bounds);
-    // A cell costs a hash lookup, about what testing a few colliders costs.
-    if (!(cells.Count() * 8.0 <= static_cast<double>(m_colliders.size()))) {
+    // A cell costs a hash lookup and the candidates a sort: the cells pay only when they are
+    // few against the colliders tested otherwise.
+    if (!(cells.Count() * 32.0 <= static_cast<double>(m_colliders.size()))) {
         return false;
     }
     if (m_seenBy.size() < m_colliders.size()) {
