@@ -125,11 +125,6 @@ struct PhysicsWorld::Collider {
     bool enabled = true;
     bool alive = false;
     bool large = false; // a mover spanning too many cells this step; tested against everything
-    // Where the broadphase keeps it; the slot is its place in the movers or the large scenery.
-    enum class Filed : std::uint8_t { Nowhere, Mover, Cells, LargeScenery };
-    Filed filed = Filed::Nowhere;
-    std::uint32_t filedSlot = 0;
-    CellRange cells; // the scenery cells it is binned in
     std::uint64_t userId = 0;
     BodyId body;
     Vector3 bodyLocalPosition;
@@ -169,6 +164,18 @@ struct PhysicsWorld::CellEntry {
     std::uint32_t body; // body slot, or none
     std::uint8_t layer;
     bool trigger;
+};
+
+// Where the broadphase keeps a collider, beside the colliders so that the passes over them do not
+// carry it. The slot is its place in the movers or the large scenery; the layer and trigger flag
+// are the scenery's as binned.
+struct PhysicsWorld::Filing {
+    enum class Place : std::uint8_t { Nowhere, Mover, Cells, LargeScenery };
+    Place place = Place::Nowhere;
+    std::uint8_t layer = 0;
+    bool trigger = false;
+    std::uint32_t slot = 0;
+    CellRange cells; // the scenery cells it is binned in
 };
 
 // What the pairing needs of a piece of scenery, kept in its cells so rejecting it stays in cache.
@@ -254,6 +261,7 @@ ColliderId PhysicsWorld::AddCollider(ColliderDesc desc) {
     } else {
         index = static_cast<std::uint32_t>(m_colliders.size());
         m_colliders.emplace_back();
+        m_filing.emplace_back();
     }
     Collider& c = m_colliders[index];
     c.shape = desc.shape;
@@ -580,58 +588,59 @@ PhysicsWorld::CellRange PhysicsWorld::CellsOf(const Aabb& bounds) const {
 }
 
 void PhysicsWorld::RefreshBroadphase(std::uint32_t index) {
-    Collider& c = m_colliders[index];
-    using Filed = Collider::Filed;
-    Filed wanted = Filed::Nowhere;
+    const Collider& c = m_colliders[index];
+    Filing& f = m_filing[index];
+    using Place = Filing::Place;
+    Place wanted = Place::Nowhere;
     CellRange cells;
     if (c.alive && c.body.IsSet()) {
-        wanted = Filed::Mover;
+        wanted = Place::Mover;
     } else if (c.alive && c.enabled) {
         cells = CellsOf(c.bounds);
         wanted =
-            cells.Count() > m_settings.maxCellsPerCollider ? Filed::LargeScenery : Filed::Cells;
+            cells.Count() > m_settings.maxCellsPerCollider ? Place::LargeScenery : Place::Cells;
     }
-    if (wanted == c.filed && (wanted != Filed::Cells || cells == c.cells)) {
+    if (wanted == f.place && (wanted != Place::Cells || cells == f.cells)) {
         return;
     }
-    switch (c.filed) {
-    case Filed::Mover:
+    switch (f.place) {
+    case Place::Mover:
         RemoveMover(index);
         break;
-    case Filed::Cells:
+    case Place::Cells:
         Unbin(index);
         break;
-    case Filed::LargeScenery: {
+    case Place::LargeScenery: {
         const std::uint32_t last = m_largeScenery.back();
-        m_largeScenery[c.filedSlot] = last;
-        m_colliders[last].filedSlot = c.filedSlot;
+        m_largeScenery[f.slot] = last;
+        m_filing[last].slot = f.slot;
         m_largeScenery.pop_back();
         break;
     }
-    case Filed::Nowhere:
+    case Place::Nowhere:
         break;
     }
-    c.filed = wanted;
-    c.large = false;
+    f.place = wanted;
+    m_colliders[index].large = false;
     switch (wanted) {
-    case Filed::Mover:
+    case Place::Mover:
         AddMover(index);
         break;
-    case Filed::Cells:
-        c.cells = cells;
+    case Place::Cells:
+        f.cells = cells;
         Bin(index);
         break;
-    case Filed::LargeScenery:
-        c.filedSlot = static_cast<std::uint32_t>(m_largeScenery.size());
+    case Place::LargeScenery:
+        f.slot = static_cast<std::uint32_t>(m_largeScenery.size());
         m_largeScenery.push_back(index);
         break;
-    case Filed::Nowhere:
+    case Place::Nowhere:
         break;
     }
 }
 
 void PhysicsWorld::RefileScenery(std::uint32_t index) {
-    if (m_colliders[index].filed == Collider::Filed::Cells) {
+    if (m_filing[index].place == Filing::Place::Cells) {
         Unbin(index);
         Bin(index);
     }
@@ -639,13 +648,16 @@ void PhysicsWorld::RefileScenery(std::uint32_t index) {
 
 void PhysicsWorld::Bin(std::uint32_t index) {
     const Collider& c = m_colliders[index];
-    const SceneryEntry entry{index, static_cast<std::uint8_t>(c.layer), c.isTrigger};
-    c.cells.ForEach(
+    Filing& f = m_filing[index];
+    f.layer = static_cast<std::uint8_t>(c.layer);
+    f.trigger = c.isTrigger;
+    const SceneryEntry entry{index, f.layer, f.trigger};
+    f.cells.ForEach(
         [&](int x, int y, int z) { m_sceneryCells[CellKey(x, y, z)].push_back(entry); });
 }
 
 void PhysicsWorld::Unbin(std::uint32_t index) {
-    m_colliders[index].cells.ForEach([&](int x, int y, int z) {
+    m_filing[index].cells.ForEach([&](int x, int y, int z) {
         const auto cell = m_sceneryCells.find(CellKey(x, y, z));
         assert(cell != m_sceneryCells.end());
         std::vector<SceneryEntry>& list = cell->second;
@@ -661,16 +673,16 @@ void PhysicsWorld::Unbin(std::uint32_t index) {
 }
 
 void PhysicsWorld::AddMover(std::uint32_t index) {
-    m_colliders[index].filedSlot = static_cast<std::uint32_t>(m_movers.size());
+    m_filing[index].slot = static_cast<std::uint32_t>(m_movers.size());
     m_movers.push_back(index);
     m_moversInOrder = false;
 }
 
 void PhysicsWorld::RemoveMover(std::uint32_t index) {
-    const std::uint32_t slot = m_colliders[index].filedSlot;
+    const std::uint32_t slot = m_filing[index].slot;
     const std::uint32_t last = m_movers.back();
     m_movers[slot] = last;
-    m_colliders[last].filedSlot = slot;
+    m_filing[last].slot = slot;
     m_movers.pop_back();
     m_moversInOrder = false;
 }
@@ -681,7 +693,7 @@ void PhysicsWorld::OrderMovers() {
     }
     std::sort(m_movers.begin(), m_movers.end());
     for (std::uint32_t slot = 0; slot < m_movers.size(); ++slot) {
-        m_colliders[m_movers[slot]].filedSlot = slot;
+        m_filing[m_movers[slot]].slot = slot;
     }
     m_moversInOrder = true;
 }
@@ -697,12 +709,11 @@ void PhysicsWorld::FindPairs() {
     // their cells in the scenery's.
     const bool withScenery = m_movers.size() * 4 >= m_colliderCount;
     if (withScenery) {
-        for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
-            const Collider& c = m_colliders[i];
-            if (c.filed == Collider::Filed::Cells) {
-                c.cells.ForEach([&](int x, int y, int z) {
-                    m_cells.push_back(
-                        {x, y, z, i, 0, kNoBody, static_cast<std::uint8_t>(c.layer), c.isTrigger});
+        for (std::uint32_t i = 0; i < m_filing.size(); ++i) {
+            const Filing& f = m_filing[i];
+            if (f.place == Filing::Place::Cells) {
+                f.cells.ForEach([&](int x, int y, int z) {
+                    m_cells.push_back({x, y, z, i, 0, kNoBody, f.layer, f.trigger});
                 });
             }
         }

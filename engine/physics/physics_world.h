@@ -190,6 +190,7 @@ private:
     struct CellEntry;
     struct CellRange;
     struct SceneryEntry;
+    struct Filing;
     class DeliveryScope;
 
     Collider* Find(ColliderId id);
@@ -249,6 +250,8 @@ private:
     // Movers too large for cells this step.
     std::vector<std::uint32_t> m_large;
 
+    // By collider slot.
+    std::vector<Filing> m_filing;
     // Colliders on bodies (enabled or not).
     std::vector<std::uint32_t> m_movers;
     bool m_moversInOrder = true;
