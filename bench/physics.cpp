@@ -1,6 +1,8 @@
 // One physics step of a level-like world at constant density: kinematic characters walking
 // about, trigger zones and walls, and one ground slab under everything. Run with N and 10N
-// colliders; the grid broadphase should keep the ratio of step times near 10.
+// colliders; the grid broadphase should keep the ratio of step times near 10. And a level of
+// one size crowded with more and more scenery around a few walkers that slide along it: the
+// step should grow with what is near the walkers, not with the crowd.
 #include "engine/physics/physics_world.h"
 
 #include <benchmark/benchmark.h>
@@ -91,5 +93,76 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PhysicsStep)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepCrowdedScenery(benchmark::State& state) {
+    constexpr float side = 36.0f;
+    constexpr int walkers = 8;
+    constexpr int wallLayer = 1;
+    PhysicsWorld world;
+    std::uint32_t seed = 3;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    ColliderDesc ground;
+    ground.shape = ColliderShape::Box({side, 1.0f, side});
+    ground.position = {0.0f, -0.5f, 0.0f};
+    world.AddCollider(ground);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        ColliderDesc stone;
+        stone.shape = ColliderShape::Box({0.3f, 0.6f, 0.3f});
+        stone.position = {(next() - 0.5f) * side, 0.3f, (next() - 0.5f) * side};
+        stone.layer = wallLayer;
+        world.AddCollider(stone);
+    }
+    struct Walker {
+        BodyId body;
+        ColliderId collider;
+        Vector3 velocity;
+    };
+    std::vector<Walker> crowd;
+    for (int i = 0; i < walkers; ++i) {
+        Walker w;
+        w.body = world.AddBody({(next() - 0.5f) * side, 0.9f, (next() - 0.5f) * side});
+        ColliderDesc capsule;
+        capsule.shape = ColliderShape::Capsule(0.4f, 1.8f);
+        capsule.position = world.BodyPosition(w.body);
+        capsule.body = w.body;
+        w.collider = world.AddCollider(capsule);
+        const float angle = next() * 6.2831853f;
+        w.velocity = {std::cos(angle) * 3.0f, 0.0f, std::sin(angle) * 3.0f};
+        crowd.push_back(w);
+    }
+    ColliderDesc zone;
+    zone.shape = ColliderShape::Sphere(3.0f);
+    zone.isTrigger = true;
+    world.AddCollider(zone);
+    const LayerMask walls{1u << wallLayer};
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        for (Walker& w : crowd) {
+            const Vector3 at = world.BodyPosition(w.body);
+            const CharacterMoveResult moved =
+                world.MoveCharacter({at, 0.4f, 1.8f}, w.velocity * 0.02f, walls, w.collider);
+            world.MovePosition(w.body, moved.position);
+            benchmark::DoNotOptimize(
+                world.Raycast(moved.position, Vector3::Down(), 2.0f, LayerMask::All()));
+        }
+        world.Step(0.02f);
+        if (++steps % 200 == 0) {
+            for (Walker& w : crowd) {
+                w.velocity = w.velocity * -1.0f;
+            }
+        }
+    }
+    state.counters["scenery"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_PhysicsStepCrowdedScenery)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -61,14 +62,22 @@ fs::path ContentWith(const std::optional<nlohmann::json>& layout, const fs::path
     return folder / "content";
 }
 
-// World 0 repeated on a 4 x 3 grid of its own size (with the tap only at the centre), less
-// two copies of the field: ten fields and ten sets of obstacles on one ground.
+// World 0 repeated on a 4 x 3 grid of its own size (with the tap and the walls only at the
+// centre), less two copies of the field: ten fields, ten sets of obstacles, task spots, trading
+// posts and decor on one ground.
 nlohmann::json StressLayout() {
     std::ifstream in(DefaultContentDirectory() / "levels" / "world_1.json");
     nlohmann::json base = nlohmann::json::parse(in);
     nlohmann::json stress = base;
-    stress["plantSpots"] = nlohmann::json::array();
-    stress["obstacles"] = nlohmann::json::array();
+    // Each copied list and the field of its entries that holds their place.
+    const std::pair<const char*, const char*> copied[] = {{"plantSpots", "position"},
+                                                          {"obstacles", "center"},
+                                                          {"taskSpots", "position"},
+                                                          {"tradingPosts", "position"},
+                                                          {"decor", "position"}};
+    for (const auto& [list, place] : copied) {
+        stress[list] = nlohmann::json::array();
+    }
     const float side = base["ground"]["size"][0].get<float>();
     stress["ground"]["size"] = {side * 4, 1, side * 3};
     int copies = 0;
@@ -76,15 +85,12 @@ nlohmann::json StressLayout() {
         for (int gz = -1; gz < 2 && copies < 10; ++gz, ++copies) {
             const float dx = (static_cast<float>(gx) + 0.5f) * side;
             const float dz = static_cast<float>(gz) * side;
-            for (auto spot : base["plantSpots"]) {
-                spot["position"][0] = spot["position"][0].get<float>() + dx;
-                spot["position"][2] = spot["position"][2].get<float>() + dz;
-                stress["plantSpots"].push_back(spot);
-            }
-            for (auto obstacle : base["obstacles"]) {
-                obstacle["center"][0] = obstacle["center"][0].get<float>() + dx;
-                obstacle["center"][2] = obstacle["center"][2].get<float>() + dz;
-                stress["obstacles"].push_back(obstacle);
+            for (const auto& [list, place] : copied) {
+                for (auto entry : base[list]) {
+                    entry[place][0] = entry[place][0].get<float>() + dx;
+                    entry[place][2] = entry[place][2].get<float>() + dz;
+                    stress[list].push_back(entry);
+                }
             }
         }
     }
@@ -176,5 +182,37 @@ BENCHMARK(BM_StressWorldFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+
+// World 0 with that many small stones scattered over its ground, far more than any authored
+// world: the frame should grow with what is near the player, not with the square of the stones.
+// The refill pad goes beyond the walls, so a walker knocked about by the stones never stops
+// the jet.
+nlohmann::json ObstacleLayout(std::int64_t count) {
+    std::ifstream in(DefaultContentDirectory() / "levels" / "world_1.json");
+    nlohmann::json layout = nlohmann::json::parse(in);
+    const float half = layout["ground"]["size"][0].get<float>() * 0.5f - 1.0f;
+    layout["waterSource"]["refillCenter"] = {0.0f, 0.5f, half * 3.0f};
+    std::uint32_t seed = 11;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    for (std::int64_t i = 0; i < count; ++i) {
+        layout["obstacles"].push_back({{"shape", "box"},
+                                       {"center", {next() * half, 0.3f, next() * half}},
+                                       {"size", {0.3f, 0.6f, 0.3f}}});
+    }
+    return layout;
+}
+
+void BM_WorldFrameWithObstacles(benchmark::State& state) {
+    Run(state, ObstacleLayout(state.range(0)));
+}
+BENCHMARK(BM_WorldFrameWithObstacles)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/pool.h"
 #include "engine/core/routine.h"
+#include "engine/core/type_id.h"
 
 #include <cstdint>
 #include <string>
@@ -74,6 +75,18 @@ public:
     // The component's type and object, for messages: "Tovel::Plant on 'Plant (3)'".
     std::string Describe() const;
 
+    // This component as T (its own type, a base of it or an interface it implements), or null.
+    // Costs a comparison for its own type and a table read otherwise, once the pair of types has
+    // been seen.
+    template <typename T>
+    T* As() {
+        return Detail::TypeCast<T, Component>::Convert(*this, m_typeId);
+    }
+    template <typename T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<const T>();
+    }
+
     template <typename T>
     T* GetComponent() const;
     template <typename T>
@@ -116,15 +129,17 @@ private:
     // OnEnable or OnDisable as needed.
     void RefreshState();
 
-    // Kept small, the flags next to the vtable pointer: the per-frame loops walk thousands of
-    // components, and a component that fits fewer cache lines is a faster frame. Where a
-    // component sits in the per-frame lists is kept by the engine.
-    std::uint8_t m_tickMask = 0;
-    bool m_enabled = true;
-    bool m_activeAndEnabled = false;
-    bool m_awoken = false;
-    bool m_started = false;
-    bool m_startQueued = false;
+    // Kept small, the flags and the type next to the vtable pointer: the per-frame loops walk
+    // thousands of components, and a component that fits fewer cache lines is a faster frame.
+    // Where a component sits in the per-frame lists is kept by the engine.
+    std::uint8_t m_tickMask : 3 = 0;
+    bool m_enabled : 1 = true;
+    bool m_activeAndEnabled : 1 = false;
+    bool m_awoken : 1 = false;
+    bool m_started : 1 = false;
+    bool m_startQueued : 1 = false;
+    // The exact type it was added as, for lookups by type.
+    Detail::TypeId m_typeId = 0;
     GameObject* m_gameObject = nullptr;
     Detail::RoutineTask* m_firstRoutine = nullptr;
 };

@@ -52,6 +52,7 @@ Engine::~Engine() {
     m_pendingStart.clear();
     while (!m_systems.empty()) {
         m_systems.pop_back();
+        m_systemTypes.pop_back();
     }
     m_routines.Compact();
     Object::s_engine = nullptr;
@@ -315,6 +316,7 @@ GameObject& Engine::InstantiateInto(const Template& objectTemplate, Scene* scene
     Scene* target =
         parent != nullptr ? parent->m_scene : (scene != nullptr ? scene : m_activeScene.get());
     built.m_parent = parent;
+    built.m_transform.SetParent(parent != nullptr ? &parent->m_transform : nullptr);
     if (parent != nullptr) {
         parent->m_children.push_back(std::move(root));
     } else {
@@ -431,8 +433,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots,
         }
     }
     for (Component* component : freedComponents) {
-        std::erase_if(component->m_gameObject->m_components,
-                      [&](const auto& entry) { return entry.get() == component; });
+        component->m_gameObject->DetachComponent(*component);
     }
     // One sweep per owning list (not one search per root), so unloading a scene of many roots
     // stays linear. A list inside a tree freed here comes before that tree's own list.

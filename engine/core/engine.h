@@ -161,12 +161,14 @@ public:
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *system;
         m_systems.push_back(std::move(system));
+        m_systemTypes.push_back(Detail::TypeIdOf<T>());
         return added;
     }
     template <typename T>
     T* GetSystem() const {
-        for (const auto& system : m_systems) {
-            if (auto* found = dynamic_cast<T*>(system.get())) {
+        for (std::size_t i = 0; i < m_systems.size(); ++i) {
+            if (T* found =
+                    Detail::TypeCast<T, IEngineSystem>::Convert(*m_systems[i], m_systemTypes[i])) {
                 return found;
             }
         }
@@ -258,6 +260,8 @@ private:
     std::deque<LoadRequest> m_loadQueue;
     std::uint64_t m_lastLoadId = 0;
     std::vector<std::unique_ptr<IEngineSystem>> m_systems;
+    // Each system's exact type, for GetSystem.
+    std::vector<Detail::TypeId> m_systemTypes;
     std::array<std::vector<Component*>, Detail::TickCount> m_tickLists;
     // Each listed component's place in those lists, by handle index (NoSlot: not listed).
     static constexpr std::uint32_t NoSlot = 0xffffffffu;

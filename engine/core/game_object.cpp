@@ -76,17 +76,28 @@ void GameObject::RefreshHierarchy() {
     }
 }
 
-Component& GameObject::AttachComponent(std::unique_ptr<Component> component,
-                                       std::uint8_t tickMask) {
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t tickMask,
+                                       Detail::TypeId type) {
     Component& attached = *component;
     attached.m_gameObject = this;
     attached.m_tickMask = tickMask;
+    attached.m_typeId = type;
+    if (m_rectTransform == nullptr && type == Detail::TypeIdOf<RectTransform>()) {
+        m_rectTransform = &attached;
+    }
     GetEngine().Register(attached);
     m_components.push_back(std::move(component));
     if (m_activeInHierarchy) {
         attached.RefreshState();
     }
     return attached;
+}
+
+void GameObject::DetachComponent(const Component& component) {
+    if (m_rectTransform == &component) {
+        m_rectTransform = nullptr;
+    }
+    std::erase_if(m_components, [&](const auto& entry) { return entry.get() == &component; });
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
@@ -129,6 +140,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> self = DetachFromOwner();
     m_parent = parent;
+    m_transform.SetParent(parent != nullptr ? &parent->m_transform : nullptr);
     if (parent != nullptr) {
         parent->m_children.push_back(std::move(self));
     } else {
@@ -203,6 +215,7 @@ GameObject& GameObject::CreateChild(std::string name) {
     std::unique_ptr<GameObject> child(new GameObject(GetEngine(), std::move(name)));
     GameObject& created = *child;
     created.m_parent = this;
+    created.m_transform.SetParent(&m_transform);
     created.m_scene = m_scene;
     m_children.push_back(std::move(child));
     created.RefreshHierarchy();

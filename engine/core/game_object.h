@@ -14,6 +14,7 @@
 
 namespace Tovel::Engine {
 
+class RectTransform;
 class Scene;
 
 // A scene object: name, layer, tag, active flag, a transform, children in sibling order and
@@ -98,7 +99,10 @@ private:
 
     bool ParentActiveInHierarchy() const;
     void RefreshHierarchy();
-    Component& AttachComponent(std::unique_ptr<Component> component, std::uint8_t tickMask);
+    Component& AttachComponent(std::unique_ptr<Component> component, std::uint8_t tickMask,
+                               Detail::TypeId type);
+    // Forgets a component that is about to be freed.
+    void DetachComponent(const Component& component);
     void SetSceneRecursive(Scene* scene);
     // The list that owns this object: the parent's children or the scene's roots.
     std::vector<std::unique_ptr<GameObject>>& OwnerList() const;
@@ -115,6 +119,8 @@ private:
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    // The first rect transform added: an interface element is asked for it all the time.
+    Component* m_rectTransform = nullptr;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
 };
@@ -140,7 +146,7 @@ constexpr std::uint8_t TickMaskOf() {
 
 template <typename T>
 T* LiveAs(Component& component) {
-    return component.IsDestroyed() ? nullptr : dynamic_cast<T*>(&component);
+    return component.IsDestroyed() ? nullptr : component.As<T>();
 }
 
 } // namespace Detail
@@ -149,12 +155,17 @@ template <typename T, typename... Args>
 requires std::derived_from<T, Component> T& GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    AttachComponent(std::move(component), Detail::TickMaskOf<T>());
+    AttachComponent(std::move(component), Detail::TickMaskOf<T>(), Detail::TypeIdOf<T>());
     return added;
 }
 
 template <typename T>
 T* GameObject::GetComponent() const {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, RectTransform>) {
+        if (m_rectTransform != nullptr && !m_rectTransform->IsDestroyed()) {
+            return static_cast<T*>(m_rectTransform);
+        }
+    }
     for (const auto& component : m_components) {
         if (T* found = Detail::LiveAs<T>(*component)) {
             return found;

@@ -6,6 +6,10 @@
 namespace Tovel::Engine {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    // No turn is the identity about any axis; leaning objects ask for it most of the time.
+    if (degrees == 0.0f) {
+        return Identity();
+    }
     const Vector3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0.0f) {
         return Identity();
@@ -16,8 +20,17 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
-           AngleAxis(zDeg, Vector3::Forward());
+    // Yaw * pitch * roll about the unit axes, multiplied out: the same products without the
+    // axis normalising and the terms that are zero.
+    const float hx = xDeg * Maths::Deg2Rad * 0.5f;
+    const float hy = yDeg * Maths::Deg2Rad * 0.5f;
+    const float hz = zDeg * Maths::Deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    const Quaternion yawPitch{cy * sx, sy * cx, -(sy * sx), cy * cx};
+    return {yawPitch.x * cz + yawPitch.y * sz, yawPitch.y * cz - yawPitch.x * sz,
+            yawPitch.w * sz + yawPitch.z * cz, yawPitch.w * cz - yawPitch.z * sz};
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
@@ -54,14 +67,6 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
         q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
     }
     return q.Normalized();
-}
-
-Quaternion Quaternion::Normalized() const {
-    const float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) {
-        return Identity();
-    }
-    return {x / m, y / m, z / m, w / m};
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
@@ -114,17 +119,6 @@ Vector3 Quaternion::EulerAngles() const {
         return deg < 0.0f ? deg + 360.0f : deg;
     };
     return {wrap(pitch * Maths::Rad2Deg), wrap(yaw * Maths::Rad2Deg), wrap(roll * Maths::Rad2Deg)};
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    const Vector3 u{x, y, z};
-    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
 }
 
 } // namespace Tovel::Engine

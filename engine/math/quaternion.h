@@ -2,6 +2,8 @@
 
 #include "engine/math/vector.h"
 
+#include <cmath>
+
 namespace Tovel::Engine {
 
 // Unit rotation. Euler angles are in degrees, applied z, then x, then y (yaw last), which keeps
@@ -26,12 +28,26 @@ struct Quaternion {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
 
-    Quaternion Normalized() const;
+    Quaternion Normalized() const {
+        const float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f) {
+            return Identity();
+        }
+        return {x / m, y / m, z / m, w / m};
+    }
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Vector3 EulerAngles() const;
 
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
+    // Inline: the transforms compose and apply rotations all frame long.
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(Vector3 v) const {
+        const Vector3 u{x, y, z};
+        const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     bool operator==(const Quaternion&) const = default;
 };
 

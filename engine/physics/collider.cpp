@@ -53,7 +53,7 @@ void Collider::RefreshAttachment() {
     for (GameObject* object = &GetGameObject(); object != nullptr && found == nullptr;
          object = object->GetParent()) {
         for (std::size_t i = 0; i < object->GetComponentCount(); ++i) {
-            auto* body = dynamic_cast<Rigidbody*>(&object->GetComponentAt(i));
+            auto* body = object->GetComponentAt(i).As<Rigidbody>();
             if (body != nullptr && body->m_system != nullptr) {
                 found = body;
                 break;

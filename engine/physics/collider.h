@@ -63,6 +63,8 @@ private:
     Quaternion m_syncedRotation;
     Vector3 m_syncedScale;
     int m_syncedLayer = 0;
+    // The transform's world version when the pose above was read from it.
+    std::uint32_t m_syncedVersion = 0;
 };
 
 class SphereCollider final : public Collider {

@@ -54,7 +54,7 @@ void SendToListeners(GameObject& object, TriggerPhase phase, Collider* other) {
         if (component.IsDestroyed() || !component.IsActiveAndEnabled()) {
             continue;
         }
-        auto* listener = dynamic_cast<ITriggerListener*>(&component);
+        auto* listener = component.As<ITriggerListener>();
         if (listener == nullptr) {
             continue;
         }
@@ -106,6 +106,7 @@ void PhysicsSystem::Add(Collider& collider) {
     collider.m_syncedPosition = transform.GetPosition();
     collider.m_syncedRotation = transform.GetRotation();
     collider.m_syncedScale = transform.GetLossyScale();
+    collider.m_syncedVersion = transform.GetWorldVersion();
     collider.m_syncedLayer = collider.GetGameObject().GetLayer();
     m_colliders.push_back(&collider);
 
@@ -184,6 +185,10 @@ void PhysicsSystem::PushPose(Collider& collider) {
         collider.m_syncedLayer = layer;
         m_world.SetColliderLayer(collider.m_id, layer);
     }
+    if (transform.GetWorldVersion() == collider.m_syncedVersion) {
+        return;
+    }
+    collider.m_syncedVersion = transform.GetWorldVersion();
     const Vector3 position = transform.GetPosition();
     const Quaternion rotation = transform.GetRotation();
     const Vector3 scale = transform.GetLossyScale();
@@ -240,6 +245,7 @@ void PhysicsSystem::WriteBackBodies() {
             collider->m_syncedPosition = transform.GetPosition();
             collider->m_syncedRotation = transform.GetRotation();
             collider->m_syncedScale = transform.GetLossyScale();
+            collider->m_syncedVersion = transform.GetWorldVersion();
         }
     }
 }

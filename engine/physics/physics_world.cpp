@@ -47,6 +47,26 @@ std::uint32_t CellHash(int x, int y, int z) {
            (static_cast<std::uint32_t>(z) * 83492791u);
 }
 
+// A scenery cell's key: each coordinate in 21 bits. Cells more than a million cells out share
+// keys with others, which only adds candidates that the exact tests then reject.
+std::uint64_t CellKey(int x, int y, int z) {
+    constexpr std::uint32_t offset = 1u << 20;
+    constexpr std::uint64_t mask = (1u << 21) - 1;
+    return ((static_cast<std::uint32_t>(x) + offset) & mask) << 42 |
+           ((static_cast<std::uint32_t>(y) + offset) & mask) << 21 |
+           ((static_cast<std::uint32_t>(z) + offset) & mask);
+}
+
+bool Contains(const Aabb& outer, const Aabb& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+}
+
+Aabb Inflated(const Aabb& box, float by) {
+    const Vector3 d{by, by, by};
+    return {box.min - d, box.max + d};
+}
+
 Aabb Union(const Aabb& a, const Aabb& b) {
     return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
             {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
@@ -68,6 +88,33 @@ Aabb SweptBounds(const WorldShape& moving, Vector3 direction, float maxDistance)
 
 } // namespace
 
+// The grid cells a box covers, corners included.
+struct PhysicsWorld::CellRange {
+    int x0 = 0;
+    int y0 = 0;
+    int z0 = 0;
+    int x1 = -1;
+    int y1 = -1;
+    int z1 = -1;
+
+    // As a double: the span of a box without bounds does not fit an integer product.
+    double Count() const {
+        return static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) *
+               static_cast<double>(z1 - z0 + 1);
+    }
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y) {
+                for (int z = z0; z <= z1; ++z) {
+                    visit(x, y, z);
+                }
+            }
+        }
+    }
+    bool operator==(const CellRange&) const = default;
+};
+
 struct PhysicsWorld::Collider {
     ColliderShape shape;
     Vector3 position;
@@ -77,7 +124,7 @@ struct PhysicsWorld::Collider {
     bool isTrigger = false;
     bool enabled = true;
     bool alive = false;
-    bool large = false; // spans too many cells this step; tested against everything
+    bool large = false; // a mover spanning too many cells this step; tested against everything
     std::uint64_t userId = 0;
     BodyId body;
     Vector3 bodyLocalPosition;
@@ -115,6 +162,25 @@ struct PhysicsWorld::CellEntry {
     std::uint32_t index;
     std::uint32_t bucket;
     std::uint32_t body; // body slot, or none
+    std::uint8_t layer;
+    bool trigger;
+};
+
+// Where the broadphase keeps a collider, beside the colliders so that the passes over them do not
+// carry it. The slot is its place in the movers or the large scenery; the layer and trigger flag
+// are the scenery's as binned.
+struct PhysicsWorld::Filing {
+    enum class Place : std::uint8_t { Nowhere, Mover, Cells, LargeScenery };
+    Place place = Place::Nowhere;
+    std::uint8_t layer = 0;
+    bool trigger = false;
+    std::uint32_t slot = 0;
+    CellRange cells; // the scenery cells it is binned in
+};
+
+// What the pairing needs of a piece of scenery, kept in its cells so rejecting it stays in cache.
+struct PhysicsWorld::SceneryEntry {
+    std::uint32_t index;
     std::uint8_t layer;
     bool trigger;
 };
@@ -195,6 +261,7 @@ ColliderId PhysicsWorld::AddCollider(ColliderDesc desc) {
     } else {
         index = static_cast<std::uint32_t>(m_colliders.size());
         m_colliders.emplace_back();
+        m_filing.emplace_back();
     }
     Collider& c = m_colliders[index];
     c.shape = desc.shape;
@@ -212,6 +279,7 @@ ColliderId PhysicsWorld::AddCollider(ColliderDesc desc) {
         desc.onTrigger ? std::make_unique<TriggerCallback>(std::move(desc.onTrigger)) : nullptr;
     UpdatePlacement(c);
     UpdateBodyOffset(c);
+    RefreshBroadphase(index);
     ++m_colliderCount;
     return {index, c.generation};
 }
@@ -228,6 +296,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     }
     const std::uint64_t userId = c->userId;
     c->alive = false;
+    RefreshBroadphase(id.index);
     ++c->generation;
     m_freeColliders.push_back(id.index);
     --m_colliderCount;
@@ -289,6 +358,7 @@ void PhysicsWorld::SetColliderPose(ColliderId id, Vector3 position, Quaternion r
         c->scale = scale;
         UpdatePlacement(*c);
         UpdateBodyOffset(*c);
+        RefreshBroadphase(id.index);
     }
 }
 
@@ -296,6 +366,7 @@ void PhysicsWorld::SetColliderShape(ColliderId id, const ColliderShape& shape) {
     if (Collider* c = Find(id)) {
         c->shape = shape;
         UpdatePlacement(*c);
+        RefreshBroadphase(id.index);
     }
 }
 
@@ -303,12 +374,14 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
     assert(layer >= 0 && layer < kLayerCount);
     if (Collider* c = Find(id)) {
         c->layer = layer;
+        RefileScenery(id.index);
     }
 }
 
 void PhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger) {
     if (Collider* c = Find(id)) {
         c->isTrigger = isTrigger;
+        RefileScenery(id.index);
     }
 }
 
@@ -318,6 +391,7 @@ void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled) {
         return;
     }
     c->enabled = enabled;
+    RefreshBroadphase(id.index);
     if (!enabled) {
         DeliveryScope scope(*this);
         EndPairsOf(id, c->userId, c->callback.get());
@@ -339,6 +413,7 @@ void PhysicsWorld::SetColliderBody(ColliderId id, BodyId body) {
     if (Collider* c = Find(id)) {
         c->body = body;
         UpdateBodyOffset(*c);
+        RefreshBroadphase(id.index);
     }
 }
 
@@ -407,9 +482,13 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     b->alive = false;
     ++b->generation;
     m_freeBodies.push_back(id.index);
-    for (Collider& c : m_colliders) {
-        if (c.alive && c.body == id) {
+    // A copy: each detached collider leaves the movers.
+    const std::vector<std::uint32_t> movers = m_movers;
+    for (const std::uint32_t index : movers) {
+        Collider& c = m_colliders[index];
+        if (c.body == id) {
             c.body = {};
+            RefreshBroadphase(index);
         }
     }
 }
@@ -438,8 +517,9 @@ void PhysicsWorld::SetBodyPose(BodyId id, Vector3 position, Quaternion rotation)
     b->position = position;
     b->rotation = rotation;
     b->hasMoveTarget = false;
-    for (Collider& c : m_colliders) {
-        if (c.alive && c.body == id) {
+    for (const std::uint32_t index : m_movers) {
+        Collider& c = m_colliders[index];
+        if (c.body == id) {
             c.position = position + rotation * c.bodyLocalPosition;
             c.rotation = rotation * c.bodyLocalRotation;
             UpdatePlacement(c);
@@ -501,38 +581,174 @@ void PhysicsWorld::TryPair(std::uint32_t a, std::uint32_t b, const int* cell) {
     }
 }
 
+PhysicsWorld::CellRange PhysicsWorld::CellsOf(const Aabb& bounds) const {
+    const float s = m_settings.cellSize;
+    return {CellCoord(bounds.min.x, s), CellCoord(bounds.min.y, s), CellCoord(bounds.min.z, s),
+            CellCoord(bounds.max.x, s), CellCoord(bounds.max.y, s), CellCoord(bounds.max.z, s)};
+}
+
+void PhysicsWorld::RefreshBroadphase(std::uint32_t index) {
+    const Collider& c = m_colliders[index];
+    Filing& f = m_filing[index];
+    using Place = Filing::Place;
+    Place wanted = Place::Nowhere;
+    CellRange cells;
+    if (c.alive && c.body.IsSet()) {
+        wanted = Place::Mover;
+    } else if (c.alive && c.enabled) {
+        cells = CellsOf(c.bounds);
+        wanted =
+            cells.Count() > m_settings.maxCellsPerCollider ? Place::LargeScenery : Place::Cells;
+    }
+    if (wanted == f.place && (wanted != Place::Cells || cells == f.cells)) {
+        return;
+    }
+    switch (f.place) {
+    case Place::Mover:
+        RemoveMover(index);
+        break;
+    case Place::Cells:
+        Unbin(index);
+        break;
+    case Place::LargeScenery: {
+        const std::uint32_t last = m_largeScenery.back();
+        m_largeScenery[f.slot] = last;
+        m_filing[last].slot = f.slot;
+        m_largeScenery.pop_back();
+        break;
+    }
+    case Place::Nowhere:
+        break;
+    }
+    f.place = wanted;
+    m_colliders[index].large = false;
+    switch (wanted) {
+    case Place::Mover:
+        AddMover(index);
+        break;
+    case Place::Cells:
+        f.cells = cells;
+        Bin(index);
+        break;
+    case Place::LargeScenery:
+        f.slot = static_cast<std::uint32_t>(m_largeScenery.size());
+        m_largeScenery.push_back(index);
+        break;
+    case Place::Nowhere:
+        break;
+    }
+}
+
+void PhysicsWorld::RefileScenery(std::uint32_t index) {
+    if (m_filing[index].place == Filing::Place::Cells) {
+        Unbin(index);
+        Bin(index);
+    }
+}
+
+void PhysicsWorld::Bin(std::uint32_t index) {
+    const Collider& c = m_colliders[index];
+    Filing& f = m_filing[index];
+    f.layer = static_cast<std::uint8_t>(c.layer);
+    f.trigger = c.isTrigger;
+    const SceneryEntry entry{index, f.layer, f.trigger};
+    f.cells.ForEach(
+        [&](int x, int y, int z) { m_sceneryCells[CellKey(x, y, z)].push_back(entry); });
+}
+
+void PhysicsWorld::Unbin(std::uint32_t index) {
+    m_filing[index].cells.ForEach([&](int x, int y, int z) {
+        const auto cell = m_sceneryCells.find(CellKey(x, y, z));
+        assert(cell != m_sceneryCells.end());
+        std::vector<SceneryEntry>& list = cell->second;
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [&](const SceneryEntry& e) { return e.index == index; });
+        assert(found != list.end());
+        *found = list.back();
+        list.pop_back();
+        if (list.empty()) {
+            m_sceneryCells.erase(cell);
+        }
+    });
+}
+
+void PhysicsWorld::AddMover(std::uint32_t index) {
+    m_filing[index].slot = static_cast<std::uint32_t>(m_movers.size());
+    m_movers.push_back(index);
+    m_moversInOrder = false;
+}
+
+void PhysicsWorld::RemoveMover(std::uint32_t index) {
+    const std::uint32_t slot = m_filing[index].slot;
+    const std::uint32_t last = m_movers.back();
+    m_movers[slot] = last;
+    m_filing[last].slot = slot;
+    m_movers.pop_back();
+    m_moversInOrder = false;
+}
+
+void PhysicsWorld::OrderMovers() {
+    if (m_moversInOrder) {
+        return;
+    }
+    std::sort(m_movers.begin(), m_movers.end());
+    for (std::uint32_t slot = 0; slot < m_movers.size(); ++slot) {
+        m_filing[m_movers[slot]].slot = slot;
+    }
+    m_moversInOrder = true;
+}
+
 void PhysicsWorld::FindPairs() {
+    OrderMovers();
     m_newPairs.clear();
     m_cells.clear();
     m_large.clear();
-    const float s = m_settings.cellSize;
-    for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+    // Only what moves is binned here; the scenery waits in its cells. Two pieces of scenery
+    // never report, so every pair has a mover in it. When a good share of the colliders move,
+    // though, sorting the scenery's cells in with theirs costs less than looking up each of
+    // their cells in the scenery's.
+    const bool withScenery = m_movers.size() * 4 >= m_colliderCount;
+    if (withScenery) {
+        for (std::uint32_t i = 0; i < m_filing.size(); ++i) {
+            const Filing& f = m_filing[i];
+            if (f.place == Filing::Place::Cells) {
+                f.cells.ForEach([&](int x, int y, int z) {
+                    m_cells.push_back({x, y, z, i, 0, kNoBody, f.layer, f.trigger});
+                });
+            }
+        }
+    }
+    for (const std::uint32_t i : m_movers) {
         Collider& c = m_colliders[i];
         c.large = false;
-        if (!c.alive || !c.enabled) {
+        if (!c.enabled) {
             continue;
         }
-        const int x0 = CellCoord(c.bounds.min.x, s);
-        const int y0 = CellCoord(c.bounds.min.y, s);
-        const int z0 = CellCoord(c.bounds.min.z, s);
-        const int x1 = CellCoord(c.bounds.max.x, s);
-        const int y1 = CellCoord(c.bounds.max.y, s);
-        const int z1 = CellCoord(c.bounds.max.z, s);
-        const std::int64_t count = std::int64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1);
-        if (count > m_settings.maxCellsPerCollider) {
+        const CellRange cells = CellsOf(c.bounds);
+        if (cells.Count() > m_settings.maxCellsPerCollider) {
             c.large = true;
             m_large.push_back(i);
             continue;
         }
-        const std::uint32_t body = c.body.IsSet() ? c.body.index : kNoBody;
+        const std::uint32_t body = c.body.index;
         const auto layer = static_cast<std::uint8_t>(c.layer);
-        for (int x = x0; x <= x1; ++x) {
-            for (int y = y0; y <= y1; ++y) {
-                for (int z = z0; z <= z1; ++z) {
-                    m_cells.push_back({x, y, z, i, 0, body, layer, c.isTrigger});
+        cells.ForEach([&](int x, int y, int z) {
+            m_cells.push_back({x, y, z, i, 0, body, layer, c.isTrigger});
+            if (withScenery) {
+                return;
+            }
+            const auto scenery = m_sceneryCells.find(CellKey(x, y, z));
+            if (scenery == m_sceneryCells.end()) {
+                return;
+            }
+            const int cell[3] = {x, y, z};
+            for (const SceneryEntry& other : scenery->second) {
+                if (Reports(c.isTrigger, body, other.trigger, kNoBody) &&
+                    GetLayerCollision(layer, other.layer)) {
+                    TryPair(std::min(i, other.index), std::max(i, other.index), cell);
                 }
             }
-        }
+        });
     }
 
     // Counting sort of the cell entries into hash buckets: linear in the number of entries.
@@ -577,6 +793,7 @@ void PhysicsWorld::FindPairs() {
         runStart = runEnd;
     }
 
+    // A large mover against everything (another large mover only once)...
     for (const std::uint32_t l : m_large) {
         for (std::uint32_t j = 0; j < m_colliders.size(); ++j) {
             const Collider& c = m_colliders[j];
@@ -587,7 +804,64 @@ void PhysicsWorld::FindPairs() {
             TryPair(std::min(l, j), std::max(l, j), nullptr);
         }
     }
+    // ...and large scenery against the other movers.
+    for (const std::uint32_t l : m_largeScenery) {
+        for (const std::uint32_t j : m_movers) {
+            const Collider& c = m_colliders[j];
+            if (!c.enabled || c.large || !CanPair(m_colliders[l], c)) {
+                continue;
+            }
+            TryPair(std::min(l, j), std::max(l, j), nullptr);
+        }
+    }
     std::sort(m_newPairs.begin(), m_newPairs.end());
+}
+
+bool PhysicsWorld::Candidates(const Aabb& bounds, std::vector<std::uint32_t>& out) const {
+    out.clear();
+    const CellRange cells = CellsOf(bounds);
+    // A cell costs a hash lookup and the candidates a sort: the cells pay only when they are
+    // few against the colliders tested otherwise.
+    if (!(cells.Count() * 32.0 <= static_cast<double>(m_colliders.size()))) {
+        return false;
+    }
+    if (m_seenBy.size() < m_colliders.size()) {
+        m_seenBy.resize(m_colliders.size(), 0);
+    }
+    if (++m_queryNumber == 0) {
+        std::fill(m_seenBy.begin(), m_seenBy.end(), 0);
+        m_queryNumber = 1;
+    }
+    cells.ForEach([&](int x, int y, int z) {
+        const auto scenery = m_sceneryCells.find(CellKey(x, y, z));
+        if (scenery == m_sceneryCells.end()) {
+            return;
+        }
+        for (const SceneryEntry& entry : scenery->second) {
+            if (m_seenBy[entry.index] != m_queryNumber) {
+                m_seenBy[entry.index] = m_queryNumber;
+                out.push_back(entry.index);
+            }
+        }
+    });
+    out.insert(out.end(), m_movers.begin(), m_movers.end());
+    out.insert(out.end(), m_largeScenery.begin(), m_largeScenery.end());
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
+template <typename Visit>
+void PhysicsWorld::ForEachCandidate(const Aabb& bounds, std::vector<std::uint32_t>& scratch,
+                                    Visit&& visit) const {
+    if (Candidates(bounds, scratch)) {
+        for (const std::uint32_t i : scratch) {
+            visit(i);
+        }
+        return;
+    }
+    for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+        visit(i);
+    }
 }
 
 bool PhysicsWorld::PairActive(std::uint32_t a, std::uint32_t b) const {
@@ -601,6 +875,7 @@ void PhysicsWorld::Step(float fixedDelta) {
 
 void PhysicsWorld::MoveBodies(float fixedDelta) {
     assert(!m_stepping && "bodies moved from a trigger callback");
+    OrderMovers();
     for (Body& b : m_bodies) {
         if (!b.alive) {
             continue;
@@ -608,10 +883,8 @@ void PhysicsWorld::MoveBodies(float fixedDelta) {
         b.position = b.hasMoveTarget ? b.moveTarget : b.position + b.velocity * fixedDelta;
         b.hasMoveTarget = false;
     }
-    for (Collider& c : m_colliders) {
-        if (!c.alive || !c.body.IsSet()) {
-            continue;
-        }
+    for (const std::uint32_t index : m_movers) {
+        Collider& c = m_colliders[index];
         const Body& b = m_bodies[c.body.index];
         c.position = b.position + b.rotation * c.bodyLocalPosition;
         c.rotation = b.rotation * c.bodyLocalRotation;
@@ -681,17 +954,17 @@ std::optional<RaycastHit> PhysicsWorld::Cast(const WorldShape& moving, Vector3 d
     }
     const Aabb swept = SweptBounds(moving, dir, maxDistance);
     std::optional<RaycastHit> best;
-    for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+    ForEachCandidate(swept, m_queryCandidates, [&](std::uint32_t i) {
         const Collider& c = m_colliders[i];
         if (!Accepts(c, mask, triggers) || !swept.Overlaps(c.bounds)) {
-            continue;
+            return;
         }
         const float limit = best ? best->distance : maxDistance;
         const PhysicsGeometry::SweepResult r = PhysicsGeometry::Sweep(moving, dir, limit, c.placed);
         if (r.hit && (!best || r.distance < best->distance)) {
             best = RaycastHit{{i, c.generation}, c.userId, r.point, r.normal, r.distance};
         }
-    }
+    });
     return best;
 }
 
@@ -718,17 +991,17 @@ std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float ma
     }
     const WorldShape ray = WorldShape::Segment(origin, origin, 0.0f);
     const Aabb swept = SweptBounds(ray, dir, maxDistance);
-    for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+    ForEachCandidate(swept, m_queryCandidates, [&](std::uint32_t i) {
         const Collider& c = m_colliders[i];
         if (!Accepts(c, mask, triggers) || !swept.Overlaps(c.bounds)) {
-            continue;
+            return;
         }
         const PhysicsGeometry::SweepResult r =
             PhysicsGeometry::Sweep(ray, dir, maxDistance, c.placed);
         if (r.hit) {
             hits.push_back({{i, c.generation}, c.userId, r.point, r.normal, r.distance});
         }
-    }
+    });
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance < b.distance;
     });
@@ -741,13 +1014,13 @@ std::size_t PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask 
     out.clear();
     const WorldShape sphere = WorldShape::Segment(center, center, std::max(0.0f, radius));
     const Aabb bounds = sphere.Bounds();
-    for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+    ForEachCandidate(bounds, m_queryCandidates, [&](std::uint32_t i) {
         const Collider& c = m_colliders[i];
         if (Accepts(c, mask, triggers) && bounds.Overlaps(c.bounds) &&
             PhysicsGeometry::Overlap(sphere, c.placed)) {
             out.push_back({i, c.generation});
         }
-    }
+    });
     return out.size();
 }
 
@@ -769,10 +1042,30 @@ CharacterMoveResult PhysicsWorld::MoveCharacter(const CharacterCapsule& capsule,
     CharacterMoveResult result;
     Vector3 pos = capsule.position;
 
-    // Out of anything the capsule starts inside, along the shortest way out.
+    // Out of anything the capsule starts inside, along the shortest way out. Slots in ascending
+    // order, from the candidates around the capsule, looked up again whenever a push takes it
+    // out of the area they were looked up for.
+    const float margin = radius + skin;
     for (int pass = 0; pass < 3; ++pass) {
         bool pushed = false;
-        for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+        Aabb area = Inflated(shapeAt(pos).Bounds(), margin);
+        bool everyCollider = !Candidates(area, m_moveCandidates);
+        std::size_t cursor = 0;
+        std::uint32_t from = 0;
+        while (true) {
+            std::uint32_t i;
+            if (everyCollider) {
+                if (from >= m_colliders.size()) {
+                    break;
+                }
+                i = from;
+            } else {
+                if (cursor >= m_moveCandidates.size()) {
+                    break;
+                }
+                i = m_moveCandidates[cursor++];
+            }
+            from = i + 1;
             const Collider& c = m_colliders[i];
             const WorldShape body = shapeAt(pos);
             if (!solid(i) || !body.Bounds().Overlaps(c.bounds)) {
@@ -814,6 +1107,13 @@ CharacterMoveResult PhysicsWorld::MoveCharacter(const CharacterCapsule& capsule,
             pushed = true;
             result.collided = true;
             result.lastNormal = n;
+            if (!everyCollider && !Contains(area, shapeAt(pos).Bounds())) {
+                area = Inflated(shapeAt(pos).Bounds(), margin);
+                everyCollider = !Candidates(area, m_moveCandidates);
+                cursor = static_cast<std::size_t>(
+                    std::lower_bound(m_moveCandidates.begin(), m_moveCandidates.end(), from) -
+                    m_moveCandidates.begin());
+            }
         }
         if (!pushed) {
             break;
@@ -833,10 +1133,10 @@ CharacterMoveResult PhysicsWorld::MoveCharacter(const CharacterCapsule& capsule,
         float bestDistance = distance;
         Vector3 bestNormal;
         bool hit = false;
-        for (std::uint32_t i = 0; i < m_colliders.size(); ++i) {
+        ForEachCandidate(swept, m_moveCandidates, [&](std::uint32_t i) {
             const Collider& c = m_colliders[i];
             if (!solid(i) || !swept.Overlaps(c.bounds)) {
-                continue;
+                return;
             }
             const PhysicsGeometry::SweepResult r =
                 PhysicsGeometry::Sweep(body, dir, bestDistance, c.placed);
@@ -850,7 +1150,7 @@ CharacterMoveResult PhysicsWorld::MoveCharacter(const CharacterCapsule& capsule,
                 bestNormal = r.normal;
                 hit = true;
             }
-        }
+        });
         if (!hit) {
             pos += remaining;
             break;

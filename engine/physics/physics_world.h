@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovel::Engine {
@@ -94,8 +95,14 @@ struct PhysicsSettings {
 // on the first step it no longer does. Disabling or removing a collider delivers Leave at once
 // to it and to each partner. Callbacks may add, remove, enable, disable and move colliders; an
 // event whose pair ended earlier in the same delivery is skipped (so a side whose Enter came
-// after such a removal hears only the Leave). Queries test every collider against its cached
-// bounds; only the step uses the grid.
+// after such a removal hears only the Leave).
+//
+// Broadphase: scenery (colliders on no body) is binned into a grid of cells when it is added,
+// moved, reshaped, enabled or disabled, and stays binned otherwise; each step bins only the
+// colliders on bodies and pairs them with each other and with the scenery of their cells. Queries
+// whose bounds cover few cells look in those cells too (plus the colliders on bodies and the
+// scenery too large for cells); longer ones test every collider. Either way the answer, and the
+// order of hits, is the same as testing every collider.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(PhysicsSettings settings = {});
@@ -181,6 +188,9 @@ private:
     struct Body;
     struct PendingEvent;
     struct CellEntry;
+    struct CellRange;
+    struct SceneryEntry;
+    struct Filing;
     class DeliveryScope;
 
     Collider* Find(ColliderId id);
@@ -189,6 +199,26 @@ private:
     const Body* Find(BodyId id) const;
     void UpdatePlacement(Collider& c);
     void UpdateBodyOffset(Collider& c);
+    CellRange CellsOf(const Aabb& bounds) const;
+    // Files the collider where the broadphase looks for it after any change of its state, place,
+    // shape or body: in the mover list, in the scenery cells, or nowhere.
+    void RefreshBroadphase(std::uint32_t index);
+    // Writes a binned collider's layer and trigger flag anew into its cells.
+    void RefileScenery(std::uint32_t index);
+    void Bin(std::uint32_t index);
+    void Unbin(std::uint32_t index);
+    void AddMover(std::uint32_t index);
+    void RemoveMover(std::uint32_t index);
+    // Sorts the movers by slot after adds and removes, so the passes over them walk the
+    // colliders in memory order.
+    void OrderMovers();
+    // Slots of the colliders that may touch the bounds, ascending; false (and nothing) when the
+    // bounds cover so many cells that testing every collider is cheaper.
+    bool Candidates(const Aabb& bounds, std::vector<std::uint32_t>& out) const;
+    // Calls visit(slot) in ascending slot order for every collider that may touch the bounds.
+    template <typename Visit>
+    void ForEachCandidate(const Aabb& bounds, std::vector<std::uint32_t>& scratch,
+                          Visit&& visit) const;
     bool CanPair(const Collider& a, const Collider& b) const;
     // Records the pair when it overlaps; the caller has checked that it may report.
     void TryPair(std::uint32_t a, std::uint32_t b, const int* cell);
@@ -217,7 +247,22 @@ private:
     std::vector<CellEntry> m_cells;
     std::vector<CellEntry> m_sortedCells;
     std::vector<std::uint32_t> m_bucketStart;
+    // Movers too large for cells this step.
     std::vector<std::uint32_t> m_large;
+
+    // By collider slot.
+    std::vector<Filing> m_filing;
+    // Colliders on bodies (enabled or not).
+    std::vector<std::uint32_t> m_movers;
+    bool m_moversInOrder = true;
+    // Enabled scenery by cell, and the scenery too large for cells.
+    std::unordered_map<std::uint64_t, std::vector<SceneryEntry>> m_sceneryCells;
+    std::vector<std::uint32_t> m_largeScenery;
+    // Queries: which slots the current one has seen (by query number), and the candidates.
+    mutable std::vector<std::uint32_t> m_seenBy;
+    mutable std::uint32_t m_queryNumber = 0;
+    mutable std::vector<std::uint32_t> m_queryCandidates;
+    mutable std::vector<std::uint32_t> m_moveCandidates;
 
     // Callbacks of removed colliders wait here until no delivery is running, so a callback that
     // removes its own collider finishes safely.

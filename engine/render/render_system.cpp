@@ -15,19 +15,6 @@
 namespace Tovel::Engine {
 namespace {
 
-// Composes the local matrices up the parent chain, so rotated parents with non-uniform scale
-// place their children exactly.
-Matrix4 LocalToWorld(const GameObject& object) {
-    const Transform& t = object.GetTransform();
-    Matrix4 world = Matrix4::TRS(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
-    for (const GameObject* parent = object.GetParent(); parent != nullptr;
-         parent = parent->GetParent()) {
-        const Transform& p = parent->GetTransform();
-        world = Matrix4::TRS(p.GetLocalPosition(), p.GetLocalRotation(), p.GetLocalScale()) * world;
-    }
-    return world;
-}
-
 void Mix(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
 }
@@ -202,7 +189,7 @@ void RenderSystem::BuildFrame() {
         if (group.members.size() == 1 || key.material.transparent) {
             for (const MeshRenderer* renderer : group.members) {
                 frame.meshes.push_back({key.mesh, key.material,
-                                        LocalToWorld(renderer->GetGameObject()),
+                                        renderer->GetTransform().GetLocalToWorldMatrix(),
                                         renderer->GetProperties(), key.castShadows});
             }
             continue;
@@ -217,7 +204,7 @@ void RenderSystem::BuildFrame() {
         batch.transforms.clear();
         batch.properties.clear();
         for (const MeshRenderer* renderer : group.members) {
-            batch.transforms.push_back(LocalToWorld(renderer->GetGameObject()));
+            batch.transforms.push_back(renderer->GetTransform().GetLocalToWorldMatrix());
             batch.properties.push_back(renderer->GetProperties());
         }
     }

@@ -37,6 +37,7 @@ Vector3 HoseRope::EndPosition(const Handle<GameObject>& target) const {
 void HoseRope::ResetRope() {
     m_rope.Reset(EndPosition(m_startTarget), EndPosition(m_endTarget));
     m_laid = true;
+    m_stale = false;
 }
 
 std::span<const Vector3> HoseRope::GetPoints() const {
@@ -61,12 +62,23 @@ void HoseRope::Advance(float deltaTime) {
         ResetRope();
         return;
     }
+    if (!GetEngine().IsRenderingEnabled()) {
+        m_stale = true;
+        return;
+    }
+    if (m_stale) {
+        ResetRope();
+        return;
+    }
     m_rope.SetEnds(EndPosition(m_startTarget), EndPosition(m_endTarget));
     m_rope.Step(deltaTime);
 }
 
 void HoseRope::OnEnable() {
     m_frameConnection = RenderSystem::Of(GetEngine()).onBuildFrame.Connect([this](RenderFrame& f) {
+        if (m_stale) {
+            ResetRope();
+        }
         if (m_laid) {
             FillDraw(f.ropes.emplace_back());
         }

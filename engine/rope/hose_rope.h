@@ -19,7 +19,9 @@ enum class RopeStepMode { FixedStep, PerFrame };
 // A rope whose two ends follow two transforms (the hose from the source to the hand). It is
 // laid straight between them at its first step, so the ends can be set after the component is
 // added; an unset or destroyed end follows this object. Steps at the fixed step or once per
-// frame on scaled time.
+// frame on scaled time, but only while the engine draws: nothing else reads the points, so a
+// headless run skips the simulation, and the first frame drawn after skipped steps lays the rope
+// straight between the ends again before it moves on.
 class HoseRope final : public Component {
 public:
     explicit HoseRope(RopeSettings settings = {}, RopeStepMode mode = RopeStepMode::FixedStep);
@@ -61,6 +63,8 @@ private:
     Handle<GameObject> m_startTarget;
     Handle<GameObject> m_endTarget;
     bool m_laid = false;
+    // Steps were skipped while nothing drew; the points no longer follow the ends.
+    bool m_stale = false;
     // Draws the rope into each frame while enabled.
     Connection m_frameConnection;
 };

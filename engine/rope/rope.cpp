@@ -71,30 +71,34 @@ void Rope::Step(float deltaTime) {
     m_points[last] = m_previous[last] = m_end;
 
     const float segment = SegmentLength();
+    // How far the segment from point i is off its length, along it; false when its points meet.
+    const auto offBy = [&](std::size_t i, Vector3& correction) {
+        const Vector3 d = m_points[i + 1] - m_points[i];
+        const float length = d.Magnitude();
+        if (length < 1e-7f) {
+            return false;
+        }
+        correction = d * ((length - segment) / length);
+        return true;
+    };
+    // With both ends pinned on one segment there is nothing to move.
+    if (last < 2) {
+        return;
+    }
+    Vector3 correction;
     for (int pass = 0; pass < m_settings.iterations; ++pass) {
-        for (std::size_t i = 0; i < last; ++i) {
-            Vector3& a = m_points[i];
-            Vector3& b = m_points[i + 1];
-            const Vector3 d = b - a;
-            const float length = d.Magnitude();
-            if (length < 1e-7f) {
-                continue;
+        // Pinned ends do not move: a free point next to one takes the whole correction.
+        if (offBy(0, correction)) {
+            m_points[1] -= correction;
+        }
+        for (std::size_t i = 1; i + 1 < last; ++i) {
+            if (offBy(i, correction)) {
+                m_points[i] += correction * 0.5f;
+                m_points[i + 1] -= correction * 0.5f;
             }
-            const Vector3 correction = d * ((length - segment) / length);
-            // Pinned ends do not move; a free point next to one takes the whole correction.
-            const bool aPinned = i == 0;
-            const bool bPinned = i + 1 == last;
-            if (aPinned && bPinned) {
-                continue;
-            }
-            if (aPinned) {
-                b -= correction;
-            } else if (bPinned) {
-                a += correction;
-            } else {
-                a += correction * 0.5f;
-                b -= correction * 0.5f;
-            }
+        }
+        if (offBy(last - 1, correction)) {
+            m_points[last - 1] += correction;
         }
         KeepAboveGround();
     }

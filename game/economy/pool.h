@@ -22,6 +22,12 @@ public:
     virtual ~IPooledElement() = default;
     virtual void OnElementWasTakenFromPool() = 0;
     virtual void OnElementWasPutInPool() = 0;
+
+private:
+    template <typename, typename>
+    friend class Pool;
+    // Its place in the handed-out list of the pool, so giving it back finds it at once.
+    std::size_t m_poolSlot = 0;
 };
 
 // Called with a piece's currency when the piece will not finish its flight: sent home before it
@@ -74,7 +80,7 @@ public:
         if (!this->IsInstance()) {
             return;
         }
-        IncreasePool(m_poolStartSize - static_cast<std::int32_t>(m_availableElements.size()));
+        IncreasePool(m_poolStartSize - static_cast<std::int32_t>(AvailableCount()));
         // Travel to another world sends every piece home at once, without its arrival callback.
         m_hideAll = GameManager::hideAllPooledElements.Connect([this] { HideAllElements(); });
         if constexpr (SettlesInFlight<TElement>) {
@@ -86,24 +92,23 @@ public:
     // The first reserve element, under the given parent (the pool without one), active. None
     // when the reserve is empty and may not grow.
     TElement* GetElement(Engine::GameObject* transformParent) {
-        Prune(m_availableElements);
-        if (m_availableElements.empty()) {
+        TElement* element = TakeAvailable();
+        if (element == nullptr) {
             if (!m_autoResize) {
                 return nullptr;
             }
             IncreasePool(m_autoResizeAmount);
-            if (m_availableElements.empty()) {
+            element = TakeAvailable();
+            if (element == nullptr) {
                 return nullptr;
             }
         }
-        TElement* element = m_availableElements.front().Get();
-        m_availableElements.erase(m_availableElements.begin());
         element->OnElementWasTakenFromPool();
         Engine::GameObject& object = element->GetGameObject();
         object.SetParent(transformParent != nullptr ? transformParent : &this->GetGameObject(),
                          true);
         object.SetActive(true);
-        m_activeElements.push_back(element);
+        AddActive(*element);
         return element;
     }
 
@@ -115,12 +120,13 @@ public:
         if (element == nullptr) {
             return false;
         }
-        const auto it = std::find(m_activeElements.begin(), m_activeElements.end(),
-                                  Engine::Handle<TElement>(element));
-        if (it == m_activeElements.end()) {
+        const std::size_t slot = element->m_poolSlot;
+        if (slot >= m_activeElements.size() ||
+            m_activeElements[slot] != Engine::Handle<TElement>(element)) {
             return false;
         }
-        m_activeElements.erase(it);
+        m_activeElements[slot] = {};
+        --m_activeCount;
         element->OnElementWasPutInPool();
         Engine::GameObject& object = element->GetGameObject();
         object.SetParent(&this->GetGameObject(), true);
@@ -129,12 +135,25 @@ public:
         return true;
     }
 
+    // Every handed-out element back, in the order they were handed out; elements that died
+    // under other parents are forgotten.
     void HideAllElements() {
-        Prune(m_activeElements);
-        while (!m_activeElements.empty()) {
-            HideElement(m_activeElements.front().Get());
-            Prune(m_activeElements);
+        m_hidingAll = true;
+        // Indexed: a hook may hand out another element, which is hidden in its turn.
+        for (std::size_t i = 0; i < m_activeElements.size(); ++i) {
+            const Engine::Handle<TElement> handle = m_activeElements[i];
+            if (handle == Engine::Handle<TElement>()) {
+                continue;
+            }
+            if (TElement* element = handle.Get()) {
+                HideElement(element);
+            } else {
+                m_activeElements[i] = {};
+                --m_activeCount;
+            }
         }
+        m_activeElements.clear();
+        m_hidingAll = false;
     }
 
     // Every piece in flight pays what it owes now and flies on without calling back.
@@ -167,20 +186,62 @@ public:
         }
     }
 
-    std::size_t AvailableCount() const { return m_availableElements.size(); }
-    std::size_t ActiveCount() const { return m_activeElements.size(); }
+    // The reserve, counting elements destroyed in it until a take reaches them.
+    std::size_t AvailableCount() const { return m_availableElements.size() - m_availableFirst; }
+    // Handed out and not given back, counting elements that died under other parents.
+    std::size_t ActiveCount() const { return m_activeCount; }
 
 protected:
     Pool() = default;
 
 private:
-    // Elements handed out go under other parents and may die with them.
-    static void Prune(std::vector<Engine::Handle<TElement>>& elements) {
-        std::erase_if(elements, [](const Engine::Handle<TElement>& e) { return !e; });
+    // The reserve is taken from the front and refilled at the back, so the element that waited
+    // longest goes out first; taken places are dropped in bulk once they are half the list.
+    TElement* TakeAvailable() {
+        TElement* element = nullptr;
+        while (element == nullptr && m_availableFirst < m_availableElements.size()) {
+            element = m_availableElements[m_availableFirst++].Get();
+        }
+        if (m_availableFirst >= MinCompaction &&
+            m_availableFirst * 2 >= m_availableElements.size()) {
+            m_availableElements.erase(m_availableElements.begin(),
+                                      m_availableElements.begin() +
+                                          static_cast<std::ptrdiff_t>(m_availableFirst));
+            m_availableFirst = 0;
+        }
+        return element;
     }
 
+    // Given-back places are empty handles, dropped in bulk once they are half the list (never
+    // while all are being hidden, which walks the list by index).
+    void AddActive(TElement& element) {
+        const std::size_t holes = m_activeElements.size() - m_activeCount;
+        if (!m_hidingAll && holes >= MinCompaction && holes * 2 >= m_activeElements.size()) {
+            std::size_t kept = 0;
+            for (const Engine::Handle<TElement>& handle : m_activeElements) {
+                if (handle == Engine::Handle<TElement>()) {
+                    continue;
+                }
+                if (TElement* live = handle.Get()) {
+                    live->m_poolSlot = kept;
+                }
+                m_activeElements[kept++] = handle;
+            }
+            m_activeElements.resize(kept);
+        }
+        element.m_poolSlot = m_activeElements.size();
+        m_activeElements.push_back(element);
+        ++m_activeCount;
+    }
+
+    static constexpr std::size_t MinCompaction = 32;
+
     std::vector<Engine::Handle<TElement>> m_availableElements;
+    std::size_t m_availableFirst = 0;
+    // In the order handed out, with empty handles where elements were given back.
     std::vector<Engine::Handle<TElement>> m_activeElements;
+    std::size_t m_activeCount = 0;
+    bool m_hidingAll = false;
     Engine::Connection m_hideAll;
     Engine::Connection m_settle;
 };

@@ -4,7 +4,11 @@
 namespace Tovel::Engine {
 namespace {
 
-class HoseRopeTest : public Testing::EngineFixture {};
+// Drawn frames: only then does the rope move.
+class HoseRopeTest : public Testing::EngineFixture {
+protected:
+    HoseRopeTest() { GetEngine().SetRenderingEnabled(true); }
+};
 
 TEST_F(HoseRopeTest, EndsFollowTheirTransformsAtTheFixedStep) {
     GameObject& source = GetEngine().CreateGameObject("Source");
@@ -51,6 +55,36 @@ TEST_F(HoseRopeTest, EndsFollowTheirTransformsAtTheFixedStep) {
     Advance(0.5);
     EXPECT_EQ(rope.GetEndTarget(), nullptr);
     EXPECT_EQ(rope.GetPoints().back(), (Vector3{0, 0, 0}));
+}
+
+TEST_F(HoseRopeTest, HeadlessItRestsAndTheFirstDrawnFrameLaysItAfresh) {
+    GetEngine().SetRenderingEnabled(false);
+    GameObject& source = GetEngine().CreateGameObject("Source");
+    GameObject& hand = GetEngine().CreateGameObject("Hand");
+    hand.GetTransform().SetPosition({4, 0, 0});
+    RopeSettings settings;
+    settings.segmentCount = 8;
+    settings.stretchScale = 2.0f;
+    HoseRope& rope = source.AddComponent<HoseRope>(settings);
+    rope.SetEndTarget(&hand.GetTransform());
+    Advance(2.0);
+    ASSERT_EQ(rope.GetPoints().size(), 9u) << "laid at its first step all the same";
+    for (const Vector3& point : rope.GetPoints()) {
+        EXPECT_EQ(point.y, 0.0f) << "nothing drew it, so it did not sag";
+    }
+
+    hand.GetTransform().SetPosition({6, 0, 0});
+    Advance(1.0);
+    EXPECT_EQ(rope.GetPoints().back(), (Vector3{4, 0, 0})) << "its ends wait too";
+
+    // Drawn again: laid straight between where the ends are now before it moves on.
+    GetEngine().SetRenderingEnabled(true);
+    Step();
+    EXPECT_EQ(rope.GetPoints().front(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(rope.GetPoints().back(), (Vector3{6, 0, 0}));
+    Advance(3.0);
+    EXPECT_LT(rope.GetPoints()[4].y, -1.0f) << "slack hangs";
+    EXPECT_NEAR(rope.GetRope().CurrentLength(), rope.GetRope().RestLength(), 0.05f);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/economy/world_to_ui_flying_currency_pool.h"
 #include "tests/support/game_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -97,6 +98,63 @@ TEST_F(FlyingCurrencyTest, AFixedPoolRunsDryAndAnElementDestroyedWithItsParentIs
     pool.HideAllElements();
     EXPECT_EQ(pool.ActiveCount(), 0u);
     EXPECT_EQ(pool.AvailableCount(), 0u);
+}
+
+TEST_F(FlyingCurrencyTest, TheReserveHandsOutWhatWaitedLongestAndHideAllGoesInHandOutOrder) {
+    auto& pool = MakePool<WorldCurrencyDropPool, WorldCurrencyDrop>(3, true);
+    std::vector<WorldCurrencyDrop*> reserve;
+    for (std::size_t i = 0; i < 3; ++i) {
+        reserve.push_back(pool.GetGameObject().GetChild(i).GetComponent<WorldCurrencyDrop>());
+    }
+    WorldCurrencyDrop* a = pool.GetElement(nullptr);
+    WorldCurrencyDrop* b = pool.GetElement(nullptr);
+    EXPECT_EQ(a, reserve[0]);
+    EXPECT_EQ(b, reserve[1]);
+    EXPECT_TRUE(pool.HideElement(b));
+    EXPECT_TRUE(pool.HideElement(a));
+    EXPECT_EQ(pool.GetElement(nullptr), reserve[2]) << "never handed out, waited longest";
+    EXPECT_EQ(pool.GetElement(nullptr), b) << "then in the order they came back";
+    EXPECT_EQ(pool.GetElement(nullptr), a);
+
+    // Hundreds handed out and most given back in a scattered order: every given-back one is
+    // refused a second time, and every one still out comes back, in the order handed out.
+    std::vector<WorldCurrencyDrop*> out;
+    for (int i = 0; i < 300; ++i) {
+        out.push_back(pool.GetElement(nullptr));
+        ASSERT_NE(out.back(), nullptr);
+    }
+    std::vector<WorldCurrencyDrop*> stillOut;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i % 5 == 2) {
+            stillOut.push_back(out[i]);
+        } else {
+            EXPECT_TRUE(pool.HideElement(out[i]));
+        }
+    }
+    for (int i = 0; i < 40; ++i) { // takes again, reusing what came back
+        stillOut.push_back(pool.GetElement(nullptr));
+    }
+    for (std::size_t i = 0; i < out.size(); i += 7) {
+        if (i % 5 != 2 && std::find(stillOut.begin(), stillOut.end(), out[i]) == stillOut.end()) {
+            EXPECT_FALSE(pool.HideElement(out[i]));
+        }
+    }
+    EXPECT_EQ(pool.ActiveCount(), stillOut.size() + 3);
+    ASSERT_TRUE(pool.HideElement(a));
+    ASSERT_TRUE(pool.HideElement(b));
+    ASSERT_TRUE(pool.HideElement(reserve[2]));
+    const std::size_t reserveBefore = pool.AvailableCount();
+    pool.HideAllElements();
+    EXPECT_EQ(pool.ActiveCount(), 0u);
+    ASSERT_EQ(pool.AvailableCount(), reserveBefore + stillOut.size());
+    // Back in the order handed out: the next takes go through the older reserve first, then
+    // meet them in that order.
+    for (std::size_t i = 0; i < reserveBefore; ++i) {
+        pool.GetElement(nullptr);
+    }
+    for (WorldCurrencyDrop* expected : stillOut) {
+        EXPECT_EQ(pool.GetElement(nullptr), expected);
+    }
 }
 
 TEST_F(FlyingCurrencyTest, ATemplateWithoutThePooledElementIsRefused) {
