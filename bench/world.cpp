@@ -183,8 +183,9 @@ BENCHMARK(BM_StressWorldFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// World 0 with that many small stones scattered over its ground, far more than any authored
-// world: the frame should grow with what is near the player, not with the square of the stones.
+// World 0 with that many obstacles in all, small stones scattered over its ground, up to as many
+// as a layout may hold: the frame should grow with what is near the player, not with the square
+// of the stones.
 // The refill pad goes beyond the walls, so a walker knocked about by the stones never stops
 // the jet.
 nlohmann::json ObstacleLayout(std::int64_t count) {
@@ -197,7 +198,7 @@ nlohmann::json ObstacleLayout(std::int64_t count) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     };
-    for (std::int64_t i = 0; i < count; ++i) {
+    while (static_cast<std::int64_t>(layout["obstacles"].size()) < count) {
         layout["obstacles"].push_back({{"shape", "box"},
                                        {"center", {next() * half, 0.3f, next() * half}},
                                        {"size", {0.3f, 0.6f, 0.3f}}});
@@ -211,8 +212,7 @@ void BM_WorldFrameWithObstacles(benchmark::State& state) {
 BENCHMARK(BM_WorldFrameWithObstacles)
     ->Arg(500)
     ->Arg(2000)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->Arg(static_cast<std::int64_t>(Tovel::LevelLayout::SceneryLimit))
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
