@@ -4,6 +4,8 @@
 #include "game/data/game_assets_loader.h"
 #include "game/data/upgrade_asset.h"
 
+#include <algorithm>
+
 namespace Tovel {
 
 namespace {
@@ -14,11 +16,13 @@ std::string MissingContent(const GameAssets& assets) {
     if (assets.GetCurrencyAsset("Soft") == nullptr) {
         return "currency \"Soft\" (" + std::string(GameAssetsLoader::CurrenciesFile) + ")";
     }
-    if (assets.levels().empty()) {
+    // Bad worlds and visuals keep their place, marked unusable: the game needs a usable one.
+    if (!assets.FirstUsableLevel()) {
         return "level (" + std::string(GameAssetsLoader::LevelsFile) + ", gameLevels)";
     }
     // Every plant of a field shows one.
-    if (assets.plantVisuals.empty()) {
+    if (std::none_of(assets.plantVisuals.begin(), assets.plantVisuals.end(),
+                     [](const auto& visual) { return visual->usable; })) {
         return "plant visual (" + std::string(GameAssetsLoader::PlantsFile) + ", plantVisuals)";
     }
     for (const EnumEntry<UnlockableContentType>& type : kUnlockableContentTypeNames) {
@@ -31,7 +35,8 @@ std::string MissingContent(const GameAssets& assets) {
 }
 
 LevelLayout CheckedLayout(const std::filesystem::path& folder, const LevelAsset& level) {
-    // A level always has its three hose upgrades; the loader drops one without them.
+    // A usable level always has its three hose upgrades; the loader marks one without them
+    // unusable.
     const UpgradeAsset& pipe = *level.upgradeAssets[LevelAsset::PipeSizeIndex];
     const std::filesystem::path file = LevelLayoutPath(folder, level.layout);
     if (std::optional<LevelLayout> layout =
@@ -57,7 +62,8 @@ GameContentResult LoadGameContent(const std::filesystem::path& folder) {
         return result;
     }
     for (const std::unique_ptr<LevelAsset>& level : content.assets->levels()) {
-        if (!content.layouts.contains(level->layout)) {
+        // An unusable world is never loaded, and may lack its hose upgrades.
+        if (level->usable && !content.layouts.contains(level->layout)) {
             content.layouts.emplace(level->layout, CheckedLayout(folder, *level));
         }
     }

@@ -77,6 +77,33 @@ TEST_F(GameContentTest, ContentTheGameCannotDoWithoutIsAnError) {
               std::string::npos);
 }
 
+// Bad worlds and plant visuals keep their place, marked unusable: a list of nothing else is as
+// good as none, and the layouts of the unusable worlds are not looked for.
+TEST_F(GameContentTest, ListsOfOnlyUnusableLevelsOrPlantVisualsAreAnError) {
+    const struct {
+        const char* file;
+        const char* list;
+        const char* error;
+    } cases[] = {
+        {"assets/levels.json", "gameLevels", "has no valid level (assets/levels.json, gameLevels)"},
+        {"assets/plants.json", "plantVisuals",
+         "has no valid plant visual (assets/plants.json, plantVisuals)"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json json = ReadJson(c.file);
+        const nlohmann::json original = json;
+        // An element that is no object, and one that lost a required field.
+        nlohmann::json broken = json[c.list][0];
+        broken.erase("name");
+        json[c.list] = nlohmann::json::array({7, broken});
+        WriteJson(c.file, json);
+        LogCapture log;
+        const GameContentResult loaded = LoadGameContent(m_folder.Path());
+        EXPECT_NE(loaded.error.find(c.error), std::string::npos) << c.list << ": " << loaded.error;
+        WriteJson(c.file, original);
+    }
+}
+
 TEST_F(GameContentTest, ALayoutThatCannotBeUsedIsNamedAtStartAndGivesTheBareGround) {
     nlohmann::json levels = ReadJson(GameAssetsLoader::LevelsFile);
     levels["gameLevels"][1]["layout"] = "nowhere";
