@@ -48,12 +48,7 @@ void Graphic::SetColor(Color color) {
 }
 
 RectTransform& Graphic::GetRectTransform() const {
-    if (RectTransform* rect = m_rectTransform.Get()) {
-        return *rect;
-    }
-    RectTransform& rect = EnsureRectTransform(GetGameObject());
-    m_rectTransform = &rect;
-    return rect;
+    return EnsureRectTransform(GetGameObject());
 }
 
 const OverlayMesh& Graphic::GetMesh() {

@@ -2,7 +2,6 @@
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/math/color.h"
 #include "engine/render/overlay_geometry.h"
 #include "engine/render/render_frame.h"
@@ -90,8 +89,6 @@ private:
     Color m_stateTint = Color::White();
     bool m_raycastTarget = true;
     bool m_meshDirty = true;
-    // The object's rectangle transform, found once: graphics ask for it many times a frame.
-    mutable Handle<RectTransform> m_rectTransform;
     Rect m_meshRect;
     OverlayMesh m_mesh;
 };

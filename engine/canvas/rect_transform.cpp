@@ -334,29 +334,11 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
             t.TransformPoint({r.x + r.width, r.y, 0.0f})};
 }
 
-bool RectTransform::ScreenRectHolds() const {
-    if (m_screenChain.empty() || !SameBits(m_screenFrom, m_rect)) {
-        return false;
-    }
-    std::size_t level = 0;
-    for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent(), ++level) {
-        if (level == m_screenChain.size()) {
-            return false;
-        }
-        const ChainLevel& kept = m_screenChain[level];
-        const Transform& t = o->GetTransform();
-        if (!(kept.object == o) || !SameBits(kept.position, t.GetLocalPosition()) ||
-            !SameBits(kept.rotation, t.GetLocalRotation()) ||
-            !SameBits(kept.scale, t.GetLocalScale())) {
-            return false;
-        }
-    }
-    return level == m_screenChain.size();
-}
-
 Rect RectTransform::GetScreenRect() const {
     SyncChain();
-    if (ScreenRectHolds()) {
+    const Transform& transform = GetGameObject().GetTransform();
+    if (m_screenKept && SameBits(m_screenFrom, m_rect) &&
+        m_screenVersion == transform.GetWorldVersion()) {
         return m_screenRect;
     }
     const std::array<Vector3, 4> corners = GetWorldCorners();
@@ -368,12 +350,9 @@ Rect RectTransform::GetScreenRect() const {
     }
     m_screenRect = Rect::MinMax(min, max);
     m_screenFrom = m_rect;
-    m_screenChain.clear();
-    for (GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent()) {
-        const Transform& t = o->GetTransform();
-        m_screenChain.push_back(
-            {Handle<GameObject>(o), t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale()});
-    }
+    // Read after the corners, which brought the world pose up to date.
+    m_screenVersion = transform.GetWorldVersion();
+    m_screenKept = true;
     return m_screenRect;
 }
 

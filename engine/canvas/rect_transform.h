@@ -204,17 +204,11 @@ private:
     mutable RectTransform* m_parentRect = nullptr;
     mutable const Canvas* m_canvas = nullptr;
     mutable bool m_canvasRoot = false;
-    // The screen rectangle computed last, with what it came from: the element's rectangle and,
-    // from the element up to the scene root, each object and its Transform's local values.
-    // Flying icons ask for the same icon's rectangle many times a frame.
-    struct ChainLevel {
-        Handle<GameObject> object;
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    bool ScreenRectHolds() const;
-    mutable std::vector<ChainLevel> m_screenChain;
+    // The screen rectangle computed last, with what it came from: the element's rectangle and
+    // its Transform's world version, which moves with any change of its pose or of an object
+    // above it. Flying icons ask for the same icon's rectangle many times a frame.
+    mutable bool m_screenKept = false;
+    mutable std::uint32_t m_screenVersion = 0;
     mutable Rect m_screenFrom;
     mutable Rect m_screenRect;
     Rect m_notifiedRect;
