@@ -1,8 +1,7 @@
 #include "game/app/game_content.h"
 
-#include "engine/core/log.h"
 #include "game/data/game_assets_loader.h"
-#include "game/data/upgrade_asset.h"
+#include "game/prefabs/level_prefab.h"
 
 #include <algorithm>
 
@@ -34,21 +33,6 @@ std::string MissingContent(const GameAssets& assets) {
     return {};
 }
 
-LevelLayout CheckedLayout(const std::filesystem::path& folder, const LevelAsset& level) {
-    // A usable level always has its three hose upgrades; the loader marks one without them
-    // unusable.
-    const UpgradeAsset& pipe = *level.upgradeAssets[LevelAsset::PipeSizeIndex];
-    const std::filesystem::path file = LevelLayoutPath(folder, level.layout);
-    if (std::optional<LevelLayout> layout =
-            LoadLevelLayout(file, pipe.GetUpgradeTotalValueFromProgress(0))) {
-        return std::move(*layout);
-    }
-    Engine::Log::Error((folder / GameAssetsLoader::LevelsFile).string() + ": level \"" +
-                       level.name + "\": its layout " + file.string() +
-                       " cannot be used; the world is a bare ground without plants");
-    return FallbackLevelLayout(level.layout);
-}
-
 } // namespace
 
 GameContentResult LoadGameContent(const std::filesystem::path& folder) {
@@ -64,7 +48,7 @@ GameContentResult LoadGameContent(const std::filesystem::path& folder) {
     for (const std::unique_ptr<LevelAsset>& level : content.assets->levels()) {
         // An unusable world is never loaded, and may lack its hose upgrades.
         if (level->usable && !content.layouts.contains(level->layout)) {
-            content.layouts.emplace(level->layout, CheckedLayout(folder, *level));
+            content.layouts.emplace(level->layout, Prefabs::LoadLayoutOf(*level, folder));
         }
     }
     return result;

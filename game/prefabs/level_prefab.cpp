@@ -11,6 +11,8 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/rope/hose_rope.h"
 #include "game/app/application_manager.h"
+#include "game/data/game_assets_loader.h"
+#include "game/data/upgrade_asset.h"
 #include "game/prefabs/primitive_mesh.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/util/plane_generator.h"
@@ -232,16 +234,28 @@ void BuildFeedbacks(Engine::GameObject& parent) {
 
 } // namespace
 
+LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::path& contentDir) {
+    const std::filesystem::path file = LevelLayoutPath(contentDir, levelAsset.layout);
+    // A usable level always has its three hose upgrades; the loader marks one without them
+    // unusable.
+    std::optional<float> hoseReach;
+    if (levelAsset.upgradeAssets.size() > LevelAsset::PipeSizeIndex) {
+        hoseReach =
+            levelAsset.upgradeAssets[LevelAsset::PipeSizeIndex]->GetUpgradeTotalValueFromProgress(
+                0);
+    }
+    if (std::optional<LevelLayout> layout = LoadLevelLayout(file, hoseReach)) {
+        return std::move(*layout);
+    }
+    Engine::Log::Error((contentDir / GameAssetsLoader::LevelsFile).string() + ": level \"" +
+                       levelAsset.name + "\": its layout " + file.string() +
+                       " cannot be used; the world is a bare ground without plants");
+    return FallbackLevelLayout(levelAsset.layout);
+}
+
 Engine::Template LevelTemplate(const LevelAsset& levelAsset,
                                const std::filesystem::path& contentDir) {
-    const std::filesystem::path file = LevelLayoutPath(contentDir, levelAsset.layout);
-    std::optional<LevelLayout> layout = LoadLevelLayout(file);
-    if (!layout) {
-        Engine::Log::Error("Level layout " + file.string() +
-                           " could not be read; the world has no plants");
-        layout = FallbackLevelLayout(levelAsset.layout);
-    }
-    return LevelTemplate(levelAsset, std::move(*layout));
+    return LevelTemplate(levelAsset, LoadLayoutOf(levelAsset, contentDir));
 }
 
 Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout) {

@@ -15,12 +15,15 @@ inline constexpr int PlantLayer = 10;
 inline constexpr int TriggerLayer = 11;
 inline constexpr int PlayerTriggerLayer = 6;
 
-// The world of a level asset, from its layout content/levels/<layout>.json: the Level with the
+// The layout of a level asset, content/levels/<layout>.json, checked against the level's first
+// hose reach; one that cannot be used is logged and gives a bare ground without plants, so the
+// world still loads.
+LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::path& contentDir);
+
+// The world of a level asset, from its layout (read now, as LoadLayoutOf does): the Level with the
 // asset's tuning values and upgrades, the ground, walls, obstacles and decor, the plant field
 // under its PlantManager, the water source with its nozzle, hose and refill zone, the task spots
-// and trading posts, and the floating-feedback spawners. The layout is read now; an unreadable one
-// is logged and gives a bare ground without plants, so the world still loads. The asset must
-// outlive the template.
+// and trading posts, and the floating-feedback spawners. The asset must outlive the template.
 Engine::Template LevelTemplate(const LevelAsset& levelAsset,
                                const std::filesystem::path& contentDir);
 
