@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -187,7 +188,7 @@ public:
     }
 
     // The reserve, counting elements destroyed in it until a take reaches them.
-    std::size_t AvailableCount() const { return m_availableElements.size() - m_availableFirst; }
+    std::size_t AvailableCount() const { return m_availableElements.size(); }
     // Handed out and not given back, counting elements that died under other parents.
     std::size_t ActiveCount() const { return m_activeCount; }
 
@@ -196,18 +197,12 @@ protected:
 
 private:
     // The reserve is taken from the front and refilled at the back, so the element that waited
-    // longest goes out first; taken places are dropped in bulk once they are half the list.
+    // longest goes out first; elements that died in the reserve are passed over.
     TElement* TakeAvailable() {
         TElement* element = nullptr;
-        while (element == nullptr && m_availableFirst < m_availableElements.size()) {
-            element = m_availableElements[m_availableFirst++].Get();
-        }
-        if (m_availableFirst >= MinCompaction &&
-            m_availableFirst * 2 >= m_availableElements.size()) {
-            m_availableElements.erase(m_availableElements.begin(),
-                                      m_availableElements.begin() +
-                                          static_cast<std::ptrdiff_t>(m_availableFirst));
-            m_availableFirst = 0;
+        while (element == nullptr && !m_availableElements.empty()) {
+            element = m_availableElements.front().Get();
+            m_availableElements.pop_front();
         }
         return element;
     }
@@ -236,8 +231,7 @@ private:
 
     static constexpr std::size_t MinCompaction = 32;
 
-    std::vector<Engine::Handle<TElement>> m_availableElements;
-    std::size_t m_availableFirst = 0;
+    std::deque<Engine::Handle<TElement>> m_availableElements;
     // In the order handed out, with empty handles where elements were given back.
     std::vector<Engine::Handle<TElement>> m_activeElements;
     std::size_t m_activeCount = 0;
