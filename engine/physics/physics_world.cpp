@@ -610,13 +610,9 @@ void PhysicsWorld::RefreshBroadphase(std::uint32_t index) {
     case Place::Cells:
         Unbin(index);
         break;
-    case Place::LargeScenery: {
-        const std::uint32_t last = m_largeScenery.back();
-        m_largeScenery[f.slot] = last;
-        m_filing[last].slot = f.slot;
-        m_largeScenery.pop_back();
+    case Place::LargeScenery:
+        Unlist(m_largeScenery, index);
         break;
-    }
     case Place::Nowhere:
         break;
     }
@@ -678,12 +674,16 @@ void PhysicsWorld::AddMover(std::uint32_t index) {
     m_moversInOrder = false;
 }
 
-void PhysicsWorld::RemoveMover(std::uint32_t index) {
+void PhysicsWorld::Unlist(std::vector<std::uint32_t>& list, std::uint32_t index) {
     const std::uint32_t slot = m_filing[index].slot;
-    const std::uint32_t last = m_movers.back();
-    m_movers[slot] = last;
+    const std::uint32_t last = list.back();
+    list[slot] = last;
     m_filing[last].slot = slot;
-    m_movers.pop_back();
+    list.pop_back();
+}
+
+void PhysicsWorld::RemoveMover(std::uint32_t index) {
+    Unlist(m_movers, index);
     m_moversInOrder = false;
 }
 

@@ -209,6 +209,8 @@ private:
     void Unbin(std::uint32_t index);
     void AddMover(std::uint32_t index);
     void RemoveMover(std::uint32_t index);
+    // Takes a collider out of a list that it files by its slot, moving the last one into its place.
+    void Unlist(std::vector<std::uint32_t>& list, std::uint32_t index);
     // Sorts the movers by slot after adds and removes, so the passes over them walk the
     // colliders in memory order.
     void OrderMovers();
