@@ -63,28 +63,19 @@ template <typename Getter>
 float Property(const RectTransform& rect, Getter get) {
     float value = 0.0f;
     int priority = INT_MIN;
-    const GameObject& object = rect.GetGameObject();
-    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-        Component& component = object.GetComponentAt(i);
-        if (component.IsDestroyed() || !component.IsActiveAndEnabled()) {
-            continue;
-        }
-        const auto* element = dynamic_cast<const ILayoutElement*>(&component);
-        if (element == nullptr) {
-            continue;
-        }
-        const float v = get(*element);
+    ForEachLive<const ILayoutElement>(rect.GetGameObject(), [&](const ILayoutElement& element) {
+        const float v = get(element);
         if (!(v >= 0.0f)) {
-            continue;
+            return;
         }
-        const int p = element->GetLayoutPriority();
+        const int p = element.GetLayoutPriority();
         if (p > priority) {
             priority = p;
             value = v;
         } else if (p == priority) {
             value = std::max(value, v);
         }
-    }
+    });
     return value;
 }
 
@@ -109,18 +100,11 @@ float GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool IgnoresLayout(const RectTransform& rect) {
-    const GameObject& object = rect.GetGameObject();
-    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-        const Component& component = object.GetComponentAt(i);
-        if (component.IsDestroyed() || !component.IsActiveAndEnabled()) {
-            continue;
-        }
-        const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(&component);
-        if (ignorer != nullptr && ignorer->IgnoreLayout()) {
-            return true;
-        }
-    }
-    return false;
+    bool ignores = false;
+    ForEachLive<const ILayoutIgnorer>(rect.GetGameObject(), [&](const ILayoutIgnorer& ignorer) {
+        ignores = ignores || ignorer.IgnoreLayout();
+    });
+    return ignores;
 }
 
 } // namespace LayoutUtility

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace Tovel::Engine {
 
@@ -84,6 +85,20 @@ float GetMinSize(const RectTransform& rect, int axis);
 float GetPreferredSize(const RectTransform& rect, int axis);
 float GetFlexibleSize(const RectTransform& rect, int axis);
 bool IgnoresLayout(const RectTransform& rect);
+
+// Calls `found` with each active and enabled component of the object that is a T, in order.
+template <typename T, typename Found>
+void ForEachLive(const GameObject& object, Found&& found) {
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (!component.IsActiveAndEnabled()) {
+            continue;
+        }
+        if (T* item = component.As<T>()) {
+            found(*item);
+        }
+    }
+}
 
 } // namespace LayoutUtility
 

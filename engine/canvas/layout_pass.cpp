@@ -12,19 +12,7 @@ namespace Tovel::Engine {
 namespace LayoutPass {
 namespace {
 
-// Calls `found` with each active and enabled component of the object that is a T, in order.
-template <typename T, typename Found>
-void ForEachLive(const GameObject& object, Found&& found) {
-    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-        Component& component = object.GetComponentAt(i);
-        if (!component.IsActiveAndEnabled()) {
-            continue;
-        }
-        if (auto* item = dynamic_cast<T*>(&component)) {
-            found(*item);
-        }
-    }
-}
+using LayoutUtility::ForEachLive;
 
 template <typename T>
 bool HasLive(const GameObject& object) {
