@@ -10,6 +10,8 @@
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
 #include "game/economy/idle_arcade_utils.h"
+#include "game/world/interact_area.h"
+#include "game/world/world_offline_earning_manager.h"
 
 namespace Tovel::Testing {
 
@@ -24,6 +26,8 @@ void ResetGameClassState() {
     GameManager::ResetClassState();
     FadeManager::ResetClassState();
     IdleArcadeUtils::ResetClassState();
+    InteractArea::ResetClassState();
+    WorldOfflineEarningManager::ResetClassState();
 }
 
 GameFixture::GameFixture() {
