@@ -25,6 +25,8 @@ GameInterface BuildGameInterface(Engine::Scene& scene) {
     // Under the interface: the indicators, panels and bubbles over the world's spots.
     Prefabs::BuildWorldDisplayPools(scene.CreateGameObject("WorldDisplaysCanvas"));
     Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
+    // Woken once its screens are in: the UI manager files them at its creation.
+    canvas.SetActive(false);
     UI::MakeOverlayCanvas(canvas, 0);
     MainSceneUIManager& ui = canvas.AddComponent<MainSceneUIManager>();
     Engine::CanvasGroup& panels = Layer(canvas, "PanelLayer");
@@ -48,6 +50,7 @@ GameInterface BuildGameInterface(Engine::Scene& scene) {
     ui.SetFpsCounterText(
         &UI::AddLabel(fps, {}, 26.0f, Engine::Color::White(), Engine::TextAnchor::LowerLeft));
     fps.SetActive(false);
+    canvas.SetActive(true);
     return {&ui, &gamePanel};
 }
 

@@ -154,9 +154,9 @@ void GamePanel::HideUpgradePopup() {
         return;
     }
     m_upgradePopupShouldHide.Disconnect();
-    if (UpgradePopup* popup = ui->GetPopup<UpgradePopup>()) {
-        popup->Close(0.0f, false);
-    }
+    // Also drops the popup from the queue when another popup kept it waiting: the player has
+    // left the pad.
+    ui->ClosePopup<UpgradePopup>(0.0f, false);
     m_upgradePopupShowed = false;
 }
 

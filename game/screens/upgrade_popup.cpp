@@ -419,8 +419,8 @@ Engine::Routine UpgradePopup::ShowPopupCR(float delay, bool instant) {
     if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
         m_tweenSequence =
             Engine::Tweens::CreateSequence().Append(UI::TweenAlpha(*group, 1.0f, m_showDuration)
-                                                .Easing(Engine::Ease::OutQuart)
-                                                .UseRealTime());
+                                                        .Easing(Engine::Ease::OutQuart)
+                                                        .UseRealTime());
     }
     if (!instant) {
         co_await Engine::WaitRealtime{m_showDuration};
@@ -442,8 +442,8 @@ Engine::Routine UpgradePopup::HidePopupCR(float delay, bool instant) {
     if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
         m_tweenSequence =
             Engine::Tweens::CreateSequence().Append(UI::TweenAlpha(*group, 0.0f, m_hideDuration)
-                                                .Easing(Engine::Ease::OutQuart)
-                                                .UseRealTime());
+                                                        .Easing(Engine::Ease::OutQuart)
+                                                        .UseRealTime());
     }
     if (!instant) {
         co_await Engine::WaitRealtime{m_hideDuration};
