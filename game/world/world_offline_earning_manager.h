@@ -12,12 +12,17 @@ namespace Tovel {
 // What the player earned while away, and the moment the player last left each world in this run
 // (in memory only).
 //
-// The earnings of the time away are paid once per launch: the offline-earnings card reads
-// PendingOfflineEarning(), pays with ClaimOfflineEarning() (doubled after a rewarded video),
-// and until then quitting does not move the recorded quit time.
+// The time away since the app's last quit pays, per whole minute (from one minute up to two
+// hours), the world's bonus-bloom gain for each plant bloomed in the world the player is in.
+// It is paid once per return: the offline-earnings card reads PendingOfflineEarning(), sets
+// ApplicationManager::s.oeNeedToBeClaimed while it shows (so quitting keeps the quit time),
+// and pays with ClaimOfflineEarning(), doubled after a rewarded video.
 class WorldOfflineEarningManager {
 public:
     using DateTime = std::chrono::sys_seconds;
+
+    static constexpr std::int64_t MinimumSecondsAway = 60;
+    static constexpr std::int64_t MaximumSecondsAway = 2 * 60 * 60;
 
     // The current UTC time truncated to the second.
     static DateTime GetCurrentDateTime();
@@ -33,7 +38,7 @@ public:
     static std::uint64_t PendingOfflineEarning();
     static bool HasOfflineEarningToClaim() { return PendingOfflineEarning() > 0; }
     // Pays the pending earnings (twice over when `doubled`) and returns what was paid; nothing
-    // is pending afterwards.
+    // is pending afterwards, until the quit time is recorded again.
     static std::uint64_t ClaimOfflineEarning(bool doubled);
 
     static void ResetClassState();
@@ -43,7 +48,6 @@ private:
 
     static inline std::vector<bool> m_firstTime;
     static inline std::vector<DateTime> m_lastQuitTime;
-    static inline bool m_claimed = false;
 };
 
 } // namespace Tovel

@@ -11,6 +11,7 @@
 #include "game/data/save_file_codec.h"
 #include "game/economy/idle_arcade_utils.h"
 #include "game/world/interact_area.h"
+#include "game/world/upgrade_behaviour.h"
 #include "game/world/world_offline_earning_manager.h"
 
 namespace Tovel::Testing {
@@ -27,6 +28,7 @@ void ResetGameClassState() {
     FadeManager::ResetClassState();
     IdleArcadeUtils::ResetClassState();
     InteractArea::ResetClassState();
+    UpgradeBehaviour::ResetClassState();
     WorldOfflineEarningManager::ResetClassState();
 }
 
