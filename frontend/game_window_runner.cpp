@@ -13,7 +13,6 @@
 #include "frontend/window.h"
 #include "game/app/game_app.h"
 #include "game/camera/default_game_camera.h"
-#include "game/screens/debug_hud.h"
 #include "game/ui/a_ui_manager.h"
 
 #include <algorithm>
@@ -169,7 +168,6 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
     {
         const InstalledDevices installed(engine, *renderer, audio.get());
         DefaultGameCamera::Create(engine);
-        DebugHud::Create(engine);
         Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
 
         Engine::InputSystem& input = Engine::InputSystem::Of(engine);

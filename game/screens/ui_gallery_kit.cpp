@@ -5,6 +5,7 @@
 #include "engine/render/sprite_factory.h"
 #include "game/ui/a_ui_popup.h"
 #include "game/ui/black_screen.h"
+#include "game/ui/canvas_builder.h"
 
 #include <utility>
 
@@ -47,14 +48,8 @@ Engine::RectTransform& Stretched(GameObject& parent, std::string name, bool acti
 
 Engine::Label& Text(GameObject& parent, std::string text, float size, Color color,
                     Engine::TextAnchor alignment) {
-    Engine::RectTransform& rect = Stretched(parent, "Text");
-    Engine::Label& label = rect.GetGameObject().AddComponent<Engine::Label>();
-    label.SetText(std::move(text));
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
+    return UI::AddLabel(Stretched(parent, "Text").GetGameObject(), std::move(text), size, color,
+                        alignment);
 }
 
 Engine::Label& TextBox(GameObject& parent, std::string text, Vector2 size, Vector2 position,

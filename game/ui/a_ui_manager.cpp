@@ -408,6 +408,8 @@ void AUIManager::ClosePopup(const std::type_info& type, float delay, bool instan
     if (popup == nullptr) {
         return;
     }
+    // A popup closed while it waits in the queue is no longer wanted: it must not show later.
+    std::erase(m_succesivePopups, Engine::Handle<AUIPopup>(popup));
     popup->Close(delay, instant);
     if (m_activePopup == popup) {
         m_activePopup.Reset();

@@ -147,6 +147,7 @@ public:
     T* OpenPopup(float showDelay, bool showInstant) {
         return dynamic_cast<T*>(OpenPopup(typeid(T), showDelay, showInstant));
     }
+    // Closes the popup, or takes it out of the queue when it is still waiting there.
     void ClosePopup(const std::type_info& type, float delay, bool instant);
     template <typename T>
     void ClosePopup(float delay, bool instant) {

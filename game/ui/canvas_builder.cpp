@@ -32,6 +32,28 @@ Engine::GameObject& CreateCentredElement(Engine::GameObject& parent, std::string
     return element;
 }
 
+Engine::RectTransform& CreateAnchoredElement(Engine::GameObject& parent, std::string name,
+                                             Engine::Vector2 anchor, Engine::Vector2 position,
+                                             Engine::Vector2 size) {
+    auto& rect = parent.CreateChild(std::move(name)).AddComponent<Engine::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(anchor);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+Engine::Label& AddLabel(Engine::GameObject& element, std::string text, float size,
+                        Engine::Color color, Engine::TextAnchor alignment) {
+    auto& label = element.AddComponent<Engine::Label>();
+    label.SetText(std::move(text));
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
 Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color) {
     auto& image = element.AddComponent<Engine::UiImage>();
     image.SetColor(color);

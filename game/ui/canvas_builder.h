@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/label.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/core/game_object.h"
@@ -19,6 +20,15 @@ Engine::GameObject& CreateStretchedElement(Engine::GameObject& parent, std::stri
 // A child element of a fixed size, centred in its parent.
 Engine::GameObject& CreateCentredElement(Engine::GameObject& parent, std::string name,
                                          Engine::Vector2 size);
+// A child element of a fixed size whose anchor and pivot are the same point of its parent
+// ((0, 1) the top-left corner, (0.5, 0.5) the centre), placed at an offset from that point.
+Engine::RectTransform& CreateAnchoredElement(Engine::GameObject& parent, std::string name,
+                                             Engine::Vector2 anchor, Engine::Vector2 position,
+                                             Engine::Vector2 size);
+// A label over the element's whole rectangle that lets touches through.
+Engine::Label& AddLabel(Engine::GameObject& element, std::string text, float size,
+                        Engine::Color color,
+                        Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter);
 // An image of a plain colour on the element.
 Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color);
 // A white disc registered with the engine's render assets, for round icons and plates (it

@@ -1,0 +1,348 @@
+#include "game/prefabs/game_screens_prefab.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/label.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/template.h"
+#include "game/screens/game_panel.h"
+#include "game/screens/leave_game_popup.h"
+#include "game/screens/main_scene_ui_manager.h"
+#include "game/screens/settings_panel.h"
+#include "game/screens/upgrade_popup.h"
+#include "game/ui/canvas_builder.h"
+#include "game/ui/move_and_fade_rect_transform.h"
+#include "game/ui/push_button.h"
+#include "game/ui/push_button_skin.h"
+
+#include <string>
+
+namespace Tovel::Prefabs {
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector2;
+
+constexpr Vector2 TopLeft{0.0f, 1.0f};
+constexpr Vector2 Top{0.5f, 1.0f};
+constexpr Vector2 TopRight{1.0f, 1.0f};
+constexpr Vector2 Centre{0.5f, 0.5f};
+constexpr Vector2 Left{0.0f, 0.5f};
+constexpr Vector2 Right{1.0f, 0.5f};
+
+constexpr Color kPlate{0.08f, 0.09f, 0.13f, 0.6f};
+constexpr Color kDialog{0.96f, 0.95f, 0.91f, 1.0f};
+constexpr Color kInk{0.12f, 0.13f, 0.18f, 1.0f};
+constexpr Color kTrack{0.78f, 0.79f, 0.76f, 1.0f};
+constexpr Color kWater{0.22f, 0.62f, 0.98f, 1.0f};
+constexpr Color kBloom{0.98f, 0.63f, 0.20f, 1.0f};
+constexpr Color kGreen{0.20f, 0.70f, 0.33f, 1.0f};
+constexpr Color kBlue{0.29f, 0.55f, 0.95f, 1.0f};
+constexpr Color kRed{0.86f, 0.29f, 0.27f, 1.0f};
+constexpr Color kVeil{0.1f, 0.1f, 0.12f, 0.6f};
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
+
+Engine::UiImage& Picture(GameObject& object, const Engine::Sprite& sprite, Color color,
+                         bool touchable = false) {
+    Engine::UiImage& image = UI::AddColorImage(object, color);
+    image.SetSprite(sprite);
+    image.SetType(Engine::ImageType::Sliced);
+    image.SetRaycastTarget(touchable);
+    return image;
+}
+
+Engine::Label& TextIn(GameObject& parent, std::string text, float size, Color color,
+                      Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter) {
+    Engine::Label& label = UI::AddLabel(UI::CreateStretchedElement(parent, "Text"), std::move(text),
+                                        size, color, alignment);
+    label.SetBold(true);
+    return label;
+}
+
+// A transparent image over the whole element that swallows its touches while active.
+GameObject& Blocker(GameObject& parent) {
+    GameObject& blocker = UI::CreateStretchedElement(parent, "BlockClick");
+    UI::AddColorImage(blocker, Color::Clear());
+    blocker.SetActive(false);
+    return blocker;
+}
+
+// A rounded push button with a title, an optional counter line under it, and a veil shown while
+// it is not interactable.
+UI::PushButton& Button(GameObject& parent, const std::string& name, const std::string& title,
+                       Vector2 anchor, Vector2 position, Vector2 size, Color color,
+                       const Engine::Sprite& round, bool withCounter = false) {
+    GameObject& object =
+        UI::CreateAnchoredElement(parent, "Button: " + name, anchor, position, size)
+            .GetGameObject();
+    Picture(object, round, color, true);
+    GameObject& skinObject = UI::CreateStretchedElement(object, "Skin");
+    skinObject.AddComponent<Engine::CanvasGroup>();
+    auto& skin = skinObject.AddComponent<UI::PushButtonSkin>();
+    skin.ignoreTimeScale = true;
+    skin.m_graphicTfm = skinObject.GetComponent<Engine::RectTransform>();
+    Engine::Label& titleLabel =
+        TextIn(skinObject, title, withCounter ? 18.0f : 24.0f, Color::White());
+    skin.m_titleTextArray.emplace_back(titleLabel);
+    if (withCounter) {
+        titleLabel.GetRectTransform().SetOffsetMin({0.0f, size.y * 0.5f});
+        Engine::Label& counter = TextIn(skinObject, {}, 26.0f, Color::White());
+        counter.GetRectTransform().SetOffsetMax({0.0f, -size.y * 0.35f});
+        counter.SetRichText(true);
+        skin.m_counterLabelArray.emplace_back(counter);
+    }
+    GameObject& veil = UI::CreateStretchedElement(skinObject, "BlackVeil");
+    Picture(veil, round, kVeil);
+    veil.SetActive(false);
+    skin.m_blackVeilGOArray.emplace_back(veil);
+    auto& button = object.AddComponent<UI::PushButton>();
+    button.m_skin = &skin;
+    button.m_useTitleText = true;
+    button.m_useCounterText = withCounter;
+    return button;
+}
+
+// A horizontal gauge: a track and its filled image (returned), from the left.
+Engine::UiImage& Gauge(GameObject& parent, const std::string& name, Vector2 anchor,
+                       Vector2 position, Vector2 size, Color color, const Engine::Sprite& round) {
+    GameObject& track =
+        UI::CreateAnchoredElement(parent, name, anchor, position, size).GetGameObject();
+    Picture(track, round, kPlate);
+    GameObject& fillObject = UI::CreateStretchedElement(track, "Fill");
+    Engine::UiImage& fill = UI::AddColorImage(fillObject, color);
+    fill.SetType(Engine::ImageType::Filled);
+    fill.SetFillMethod(Engine::ImageFillMethod::Horizontal);
+    fill.SetFillAmount(0.0f);
+    fill.SetRaycastTarget(false);
+    return fill;
+}
+
+// The page's one container, fading in and out with the panel.
+GameObject& Container(UI::AUIPanel& panel, Vector2 hideOffset) {
+    GameObject& box = UI::CreateStretchedElement(panel.GetGameObject(), "Container");
+    auto& move = box.AddComponent<UI::MoveAndFadeRectTransform>();
+    move.SetCanvasGroup(&box.AddComponent<Engine::CanvasGroup>());
+    move.SetHideOffset(hideOffset);
+    move.SetDuration(panel.GetShowDuration());
+    panel.AddContainer(move);
+    return box;
+}
+
+template <typename T>
+T& Screen(GameObject& layer, const std::string& name) {
+    GameObject& object = UI::CreateStretchedElement(layer, name);
+    object.SetActive(false);
+    return object.AddComponent<T>();
+}
+
+GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
+    auto& panel = Screen<GamePanel>(layer, "GamePanel");
+    GameObject& hud = Container(panel, {0.0f, 80.0f});
+    panel.m_gamePanelGroup = hud.GetComponent<Engine::CanvasGroup>();
+
+    const Vector2 completionSize{GamePanel::CompletionGaugeLength, 22.0f};
+    Engine::UiImage& completion =
+        Gauge(hud, "CompletionGauge", Top, {0.0f, -24.0f}, completionSize, kBloom, round);
+    panel.m_completionGaugeImage = completion;
+    GameObject& track = *completion.GetGameObject().GetParent();
+    // Placed from the gauge's left end by the level's completion ratio.
+    Engine::RectTransform& marker =
+        UI::CreateAnchoredElement(track, "CompletionMarker", Left, {}, {6.0f, 34.0f});
+    marker.SetPivot({0.5f, 0.5f});
+    UI::AddColorImage(marker.GetGameObject(), Color::White()).SetRaycastTarget(false);
+    panel.m_completionMarkerImage = marker;
+
+    Engine::UiImage& water =
+        Gauge(hud, "WaterGauge", Top, {0.0f, -58.0f}, {300.0f, 30.0f}, kWater, round);
+    panel.m_waterGaugeImage = water;
+    panel.m_waterGaugeText =
+        TextIn(*water.GetGameObject().GetParent(), "0 / 0", 20.0f, Color::White());
+    GameObject& outOfWater =
+        UI::CreateAnchoredElement(hud, "OutOfWater", Top, {0.0f, -92.0f}, {300.0f, 30.0f})
+            .GetGameObject();
+    TextIn(outOfWater, "OUT OF WATER", 22.0f, kRed);
+    outOfWater.SetActive(false);
+    panel.m_outOfWaterText = outOfWater;
+
+    panel.m_settingsBtn = Button(hud, "Settings", "Settings", TopRight, {-16.0f, -16.0f},
+                                 {150.0f, 54.0f}, kBlue, round);
+    panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
+    return panel;
+}
+
+SettingsPanel& BuildSettingsPanel(GameObject& layer, const Engine::Sprite& round) {
+    auto& panel = Screen<SettingsPanel>(layer, "SettingsPanel");
+    GameObject& page = Container(panel, {0.0f, -120.0f});
+    GameObject& box =
+        UI::CreateAnchoredElement(page, "Box", Centre, {}, {560.0f, 360.0f}).GetGameObject();
+    Picture(box, round, kDialog, true);
+    GameObject& heading =
+        UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
+            .GetGameObject();
+    TextIn(heading, "SETTINGS", 34.0f, kInk);
+    UI::PushButton& back =
+        Button(box, "Back", "Back", {0.5f, 0.0f}, {0.0f, 24.0f}, {200.0f, 60.0f}, kBlue, round);
+    back.onClick
+        .Connect([handle = Engine::Handle<SettingsPanel>(panel)] {
+            if (SettingsPanel* live = handle.Get(); live && live->UIManager()) {
+                live->UIManager()->Back(true);
+            }
+        })
+        .Release();
+    panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
+    return panel;
+}
+
+// The dimmed screen and the dialog box of a popup (the box returned).
+GameObject& Dialog(UI::AUIPopup& popup, Vector2 size, const Engine::Sprite& round) {
+    GameObject& root = popup.GetGameObject();
+    UI::AddColorImage(UI::CreateStretchedElement(root, "Dim"), kDim).SetRaycastTarget(false);
+    GameObject& box = UI::CreateAnchoredElement(root, "Box", Centre, {}, size).GetGameObject();
+    Picture(box, round, kDialog, true);
+    return box;
+}
+
+void Title(GameObject& box, const std::string& text) {
+    GameObject& heading =
+        UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -18.0f}, {600.0f, 50.0f})
+            .GetGameObject();
+    TextIn(heading, text, 32.0f, kInk);
+}
+
+LeaveGamePopup& BuildLeaveGamePopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<LeaveGamePopup>(layer, "LeaveGamePopup");
+    GameObject& box = Dialog(popup, {560.0f, 260.0f}, round);
+    Title(box, "LEAVE THE GAME?");
+    GameObject& line =
+        UI::CreateAnchoredElement(box, "Message", Centre, {0.0f, 10.0f}, {500.0f, 50.0f})
+            .GetGameObject();
+    TextIn(line, "Your garden is saved.", 22.0f, kInk);
+    popup.SetAcceptButton(
+        &Button(box, "Quit", "Quit", {0.0f, 0.0f}, {40.0f, 24.0f}, {220.0f, 64.0f}, kRed, round));
+    popup.SetDeclineButton(&Button(box, "Stay", "Stay", {1.0f, 0.0f}, {-40.0f, 24.0f},
+                                   {220.0f, 64.0f}, kGreen, round));
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
+constexpr float RowHeight = 112.0f;
+constexpr float RowWidth = 860.0f;
+
+Engine::Template GaugeSegmentTemplate(const Engine::Sprite& round) {
+    return Engine::Template("GaugePart", [round](GameObject& root) {
+        auto& rect = root.AddComponent<Engine::RectTransform>();
+        rect.SetSizeDelta({44.0f, 18.0f});
+        auto& part = root.AddComponent<UpgradeGaugePart>();
+        part.m_emptyColor = kTrack;
+        part.m_img = Picture(root, round, kTrack);
+        GameObject& outline = UI::CreateStretchedElement(root, "Outline");
+        Engine::UiImage& frame = Picture(outline, round, Color{1.0f, 1.0f, 1.0f, 0.35f});
+        frame.SetEnabled(false);
+        part.m_outlineImage = frame;
+    });
+}
+
+ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::Sprite& round) {
+    const float y = -static_cast<float>(index) * (RowHeight + 10.0f);
+    GameObject& rowObject = UI::CreateAnchoredElement(list, "Upgrade " + std::to_string(index), Top,
+                                                      {0.0f, y}, {RowWidth, RowHeight})
+                                .GetGameObject();
+    auto& row = rowObject.AddComponent<ProgressBarUpgrader>();
+    row.m_upgradeBackgroundImage = Picture(rowObject, round, kTrack);
+    GameObject& card = UI::CreateStretchedElement(rowObject, "Card");
+    card.GetComponent<Engine::RectTransform>()->SetOffsetMin({6.0f, 6.0f});
+    card.GetComponent<Engine::RectTransform>()->SetOffsetMax({-6.0f, -6.0f});
+    Picture(card, round, kDialog);
+
+    GameObject& icon = UI::CreateAnchoredElement(card, "Icon", Left, {14.0f, 0.0f}, {80.0f, 80.0f})
+                           .GetGameObject();
+    row.m_outlineUpgradeImage = Picture(icon, round, kInk);
+    GameObject& iconFace = UI::CreateStretchedElement(icon, "Face");
+    iconFace.GetComponent<Engine::RectTransform>()->SetOffsetMin({6.0f, 6.0f});
+    iconFace.GetComponent<Engine::RectTransform>()->SetOffsetMax({-6.0f, -6.0f});
+    row.m_upgradeImage = Picture(iconFace, round, Color::White());
+
+    const auto textAt = [&](const char* name, Vector2 position, Vector2 size, float fontSize,
+                            Color color) -> Engine::Label& {
+        GameObject& box =
+            UI::CreateAnchoredElement(card, name, TopLeft, position, size).GetGameObject();
+        return TextIn(box, {}, fontSize, color, Engine::TextAnchor::MiddleLeft);
+    };
+    row.m_upgradeName = textAt("Name", {110.0f, -8.0f}, {380.0f, 34.0f}, 24.0f, kInk);
+    GameObject& stats =
+        UI::CreateAnchoredElement(card, "Stats", TopLeft, {110.0f, -42.0f}, {380.0f, 28.0f})
+            .GetGameObject();
+    row.m_componentsToDisable.emplace_back(stats);
+    const auto statAt = [&](const char* name, float x) -> Engine::Label& {
+        GameObject& box =
+            UI::CreateAnchoredElement(stats, name, TopLeft, {x, 0.0f}, {110.0f, 28.0f})
+                .GetGameObject();
+        return TextIn(box, {}, 22.0f, kInk, Engine::TextAnchor::MiddleLeft);
+    };
+    row.m_baseStat = statAt("Base", 0.0f);
+    GameObject& arrow =
+        UI::CreateAnchoredElement(stats, "Arrow", TopLeft, {110.0f, 0.0f}, {40.0f, 28.0f})
+            .GetGameObject();
+    TextIn(arrow, ">", 22.0f, kInk);
+    row.m_newStat = statAt("New", 160.0f);
+
+    GameObject& barObject =
+        UI::CreateAnchoredElement(card, "Gauge", TopLeft, {110.0f, -76.0f}, {260.0f, 18.0f})
+            .GetGameObject();
+    auto& bar = barObject.AddComponent<ProgressBar>();
+    bar.m_progressImgTemplate = GaugeSegmentTemplate(round);
+    row.m_progressBar = bar;
+
+    const Vector2 buttonSize{220.0f, 84.0f};
+    row.m_moneyUpgradeButton = Button(card, "Buy " + std::to_string(index), "UPGRADE", Right,
+                                      {-10.0f, 0.0f}, buttonSize, kGreen, round, true);
+    UI::PushButton& video = Button(card, "Video " + std::to_string(index), "WATCH AD", Right,
+                                   {-10.0f, 0.0f}, buttonSize, kBlue, round, true);
+    video.SetAdButton(true);
+    video.GetGameObject().SetActive(false);
+    row.m_rvUpgradeButton = video;
+    row.m_blockClickGO = Blocker(rowObject);
+    rowObject.SetActive(false);
+    return row;
+}
+
+UpgradePopup& BuildUpgradePopup(GameObject& layer, const Engine::Sprite& round) {
+    constexpr int Rows = 5;
+    auto& popup = Screen<UpgradePopup>(layer, "UpgradePopup");
+    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    popup.m_canvasGroup = group;
+    GameObject& box = Dialog(popup, {RowWidth + 60.0f, 100.0f + Rows * (RowHeight + 10.0f)}, round);
+    Title(box, "UPGRADES");
+    GameObject& heading = *box.FindChild("Title");
+    popup.m_upgradeTitleText = heading.FindChild("Text")->GetComponent<Engine::Label>();
+    popup.SetCloseButton(
+        &Button(box, "Close", "X", TopRight, {-14.0f, -14.0f}, {60.0f, 60.0f}, kRed, round));
+    GameObject& list =
+        UI::CreateAnchoredElement(box, "Rows", Top, {0.0f, -84.0f}, {RowWidth, 10.0f})
+            .GetGameObject();
+    for (int i = 0; i < Rows; ++i) {
+        popup.m_gameUpgrades.emplace_back(BuildUpgradeRow(list, i, round));
+    }
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
+} // namespace
+
+GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
+                            GameObject& popupLayer) {
+    const Engine::Sprite round = UI::RegisterRoundSprite(panelLayer.GetEngine());
+    GamePanel& gamePanel = BuildGamePanel(panelLayer, round);
+    ui.AddPanel(gamePanel);
+    ui.AddPanel(BuildSettingsPanel(panelLayer, round));
+    ui.AddPopup(BuildUpgradePopup(popupLayer, round));
+    ui.AddPopup(BuildLeaveGamePopup(popupLayer, round));
+    return gamePanel;
+}
+
+} // namespace Tovel::Prefabs

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/label.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/core/call_registry.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/tween/tween.h"
+#include "game/ui/a_ui_panel.h"
+#include "game/ui/push_button.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovel {
+
+class MainSceneUIManager;
+class UpgradeAsset;
+
+// The heads-up panel over the world, the main scene's root panel: the water reserve and the
+// world's completion, the settings button, and the hub that turns gameplay events into screens
+// (the upgrade popup at an upgrade pad; interstitials after an upgrade visit, a trade and an
+// idle spell, each where the ad settings allow it).
+class GamePanel final : public UI::AUIPanel {
+public:
+    // The gauge's length in canvas units, along which the completion marker is placed.
+    static constexpr float CompletionGaugeLength = 784.0f;
+    static constexpr float CompletionFillDuration = 0.4f;
+    static constexpr std::string_view UpgradeInterstitialPlacement = "I_after_upgrade";
+    static constexpr std::string_view TradeInterstitialPlacement = "I_after_trade";
+    static constexpr std::string_view AFKInterstitialPlacement = "I_after_afk";
+
+    // ---- Authored ----
+    Engine::Handle<Engine::CanvasGroup> m_gamePanelGroup;
+    // The panel's own operations called at creation, at reset and when enabled.
+    std::vector<std::string> awakeFunctions{"AwakeVok"};
+    std::vector<std::string> resetToHiddenValueFunctions;
+    std::vector<std::string> onEnableFunctions{"OnEnableVok"};
+    Engine::Handle<Engine::Label> m_waterGaugeText;
+    Engine::Handle<Engine::UiImage> m_waterGaugeImage;
+    Engine::Handle<Engine::UiImage> m_completionGaugeImage;
+    Engine::Handle<Engine::RectTransform> m_completionMarkerImage;
+    Engine::Handle<Engine::GameObject> m_outOfWaterText;
+    Engine::Handle<UI::PushButton> m_settingsBtn;
+
+    static const Engine::CallRegistry<GamePanel>& GetCallRegistry();
+
+    MainSceneUIManager* UIManager() const;
+    bool upgradePopupShowed() const { return m_upgradePopupShowed; }
+
+    void Init() {}
+    void AwakeVok();
+    void OnEnableVok();
+    void OnLevelLoaded();
+    void UpdateWaterGaugeFill(float currentWater, float maxWater);
+    void UpdateBloomPlantGauge(float fill);
+    void OnClickSettingsBtn();
+    void OpenUpgradePopup(const std::vector<const UpgradeAsset*>& upgradeList);
+    void HideUpgradePopup();
+    void ShowInterstitialAfterUpgrade(bool upgradeDone);
+    void ShowInterstitialAfterTrade();
+    void ShowInterstitialAfterAFK();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void ResetToHiddenValue() override;
+
+private:
+    static void ShowInterstitial(std::string_view placement);
+
+    Engine::Tween m_fillTween;
+    bool m_upgradePopupShowed = false;
+    Engine::ConnectionList m_connections;
+    Engine::Connection m_upgradePopupShouldHide;
+};
+
+} // namespace Tovel
