@@ -1,10 +1,13 @@
 #include "game/app/content_check.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "game/app/game_content.h"
 #include "game/data/game_assets_loader.h"
 
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace Tovel {
 
@@ -53,6 +56,32 @@ ContentCheckReport CheckContent(const std::filesystem::path& folder) {
     }
     report.summary = SummaryOf(loaded.content);
     return report;
+}
+std::uint64_t ContentHash(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec)) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const auto mix = [&hash](std::string_view bytes) {
+        for (const char c : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        }
+        // Ends each part, so that moving bytes from a name to its file changes the hash.
+        hash = (hash ^ 0xffU) * 0x100000001b3ULL;
+    };
+    for (const std::filesystem::path& file : files) {
+        std::string bytes;
+        Engine::ReadWholeFile(file, bytes);
+        mix(std::filesystem::relative(file, folder, ec).generic_string());
+        mix(bytes);
+    }
+    return hash;
 }
 
 } // namespace Tovel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,5 +17,9 @@ struct ContentCheckReport {
 };
 
 ContentCheckReport CheckContent(const std::filesystem::path& folder);
+
+// A fingerprint of every file below the folder, names and bytes (64-bit FNV-1a), so a recorded
+// session can tell whether it is played again on the content it was recorded with.
+std::uint64_t ContentHash(const std::filesystem::path& folder);
 
 } // namespace Tovel
