@@ -260,6 +260,15 @@ void ApplicationManager::RemoveCurrency(const std::string& currencyTypeToRemove,
     onCurrencyChange.Raise(currencyTypeToRemove, newAmount);
 }
 
+bool ApplicationManager::TrySpendCurrency(const std::string& currencyType, std::uint64_t price,
+                                          FeedbackFlags feedbackFlags) {
+    if (datas().GetCurrencyValue(currencyType) < price) {
+        return false;
+    }
+    RemoveCurrency(currencyType, price, feedbackFlags);
+    return true;
+}
+
 // ---- Saving, scenes, quitting ----
 
 void ApplicationManager::Update() {

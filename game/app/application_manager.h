@@ -123,6 +123,12 @@ public:
     static void RemoveCurrency(const std::string& currencyTypeToRemove, std::uint64_t value,
                                FeedbackFlags feedbackFlags);
 
+    // Removes a price only when the balance covers it at this very moment: true when paid,
+    // false (nothing removed) otherwise. What buys something goes through here, so a balance
+    // that changed since the buyer last looked never pays part of a price.
+    static bool TrySpendCurrency(const std::string& currencyType, std::uint64_t price,
+                                 FeedbackFlags feedbackFlags);
+
     // ---- Saving, scenes, quitting ----
     // Saves one second of real time later; a new request restarts the second.
     static void SaveGameDatas() { s.m_timeBeforeSave = 1.0f; }

@@ -9,6 +9,7 @@
 #include "game/characters/character.h"
 #include "game/data/game_assets_loader.h"
 #include "game/prefabs/level_prefab.h"
+#include "game/world/world_offline_earning_manager.h"
 
 #include <string>
 #include <utility>
@@ -133,6 +134,7 @@ void GameManager::OnTravelBlack(std::int32_t target) {
     SetPlayerColliderEnabled(false);
     hideAllPooledElements.Raise();
     GameDatas& datas = ApplicationManager::datas();
+    WorldOfflineEarningManager::OnQuitWorld(datas.currentWorldIndex());
     onQuitWorld.Raise(datas.currentWorldIndex());
     datas.SetCurrentWorldIndex(target);
     LoadLevelWithIndex(target, [this] { OnTravelLoaded(); });

@@ -1,6 +1,7 @@
 #include "game/data/upgrade_asset.h"
 
 #include "engine/math/maths.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/data/upgrade_level_store.h"
 
 #include <algorithm>
@@ -54,8 +55,14 @@ UpgradeAsset::GetLeftUpgradeProgressionToThresholdFromUpgradeLevel(std::int32_t 
     return upgradeLevel % upgradeLevelThreshold;
 }
 
+bool UpgradeAsset::UpgradeLeft(const UpgradeLevelStore& levels) const {
+    return maxUpgradeLevel == -1 || UpgradeLevel(levels) < maxUpgradeLevel;
+}
+
 void UpgradeAsset::Upgrade(UpgradeLevelStore& levels) const {
     levels.IncreaseUpgradeLevel(name);
+    AnalyticsManager::SendEvent(
+        "upgrade_done", {{"upgrade_type", name}, {"upgrade_level", UpgradeLevel(levels)}}, false);
     onUpgradeDone.Raise(name);
 }
 

@@ -45,7 +45,9 @@ public:
     std::int32_t GetClampedUpgradeLevel(std::int32_t upgradeLevel) const;
     static std::int32_t
     GetLeftUpgradeProgressionToThresholdFromUpgradeLevel(std::int32_t upgradeLevel);
-    // Buys one level: raises the saved level, then onUpgradeDone.
+    // Levels are left to buy (there is no limit, or the saved level is below it).
+    bool UpgradeLeft(const UpgradeLevelStore& levels) const;
+    // Grants one level: raises the saved level, sends "upgrade_done", then onUpgradeDone.
     void Upgrade(UpgradeLevelStore& levels) const;
 };
 

@@ -13,6 +13,7 @@
 #include "game/app/application_manager.h"
 #include "game/data/game_assets_loader.h"
 #include "game/data/upgrade_asset.h"
+#include "game/prefabs/interact_area_prefab.h"
 #include "game/prefabs/primitive_mesh.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/util/plane_generator.h"
@@ -294,6 +295,14 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
         BuildSpots(root.CreateChild("Tasks"), "TaskSpot", layout.taskSpots, BuildTaskSpot);
         BuildSpots(root.CreateChild("TradingPosts"), "TradingPost", layout.tradingPosts,
                    BuildTradingPost);
+        BuildSpots(root.CreateChild("InteractAreas"), "InteractArea", layout.interactAreas,
+                   [](Engine::GameObject& object, const LayoutInteractArea& area) {
+                       BuildInteractArea(object, area);
+                       return true;
+                   });
+        if (layout.truck) {
+            BuildTruck(root.CreateChild("Truck"), *layout.truck);
+        }
         BuildFeedbacks(root.CreateChild("Feedbacks"));
     });
 }

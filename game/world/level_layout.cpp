@@ -19,6 +19,11 @@ constexpr std::array<EnumEntry<ObstacleShape>, 2> kObstacleShapeNames{{
     {"cylinder", ObstacleShape::Cylinder},
 }};
 
+constexpr std::array<EnumEntry<LayoutInteractArea::Kind>, 2> kInteractAreaKindNames{{
+    {"upgrade", LayoutInteractArea::Kind::Upgrade},
+    {"nextWorld", LayoutInteractArea::Kind::NextWorld},
+}};
+
 float RoundToHundredths(float value) {
     // The default rounding mode rounds halves to even.
     return static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0);
@@ -66,20 +71,25 @@ void ReadBox(JsonObjectReader& r, LayoutBox& box) {
     RequirePositiveSize(r, "size", box.size);
 }
 
-void ReadObstacle(JsonObjectReader& r, LayoutObstacle& obstacle) {
-    std::string shape = "box";
-    if (r.Read("shape", shape)) {
-        bool known = false;
-        for (const auto& entry : kObstacleShapeNames) {
-            if (entry.name == shape) {
-                obstacle.shape = entry.value;
-                known = true;
-            }
-        }
-        if (!known) {
-            r.Error("shape", "unknown value \"" + shape + "\" (box or cylinder)");
+// A value named by one of `names`; `choices` lists them in the message for an unknown one.
+template <typename E, std::size_t N>
+void ReadNamed(JsonObjectReader& r, std::string_view key, E& out,
+               const std::array<EnumEntry<E>, N>& names, std::string_view choices, bool required) {
+    std::string name;
+    if (!(required ? r.Require(key, name) : r.Read(key, name)) || r.Find(key) == nullptr) {
+        return;
+    }
+    for (const auto& entry : names) {
+        if (entry.name == name) {
+            out = entry.value;
+            return;
         }
     }
+    r.Error(key, "unknown value \"" + name + "\" (" + std::string(choices) + ")");
+}
+
+void ReadObstacle(JsonObjectReader& r, LayoutObstacle& obstacle) {
+    ReadNamed(r, "shape", obstacle.shape, kObstacleShapeNames, "box or cylinder", false);
     ReadVector3(r, "center", obstacle.center, true);
     RequirePositiveSize(r, "size", obstacle.size);
 }
@@ -132,6 +142,17 @@ void ReadTradingPost(JsonObjectReader& r, LayoutTradingPost& post) {
     ReadPositiveRadius(r, "radius", post.radius);
     ReadPositiveRadius(r, "displayRadius", post.displayRadius);
     r.Read("rotation", post.rotation);
+}
+
+void ReadInteractArea(JsonObjectReader& r, LayoutInteractArea& area) {
+    ReadNamed(r, "kind", area.kind, kInteractAreaKindNames, "upgrade or nextWorld", true);
+    ReadVector3(r, "position", area.position, true);
+    ReadPositiveRadius(r, "radius", area.radius);
+}
+
+void ReadTruck(JsonObjectReader& r, LayoutTruck& truck) {
+    ReadVector3(r, "position", truck.position, true);
+    r.Read("rotation", truck.rotation);
 }
 
 void ReadDecor(JsonObjectReader& r, LayoutDecor& decor) {
@@ -258,6 +279,22 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const
                      }
                  }
              });
+    ReadList(root, "interactAreas", layout.interactAreas,
+             [&](JsonObjectReader& r, LayoutInteractArea& area) {
+                 ReadInteractArea(r, area);
+                 withinReach(r, area.position, area.radius);
+             });
+    if (root.Find("truck") != nullptr) {
+        LayoutTruck truck;
+        bool good = false;
+        root.ReadObject("truck", [&](JsonObjectReader& r) {
+            ReadTruck(r, truck);
+            good = !r.Failed();
+        });
+        if (good) {
+            layout.truck = truck;
+        }
+    }
 
     // Two spots on one rounded position would share one saved plant: the later one is left out.
     std::set<std::tuple<float, float, float>> taken;

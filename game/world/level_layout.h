@@ -70,6 +70,21 @@ struct LayoutTradingPost {
     float rotation = 0.0f;
 };
 
+// A floor pad: the upgrade pad, or the pad to the next world (open once the world is complete).
+struct LayoutInteractArea {
+    enum class Kind { Upgrade, NextWorld };
+    Kind kind = Kind::Upgrade;
+    Engine::Vector3 position;
+    float radius = 1.3f;
+};
+
+// The delivery truck whose load shows the world's progress.
+struct LayoutTruck {
+    Engine::Vector3 position;
+    // Degrees about the vertical axis; the truck faces +z.
+    float rotation = 0.0f;
+};
+
 // Scenery without gameplay (trees, rocks, flowers beds): a model name and a place.
 struct LayoutDecor {
     std::string model;
@@ -95,6 +110,8 @@ struct LevelLayout {
     std::vector<LayoutPlantSpot> plantSpots;
     std::vector<LayoutTaskSpot> taskSpots;
     std::vector<LayoutTradingPost> tradingPosts;
+    std::vector<LayoutInteractArea> interactAreas;
+    std::optional<LayoutTruck> truck;
     std::vector<LayoutDecor> decor;
 };
 

@@ -10,6 +10,9 @@
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
 #include "game/economy/idle_arcade_utils.h"
+#include "game/world/interact_area.h"
+#include "game/world/upgrade_behaviour.h"
+#include "game/world/world_offline_earning_manager.h"
 
 namespace Tovel::Testing {
 
@@ -24,6 +27,9 @@ void ResetGameClassState() {
     GameManager::ResetClassState();
     FadeManager::ResetClassState();
     IdleArcadeUtils::ResetClassState();
+    InteractArea::ResetClassState();
+    UpgradeBehaviour::ResetClassState();
+    WorldOfflineEarningManager::ResetClassState();
 }
 
 GameFixture::GameFixture() {

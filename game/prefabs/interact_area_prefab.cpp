@@ -1,0 +1,122 @@
+#include "game/prefabs/interact_area_prefab.h"
+
+#include "engine/particles/particle_system_component.h"
+#include "engine/physics/collider.h"
+#include "game/prefabs/level_prefab.h"
+#include "game/prefabs/primitive_mesh.h"
+#include "game/world/interact_area.h"
+#include "game/world/truck.h"
+
+namespace Tovel::Prefabs {
+
+namespace {
+
+const Engine::Color kUpgradePadColor{0.30f, 0.62f, 1.00f, 1.0f};
+const Engine::Color kNextWorldPadColor{0.55f, 0.85f, 0.35f, 1.0f};
+const Engine::Color kLockedColor{0.55f, 0.55f, 0.58f, 1.0f};
+const Engine::Color kSignColor{0.98f, 0.98f, 0.95f, 1.0f};
+const Engine::Color kTruckColor{0.85f, 0.25f, 0.22f, 1.0f};
+const Engine::Color kWheelColor{0.15f, 0.15f, 0.17f, 1.0f};
+const Engine::Color kCrateColor{0.80f, 0.60f, 0.30f, 1.0f};
+
+constexpr int kTruckCrates = 8;
+
+void Place(Engine::GameObject& object, Engine::Vector3 position, float rotation) {
+    object.GetTransform().SetLocalPosition(position);
+    object.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, rotation, 0.0f));
+}
+
+Engine::GameObject& Part(Engine::GameObject& parent, const std::string& name,
+                         Engine::Vector3 position, PrimitiveShape shape, Engine::Vector3 size,
+                         Engine::Color color, bool castShadows = true) {
+    Engine::GameObject& part = parent.CreateChild(name);
+    part.GetTransform().SetLocalPosition(position);
+    AddMesh(part, shape, size, color, castShadows);
+    return part;
+}
+
+} // namespace
+
+void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& area) {
+    Place(object, area.position, 0.0f);
+    const bool upgrade = area.kind == LayoutInteractArea::Kind::Upgrade;
+    const float d = area.radius * 2.0f;
+
+    Engine::GameObject& open = object.CreateChild("Unlocked");
+    Part(open, "Pad", {0.0f, 0.015f, 0.0f}, PrimitiveShape::Cylinder, {d, 0.03f, d},
+         upgrade ? kUpgradePadColor : kNextWorldPadColor, false);
+    Part(open, "Ring", {0.0f, 0.02f, 0.0f}, PrimitiveShape::Cylinder, {d * 0.7f, 0.03f, d * 0.7f},
+         kSignColor, false);
+    if (upgrade) {
+        Engine::GameObject& sign = open.CreateChild("Sign");
+        sign.GetTransform().SetLocalPosition({0.0f, 0.0f, area.radius + 0.3f});
+        Part(sign, "Post", {0.0f, 0.6f, 0.0f}, PrimitiveShape::Cylinder, {0.12f, 1.2f, 0.12f},
+             kSignColor);
+        Part(sign, "Arrow", {0.0f, 1.45f, 0.0f}, PrimitiveShape::Cone, {0.6f, 0.5f, 0.0f},
+             kUpgradePadColor);
+    } else {
+        Engine::GameObject& arch = open.CreateChild("Arch");
+        arch.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        Part(arch, "Left", {-area.radius, 1.0f, 0.0f}, PrimitiveShape::Box, {0.2f, 2.0f, 0.2f},
+             kNextWorldPadColor);
+        Part(arch, "Right", {area.radius, 1.0f, 0.0f}, PrimitiveShape::Box, {0.2f, 2.0f, 0.2f},
+             kNextWorldPadColor);
+        Part(arch, "Top", {0.0f, 2.1f, 0.0f}, PrimitiveShape::Box, {d + 0.2f, 0.2f, 0.2f},
+             kNextWorldPadColor);
+    }
+
+    Engine::GameObject& locked = object.CreateChild("Locked");
+    Part(locked, "Pad", {0.0f, 0.015f, 0.0f}, PrimitiveShape::Cylinder, {d, 0.03f, d}, kLockedColor,
+         false);
+    Part(locked, "Padlock", {0.0f, 0.35f, 0.0f}, PrimitiveShape::Box, {0.5f, 0.4f, 0.25f},
+         kWheelColor);
+    Part(locked, "Shackle", {0.0f, 0.65f, 0.0f}, PrimitiveShape::Cylinder, {0.3f, 0.25f, 0.3f},
+         kLockedColor);
+
+    Engine::GameObject& zone = object.CreateChild("Zone");
+    zone.SetLayer(TriggerLayer);
+    zone.AddComponent<Engine::SphereCollider>(area.radius, Engine::Vector3{0.0f, 0.5f, 0.0f})
+        .SetIsTrigger(true);
+    InteractArea& interact = zone.AddComponent<InteractArea>();
+    interact.m_interactType = upgrade ? InteractArea::Type::Upgrade : InteractArea::Type::WorldSwap;
+    interact.m_unlockedStateGO.push_back(open);
+    interact.m_lockedStateGO.push_back(locked);
+}
+
+void BuildTruck(Engine::GameObject& object, const LayoutTruck& layout) {
+    Place(object, layout.position, layout.rotation);
+    Part(object, "Bed", {0.0f, 0.7f, -0.5f}, PrimitiveShape::Box, {1.8f, 0.3f, 2.8f}, kTruckColor);
+    Part(object, "Cab", {0.0f, 1.15f, 1.45f}, PrimitiveShape::Box, {1.8f, 1.2f, 1.1f}, kTruckColor);
+    for (const float x : {-0.9f, 0.9f}) {
+        for (const float z : {-1.3f, 1.3f}) {
+            Engine::GameObject& wheel =
+                Part(object, "Wheel", {x, 0.35f, z}, PrimitiveShape::Cylinder, {0.7f, 0.25f, 0.7f},
+                     kWheelColor);
+            wheel.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
+        }
+    }
+    Truck& truck = object.AddComponent<Truck>();
+    for (int i = 0; i < kTruckCrates; ++i) {
+        const float x = (i % 2 == 0) ? -0.4f : 0.4f;
+        const float z = -1.5f + static_cast<float>(i / 2) * 0.65f;
+        Engine::GameObject& crate = Part(object, "Crate " + std::to_string(i), {x, 1.1f, z},
+                                         PrimitiveShape::Box, {0.7f, 0.5f, 0.55f}, kCrateColor);
+        crate.SetActive(false);
+        truck.m_fruitStack.push_back(crate);
+    }
+    Engine::GameObject& exhaust = object.CreateChild("Exhaust");
+    exhaust.GetTransform().SetLocalPosition({0.6f, 0.4f, -2.0f});
+    auto& smoke = exhaust.AddComponent<Engine::ParticleSystemComponent>(false);
+    Engine::ParticleSystem& system = smoke.GetParticleSystem();
+    system.main.duration = 1.0f;
+    system.main.loop = false;
+    system.main.startSpeed = 1.5f;
+    system.main.startLifetime = 1.2f;
+    system.main.startSize = 0.35f;
+    system.main.startColor = {0.85f, 0.85f, 0.85f, 0.8f};
+    system.emission.rateOverTime = 0.0f;
+    system.emission.bursts.push_back({0.0f, 24});
+    truck.m_backPS = smoke;
+}
+
+} // namespace Tovel::Prefabs
