@@ -191,7 +191,10 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
             if (!window.PumpEvents(input) || Engine::ReceivedQuitSignal() != 0) {
                 ending = true;
             }
-            activity.Apply(window, engine);
+            // A replay gives the recorded focus changes itself.
+            if (!app.IsReplaying()) {
+                activity.Apply(window, engine);
+            }
             pacing.Apply(window, engine.GetTime());
             if (seconds && engine.GetTime().GetUnscaledTime() + realDelta >= *seconds) {
                 ending = true;

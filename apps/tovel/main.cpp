@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
-    if (parsed.options.headless && !parsed.options.seconds) {
+    if (parsed.options.headless && !parsed.options.seconds && !parsed.options.replayFile) {
         std::fputs("tovel: --headless needs --seconds S (how much game time to run)\n", stderr);
         return 2;
     }

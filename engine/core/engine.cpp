@@ -635,6 +635,7 @@ void Engine::SetApplicationPaused(bool paused) {
         return;
     }
     m_paused = paused;
+    onApplicationPauseChanged.Raise(paused);
     for (const Handle<Component>& handle : AwokenActiveComponents()) {
         if (Component* component = handle.Get()) {
             CallHook(*component, "OnApplicationPause", &Component::OnApplicationPause, paused);
@@ -647,6 +648,7 @@ void Engine::SetApplicationFocus(bool focused) {
         return;
     }
     m_focused = focused;
+    onApplicationFocusChanged.Raise(focused);
     for (const Handle<Component>& handle : AwokenActiveComponents()) {
         if (Component* component = handle.Get()) {
             CallHook(*component, "OnApplicationFocus", &Component::OnApplicationFocus, focused);

@@ -181,6 +181,10 @@ public:
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return m_paused; }
     void SetApplicationFocus(bool focused);
+    // Raised with the new state when the pause or the focus changes, before the components hear
+    // of it (a recording of the session keeps them).
+    Event<bool> onApplicationPauseChanged;
+    Event<bool> onApplicationFocusChanged;
     // Calls OnApplicationQuit on every woken component of an active object (once), then marks
     // the quit as requested; the program's loop ends and tears the engine down.
     void Quit();

@@ -16,51 +16,57 @@ InputSystem& InputSystem::Current() {
 }
 
 void InputSystem::FeedKey(Key key, bool down) {
-    m_pending.push_back({Kind::Key, static_cast<int>(key), {}, down});
+    Feed({Kind::Key, static_cast<int>(key), {}, down});
 }
 
 void InputSystem::FeedGamepadButton(GamepadButton button, bool down) {
-    m_pending.push_back({Kind::GamepadButton, static_cast<int>(button), {}, down});
+    Feed({Kind::GamepadButton, static_cast<int>(button), {}, down});
 }
 
 void InputSystem::FeedGamepadStick(Vector2 stick) {
-    m_pending.push_back({Kind::GamepadStick, 0, stick, false});
+    Feed({Kind::GamepadStick, 0, stick, false});
 }
 
 void InputSystem::FeedPointerDown(int fingerId, Vector2 position) {
-    m_pending.push_back({Kind::PointerDown, fingerId, position, false});
+    Feed({Kind::PointerDown, fingerId, position, false});
 }
 
 void InputSystem::FeedPointerMove(int fingerId, Vector2 position) {
-    m_pending.push_back({Kind::PointerMove, fingerId, position, false});
+    Feed({Kind::PointerMove, fingerId, position, false});
 }
 
 void InputSystem::FeedPointerUp(int fingerId, Vector2 position) {
-    m_pending.push_back({Kind::PointerUp, fingerId, position, false});
+    Feed({Kind::PointerUp, fingerId, position, false});
 }
 
 void InputSystem::FeedPointerCancel(int fingerId) {
-    m_pending.push_back({Kind::PointerCancel, fingerId, {}, false});
+    Feed({Kind::PointerCancel, fingerId, {}, false});
 }
 
 void InputSystem::FeedReleaseAll() {
-    m_pending.push_back({Kind::ReleaseAll, 0, {}, false});
+    Feed({Kind::ReleaseAll, 0, {}, false});
 }
 
 void InputSystem::FeedScreenSize(Vector2 size) {
-    m_pending.push_back({Kind::ScreenSize, 0, size, false});
+    Feed({Kind::ScreenSize, 0, size, false});
 }
 
 void InputSystem::FeedScriptedJoystick(std::optional<Vector2> direction) {
-    m_pending.push_back(direction ? Pending{Kind::ScriptedJoystick, 0, *direction, false}
-                                  : Pending{Kind::ScriptedJoystickRelease, 0, {}, false});
+    Feed(direction ? Pending{Kind::ScriptedJoystick, 0, *direction, false}
+                   : Pending{Kind::ScriptedJoystickRelease, 0, {}, false});
+}
+
+void InputSystem::Feed(const Pending& event) {
+    if (!m_liveInputDropped) {
+        m_pending.push_back(event);
+    }
 }
 
 void InputSystem::PlayScript(InputScript script) {
     m_script.emplace(std::move(script));
 }
 
-void InputSystem::Apply(const Pending& event) {
+void InputSystem::Apply(const Pending& event, Engine& engine) {
     switch (event.kind) {
     case Kind::Key:
         m_input.FeedKey(static_cast<Key>(event.id), event.down);
@@ -96,6 +102,12 @@ void InputSystem::Apply(const Pending& event) {
     case Kind::ScriptedJoystickRelease:
         m_scriptedJoystick.reset();
         break;
+    case Kind::ApplicationPause:
+        engine.SetApplicationPaused(event.down);
+        break;
+    case Kind::ApplicationFocus:
+        engine.SetApplicationFocus(event.down);
+        break;
     }
 }
 
@@ -107,7 +119,10 @@ void InputSystem::OnInput(Engine& engine) {
     // Swapped out first: applying never feeds, but a pause sent by the script runs game code.
     m_applying.swap(m_pending);
     for (const Pending& event : m_applying) {
-        Apply(event);
+        if (m_recorder) {
+            m_recorder(event);
+        }
+        Apply(event, engine);
     }
     m_applying.clear();
 }

@@ -5,6 +5,7 @@
 #include "engine/input/input_script.h"
 #include "engine/math/vector.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,34 +48,55 @@ public:
 
     void OnInput(Engine& engine) override;
 
-private:
-    enum class Kind {
-        Key,
-        GamepadButton,
-        GamepadStick,
-        PointerDown,
-        PointerMove,
-        PointerUp,
-        PointerCancel,
-        ReleaseAll,
-        ScreenSize,
-        ScriptedJoystick,
-        ScriptedJoystickRelease
-    };
-    struct Pending {
-        Kind kind;
+    // One input as a frame applies it. The application's pause and focus changes are kept the
+    // same way, so that a recording holds everything the session was given.
+    struct InputEvent {
+        enum class Kind {
+            Key,
+            GamepadButton,
+            GamepadStick,
+            PointerDown,
+            PointerMove,
+            PointerUp,
+            PointerCancel,
+            ReleaseAll,
+            ScreenSize,
+            ScriptedJoystick,
+            ScriptedJoystickRelease,
+            ApplicationPause,
+            ApplicationFocus,
+        };
+        Kind kind = Kind::ReleaseAll;
         int id = 0; // key, button or finger
         Vector2 value;
-        bool down = false;
+        bool down = false; // key and button presses, pause and focus states
+        bool operator==(const InputEvent&) const = default;
     };
+    static constexpr int EventKindCount = static_cast<int>(InputEvent::Kind::ApplicationFocus) + 1;
 
-    void Apply(const Pending& event);
+    // Told of each event as a frame applies it, in order; empty stops the telling.
+    void SetRecorder(std::function<void(const InputEvent&)> recorder) {
+        m_recorder = std::move(recorder);
+    }
+    // Replays: while live input is dropped, the Feed* calls (the window, a bot) are ignored and
+    // only the recorded events given here are applied, at the next input step, in order.
+    void SetLiveInputDropped(bool dropped) { m_liveInputDropped = dropped; }
+    void FeedRecorded(const InputEvent& event) { m_pending.push_back(event); }
+
+private:
+    using Pending = InputEvent;
+    using Kind = InputEvent::Kind;
+
+    void Apply(const Pending& event, Engine& engine);
+    void Feed(const Pending& event);
 
     Input m_input;
     std::vector<Pending> m_pending;
     std::vector<Pending> m_applying;
     std::optional<Vector2> m_scriptedJoystick;
     std::optional<InputScriptPlayer> m_script;
+    std::function<void(const InputEvent&)> m_recorder;
+    bool m_liveInputDropped = false;
 };
 
 } // namespace Tovel::Engine

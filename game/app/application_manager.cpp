@@ -357,9 +357,10 @@ void ApplicationManager::SetupOffineEarningValues() {
 // ---- Launch and focus times ----
 
 std::uint32_t ApplicationManager::WallClockNow() {
-    if (s.utcClock) {
-        return s.utcClock();
-    }
+    return s.utcClock ? s.utcClock() : SystemClockNow();
+}
+
+std::uint32_t ApplicationManager::SystemClockNow() {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     return static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(now.time_since_epoch().count(), 0, 0xffffffffLL));

@@ -147,8 +147,10 @@ public:
     // The platform's rating prompt, which the main scene manager configures; none without a
     // live manager.
     static IRatingPrompt* ratingPrompt();
-    // The wall clock (UTC seconds); tests set their own.
+    // The wall clock (UTC seconds); tests and replays set their own.
     static void SetUtcClock(std::function<std::uint32_t()> clock);
+    // The system's clock in UTC seconds, whatever clock is set.
+    static std::uint32_t SystemClockNow();
 
     // ---- Polling routines ----
     Engine::Routine CheckRewardedVideoAvailability();

@@ -68,6 +68,8 @@ const ValueOption kValues[] = {
     {"--script", StoreText(&CommandLineOptions::scriptFile, "--script")},
     {"--screenshot", StoreText(&CommandLineOptions::screenshotFile, "--screenshot")},
     {"--scene", StoreText(&CommandLineOptions::scene, "--scene")},
+    {"--record", StoreText(&CommandLineOptions::recordFile, "--record")},
+    {"--replay", StoreText(&CommandLineOptions::replayFile, "--replay")},
     {"--seconds", ParseSeconds},
     {"--seed", ParseSeed},
 };
@@ -82,6 +84,27 @@ std::string WindowOnlyError(const CommandLineOptions& o) {
     }
     if (o.stats) {
         return "--stats needs a window run; it cannot be used with --headless";
+    }
+    return {};
+}
+
+// A replay takes the session's start from its file and plays it into a folder of its own.
+std::string ReplayError(const CommandLineOptions& o, const std::set<std::string_view>& seen) {
+    if (o.recordFile && o.scene) {
+        return "--record records the game; it cannot be used with --scene";
+    }
+    if (!o.replayFile) {
+        return {};
+    }
+    for (const std::string_view taken :
+         {"--record", "--seed", "--script", "--autoplay", "--offline", "--seconds", "--scene"}) {
+        if (seen.contains(taken)) {
+            return "--replay plays the recorded session as it was; it cannot be used with " +
+                   std::string(taken);
+        }
+    }
+    if (!o.dataDir) {
+        return "--replay needs --data-dir DIR (an empty folder the session is played into)";
     }
     return {};
 }
@@ -149,6 +172,9 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         }
     }
     result.error = WindowOnlyError(result.options);
+    if (result.error.empty()) {
+        result.error = ReplayError(result.options, seen);
+    }
     return result;
 }
 
@@ -168,13 +194,18 @@ std::string CommandLineHelp(std::string_view program) {
   --scene NAME        open the named scene instead of the game (ui-gallery: every
                       widget of the interface; its saved files go to a ui-gallery
                       folder inside the default data folder unless --data-dir is given)
+  --record FILE       write the session to FILE: seed, content fingerprint, the data
+                      folder's files at the start, every input and clock reading
+  --replay FILE       play a recorded session again, in the window or --headless, into
+                      the empty folder given by --data-dir, to the same saved game
   --screenshot FILE   write a PNG of the last frame (window only)
   --stats             print frame time and draw-call figures at exit (window only)
   -h, --help          print this help and exit
 
 Each option may be given once.
 Exit codes: 0 success; 1 the summary or the screenshot could not be written;
-2 bad command line, unusable data folder, missing content, or no display.
+2 bad command line, unusable data folder, missing content, no display, or a
+damaged replay file or one recorded with other content.
 )";
     return text;
 }

@@ -22,6 +22,10 @@ struct CommandLineOptions {
     std::optional<std::string> scriptFile;
     std::optional<std::string> screenshotFile;
     std::optional<std::string> scene;
+    // Write the session (seed, content, data folder, every input and clock reading) to a file.
+    std::optional<std::string> recordFile;
+    // Play a recorded session again; the file gives what the options above would.
+    std::optional<std::string> replayFile;
     // Game time to run before quitting as a player would; none means until the window closes
     // (headless runs need it).
     std::optional<double> seconds;

@@ -11,6 +11,7 @@
 #include "engine/platform/thread_clock.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
+#include "game/app/content_check.h"
 #include "game/app/fade_manager.h"
 #include "game/app/game_interface.h"
 #include "game/app/game_manager.h"
@@ -143,7 +144,7 @@ void BuildMainSceneUI(Engine::Scene& scene) {
 } // namespace
 
 GameApp::GameApp(CommandLineOptions options)
-    : m_options(std::move(options)),
+    : m_options(std::move(options)), m_sessionHeadless(m_options.headless),
       m_contentDirectory(m_options.contentDir ? std::filesystem::path(*m_options.contentDir)
                                               : DefaultContentDirectory()) {}
 
@@ -197,6 +198,10 @@ bool GameApp::Prepare(std::string& error) {
                 " (give another folder with --data-dir DIR)";
         return false;
     }
+    if ((m_options.replayFile && !PrepareReplay(dataFolder, error)) ||
+        (m_options.recordFile && !PrepareRecording(dataFolder, error))) {
+        return false;
+    }
     m_engine = std::make_unique<Engine::Engine>();
     Engine::InputSystem& input = Engine::InputSystem::Of(*m_engine);
     // The interface canvases take their pointers from the engine's input, headless or not.
@@ -207,9 +212,15 @@ bool GameApp::Prepare(std::string& error) {
     Engine::PlatformSettings platform;
     platform.dataDir = std::move(dataFolder);
     platform.internetReachable = !m_options.offline;
-    platform.headless = m_options.headless;
+    platform.headless = m_sessionHeadless;
     m_engine->AddSystem<Engine::PlatformSystem>(std::move(platform));
     m_engine->GetRandom().SetSeed(m_options.seed);
+    if (m_options.recordFile) {
+        m_recorder = std::make_unique<SessionRecorder>(*m_engine, m_recording);
+    }
+    if (m_options.replayFile) {
+        m_player = std::make_unique<SessionPlayer>(*m_engine, std::move(m_recording));
+    }
     RegisterScenes();
     const std::string firstScene = m_options.scene.value_or(std::string(InitSceneName));
     if (!m_engine->HasScene(firstScene)) {
@@ -233,7 +244,7 @@ bool GameApp::Prepare(std::string& error) {
 
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
-    const bool headless = m_options.headless;
+    const bool headless = m_sessionHeadless;
     m_engine->RegisterScene(std::string(InitSceneName), [content, prepared = m_content,
                                                          headless](Engine::Scene& scene) {
         ApplicationManager::Setup setup;
@@ -285,9 +296,30 @@ void GameApp::RegisterScenes() {
 
 int GameApp::RunHeadless() {
     const double seconds = m_options.seconds.value_or(0.0);
-    const auto frames = static_cast<long long>(std::llround(seconds / m_engine->GetFrameTime()));
+    const auto frames =
+        m_player ? static_cast<long long>(m_player->FrameCount())
+                 : static_cast<long long>(std::llround(seconds / m_engine->GetFrameTime()));
     RunHeadlessFrames(frames);
     return Finish() ? 0 : 1;
+}
+
+void GameApp::RunFrame(double delta) {
+    if (m_player) {
+        const std::optional<double> recorded = m_player->BeforeFrame();
+        if (!recorded) {
+            m_engine->Quit();
+            return;
+        }
+        delta = *recorded;
+    }
+    if (m_recorder) {
+        m_recorder->BeforeFrame(delta);
+    }
+    m_engine->RunFrame(delta);
+    // The session ended after its last frame; so does its replay.
+    if (m_player && m_player->Finished()) {
+        m_engine->Quit();
+    }
 }
 
 // One reading of the clock a frame, the end of one frame being the start of the next: the
@@ -296,7 +328,7 @@ void GameApp::RunHeadlessFrames(long long frames) {
     double start = Engine::ThreadCpuMilliseconds();
     for (long long i = 0;
          i < frames && !m_engine->IsQuitRequested() && Engine::ReceivedQuitSignal() == 0; ++i) {
-        m_engine->Step(1);
+        RunFrame(m_engine->GetFrameTime());
         const double end = Engine::ThreadCpuMilliseconds();
         m_frameCpuMs.push_back(end - start);
         start = end;
@@ -306,11 +338,7 @@ void GameApp::RunHeadlessFrames(long long frames) {
 // The thread's CPU time: a busy machine does not inflate it.
 void GameApp::Frame(double realDelta) {
     const double start = Engine::ThreadCpuMilliseconds();
-    if (m_options.headless) {
-        m_engine->Step(1);
-    } else {
-        m_engine->RunFrame(realDelta);
-    }
+    RunFrame(m_options.headless ? m_engine->GetFrameTime() : realDelta);
     m_frameCpuMs.push_back(Engine::ThreadCpuMilliseconds() - start);
 }
 
@@ -327,7 +355,87 @@ bool GameApp::Finish() {
         m_engine->Quit();
     }
     m_summaryWritten = WriteSummary();
+    if (m_recorder && !WriteRecording()) {
+        m_summaryWritten = false;
+    }
     return m_summaryWritten;
+}
+
+bool GameApp::PrepareReplay(const std::filesystem::path& dataFolder, std::string& error) {
+    const std::string& file = *m_options.replayFile;
+    std::string text;
+    if (const Engine::FileReadResult read = Engine::ReadWholeFile(file, text); !read) {
+        error = "replay " + file + " cannot be read (" + read.error + ")";
+        return false;
+    }
+    SessionRecordingParse parsed = ParseSessionRecording(text);
+    if (!parsed.error.empty()) {
+        error = "replay " + file + ": " + parsed.error;
+        return false;
+    }
+    if (parsed.recording.contentHash != ContentHash(m_contentDirectory)) {
+        error = "replay " + file + " was recorded with other content than " +
+                m_contentDirectory.string() + " (give the content it was recorded with)";
+        return false;
+    }
+    // A replay writes a saved game of its own: it never overwrites one.
+    std::error_code ec;
+    if (!std::filesystem::is_empty(dataFolder, ec) || ec) {
+        error = "--replay needs an empty data folder, and " + dataFolder.string() +
+                " is not empty (a replay never overwrites a saved game)";
+        return false;
+    }
+    for (const auto& [name, bytes] : parsed.recording.startFiles) {
+        const std::filesystem::path path = dataFolder / name;
+        if (name.find('/') != std::string::npos || name == "." || name == "..") {
+            error = "replay " + file + ": bad file name \"" + name + "\"";
+            return false;
+        }
+        if (const Engine::FileWriteResult written = Engine::WriteFileAtomically(path, bytes);
+            !written) {
+            error = "cannot write " + path.string() + ": " + written.error;
+            return false;
+        }
+    }
+    m_options.seed = parsed.recording.seed;
+    m_options.offline = parsed.recording.offline;
+    m_options.autoplay = parsed.recording.autoplay;
+    m_sessionHeadless = parsed.recording.headless;
+    m_recording = std::move(parsed.recording);
+    return true;
+}
+
+bool GameApp::PrepareRecording(const std::filesystem::path& dataFolder, std::string& error) {
+    m_recording.seed = m_options.seed;
+    m_recording.contentHash = ContentHash(m_contentDirectory);
+    m_recording.headless = m_sessionHeadless;
+    m_recording.offline = m_options.offline;
+    m_recording.autoplay = m_options.autoplay;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec)) {
+        if (!entry.is_regular_file(ec)) {
+            continue;
+        }
+        std::string bytes;
+        if (const Engine::FileReadResult read = Engine::ReadWholeFile(entry.path(), bytes); !read) {
+            error = "cannot record the data folder's " + entry.path().string() + ": " + read.error;
+            return false;
+        }
+        m_recording.startFiles.emplace_back(entry.path().filename().string(), std::move(bytes));
+    }
+    std::sort(m_recording.startFiles.begin(), m_recording.startFiles.end());
+    return true;
+}
+
+bool GameApp::WriteRecording() const {
+    if (const Engine::FileWriteResult written =
+            Engine::WriteFileAtomically(*m_options.recordFile, FormatSessionRecording(m_recording));
+        !written) {
+        Engine::Log::Error("Cannot write the recording " + *m_options.recordFile + ": " +
+                           written.error);
+        return false;
+    }
+    return true;
 }
 
 double Percentile(std::vector<double> values, double fraction) {

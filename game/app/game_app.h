@@ -4,6 +4,7 @@
 #include "game/app/command_line.h"
 #include "game/app/currency_tally.h"
 #include "game/app/game_content.h"
+#include "game/app/session_recording.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     bool Finish();
 
     std::size_t FrameCount() const { return m_frameCpuMs.size(); }
+    // Playing a recorded session: the window's own input, focus and clock are not the game's.
+    bool IsReplaying() const { return m_player != nullptr; }
     // Each frame's CPU time in milliseconds, in order.
     const std::vector<double>& FrameCpuMs() const { return m_frameCpuMs; }
     // The frames' CPU time in milliseconds at the given fraction (0..1) of the sorted samples
@@ -56,8 +59,22 @@ public:
 private:
     void RegisterScenes();
     bool WriteSummary() const;
+    // The replay's file read, checked against the content and played into the empty data
+    // folder; false with a message when it cannot be.
+    bool PrepareReplay(const std::filesystem::path& dataFolder, std::string& error);
+    // The data folder's files as the recording begins.
+    bool PrepareRecording(const std::filesystem::path& dataFolder, std::string& error);
+    // One frame of the given duration, or the replay's next one (the last one quits).
+    void RunFrame(double delta);
+    bool WriteRecording() const;
 
     CommandLineOptions m_options;
+    // The session's own kind, which a replay takes from its file whether it shows a window or not.
+    bool m_sessionHeadless = false;
+    SessionRecording m_recording;
+    // Declared before the engine, so that they outlive it.
+    std::unique_ptr<SessionRecorder> m_recorder;
+    std::unique_ptr<SessionPlayer> m_player;
     std::filesystem::path m_contentDirectory;
     // Read and checked by Prepare; the scenes take it from here.
     std::shared_ptr<GameContent> m_content;

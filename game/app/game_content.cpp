@@ -1,7 +1,9 @@
 #include "game/app/game_content.h"
 
+#include "engine/core/log.h"
 #include "game/data/game_assets_loader.h"
 #include "game/prefabs/level_prefab.h"
+#include "game/ui/button_type_asset.h"
 
 #include <algorithm>
 
@@ -33,6 +35,19 @@ std::string MissingContent(const GameAssets& assets) {
     return {};
 }
 
+// Buttons find their colours by the style's name; a style without its preset is drawn plain.
+void ReportMissingButtonPresets(const GameAssets& assets, const std::filesystem::path& folder) {
+    // The registry is not initialised yet, so its dictionary is still empty.
+    for (const auto& style : UI::kButtonColorPresetNames) {
+        if (std::none_of(assets.buttonColorPresets.begin(), assets.buttonColorPresets.end(),
+                         [&](const auto& preset) { return preset->name == style.name; })) {
+            Engine::Log::Error((folder / GameAssetsLoader::ButtonPresetsFile).string() +
+                               ": buttonColorPresets: no preset \"" + std::string(style.name) +
+                               "\" (buttons of that style are drawn plain)");
+        }
+    }
+}
+
 } // namespace
 
 GameContentResult LoadGameContent(const std::filesystem::path& folder) {
@@ -40,17 +55,19 @@ GameContentResult LoadGameContent(const std::filesystem::path& folder) {
     GameContent& content = result.content;
     content.config = GameConfig::LoadFromFile(folder / GameConfig::FilePath);
     content.assets = GameAssetsLoader::Load(folder);
+    // The layouts are read even then, so that one reading tells every fault.
     if (const std::string missing = MissingContent(*content.assets); !missing.empty()) {
         result.error = "the content folder " + folder.string() + " has no valid " + missing +
                        " (give another with --content DIR)";
-        return result;
     }
     for (const std::unique_ptr<LevelAsset>& level : content.assets->levels()) {
         // An unusable world is never loaded, and may lack its hose upgrades.
         if (level->usable && !content.layouts.contains(level->layout)) {
-            content.layouts.emplace(level->layout, Prefabs::LoadLayoutOf(*level, folder));
+            content.layouts.emplace(level->layout,
+                                    Prefabs::LoadLayoutOf(*level, folder, content.assets.get()));
         }
     }
+    ReportMissingButtonPresets(*content.assets, folder);
     return result;
 }
 

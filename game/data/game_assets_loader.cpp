@@ -235,7 +235,14 @@ std::unique_ptr<LevelAsset> ReadLevel(JsonObjectReader& r, const GameAssets& ass
     auto level = std::make_unique<LevelAsset>();
     RequireName(r, "name", level->name);
     RequireName(r, "layout", level->layout);
-    r.Read("currencyKeys", level->currencyKeys);
+    if (r.Read("currencyKeys", level->currencyKeys)) {
+        for (std::size_t i = 0; i < level->currencyKeys.size(); ++i) {
+            if (assets.GetCurrencyAsset(level->currencyKeys[i]) == nullptr) {
+                r.Report("currencyKeys[" + std::to_string(i) + "]",
+                         "unknown currency \"" + level->currencyKeys[i] + "\"");
+            }
+        }
+    }
     std::vector<std::string> upgradeNames;
     if (r.Require("m_upgradeAssets", upgradeNames)) {
         for (std::size_t i = 0; i < upgradeNames.size(); ++i) {

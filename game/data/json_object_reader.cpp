@@ -162,6 +162,10 @@ const nlohmann::json* JsonObjectReader::Find(std::string_view key) {
 
 void JsonObjectReader::Error(std::string_view key, std::string_view message) {
     *m_failed = true;
+    Report(key, message);
+}
+
+void JsonObjectReader::Report(std::string_view key, std::string_view message) const {
     const std::string field = FieldPath(key);
     const std::string after = m_consequence.empty() ? "" : "; " + m_consequence;
     Engine::Log::Error((field.empty() ? m_file + ": " : m_file + ": " + field + ": ") +

@@ -170,6 +170,8 @@ public:
 
     // Logs an error about a field (or, with an empty key, about this object) and marks it failed.
     void Error(std::string_view key, std::string_view message);
+    // Logs an error about a field that the game plays around, leaving the object usable.
+    void Report(std::string_view key, std::string_view message) const;
     // Logs a warning naming each field that no read asked for.
     void WarnUnknownFields() const;
     bool Failed() const { return *m_failed; }

@@ -235,7 +235,8 @@ void BuildFeedbacks(Engine::GameObject& parent) {
 
 } // namespace
 
-LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::path& contentDir) {
+LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::path& contentDir,
+                         const GameAssets* registry) {
     const std::filesystem::path file = LevelLayoutPath(contentDir, levelAsset.layout);
     // A usable level always has its three hose upgrades; the loader marks one without them
     // unusable.
@@ -245,7 +246,7 @@ LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::pa
             levelAsset.upgradeAssets[LevelAsset::PipeSizeIndex]->GetUpgradeTotalValueFromProgress(
                 0);
     }
-    if (std::optional<LevelLayout> layout = LoadLevelLayout(file, hoseReach)) {
+    if (std::optional<LevelLayout> layout = LoadLevelLayout(file, hoseReach, registry)) {
         return std::move(*layout);
     }
     Engine::Log::Error((contentDir / GameAssetsLoader::LevelsFile).string() + ": level \"" +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/template.h"
+#include "game/data/game_assets.h"
 #include "game/data/level_asset.h"
 #include "game/world/level_layout.h"
 
@@ -16,9 +17,10 @@ inline constexpr int TriggerLayer = 11;
 inline constexpr int PlayerTriggerLayer = 6;
 
 // The layout of a level asset, content/levels/<layout>.json, checked against the level's first
-// hose reach; one that cannot be used is logged and gives a bare ground without plants, so the
-// world still loads.
-LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::path& contentDir);
+// hose reach (and, given the registry, its references to currencies and trades); one that cannot
+// be used is logged and gives a bare ground without plants, so the world still loads.
+LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::path& contentDir,
+                         const GameAssets* registry = nullptr);
 
 // The world of a level asset, from its layout (read now, as LoadLayoutOf does): the Level with the
 // asset's tuning values and upgrades, the ground, walls, obstacles and decor, the plant field

@@ -1,5 +1,6 @@
 #include "game/world/level_layout.h"
 
+#include "game/data/game_assets.h"
 #include "game/data/json_object_reader.h"
 
 #include <algorithm>
@@ -213,16 +214,18 @@ std::filesystem::path LevelLayoutPath(const std::filesystem::path& contentDirect
 }
 
 std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file,
-                                           std::optional<float> hoseReach) {
+                                           std::optional<float> hoseReach,
+                                           const GameAssets* registry) {
     const std::optional<nlohmann::json> content = ReadJsonFile(file);
     if (!content) {
         return std::nullopt;
     }
-    return ParseLevelLayout(*content, file.string(), hoseReach);
+    return ParseLevelLayout(*content, file.string(), hoseReach, registry);
 }
 
 std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const std::string& file,
-                                            std::optional<float> hoseReach) {
+                                            std::optional<float> hoseReach,
+                                            const GameAssets* registry) {
     JsonObjectReader root(file, {}, content);
     if (!root.IsObject()) {
         root.Error({}, "expected an object");
@@ -260,11 +263,21 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const
     ReadList(root, "taskSpots", layout.taskSpots, [&](JsonObjectReader& r, LayoutTaskSpot& spot) {
         ReadTaskSpot(r, spot);
         withinReach(r, spot.position, spot.radius);
+        if (registry != nullptr && !r.Failed() &&
+            registry->GetCurrencyAsset(spot.currency) == nullptr) {
+            r.Report("currency", "unknown currency \"" + spot.currency + "\"");
+        }
     });
     ReadList(root, "tradingPosts", layout.tradingPosts,
              [&](JsonObjectReader& r, LayoutTradingPost& post) {
                  ReadTradingPost(r, post);
                  withinReach(r, post.position, post.radius);
+                 for (std::size_t i = 0; registry != nullptr && i < post.trades.size(); ++i) {
+                     if (registry->GetTradeAsset(post.trades[i]) == nullptr) {
+                         r.Report("trades[" + std::to_string(i) + "]",
+                                  "unknown trade \"" + post.trades[i] + "\"");
+                     }
+                 }
              });
     ReadList(root, "interactAreas", layout.interactAreas,
              [&](JsonObjectReader& r, LayoutInteractArea& area) {

@@ -14,6 +14,8 @@
 
 namespace Tovel {
 
+class GameAssets;
+
 // A box placed in the world: centre and full edge lengths.
 struct LayoutBox {
     Engine::Vector3 center;
@@ -124,12 +126,16 @@ std::filesystem::path LevelLayoutPath(const std::filesystem::path& contentDirect
 // Reads and validates a layout. A bad element (a plant spot, a wall...) is logged with the file
 // and field and skipped; a bad ground, start position or water source, or an unreadable file,
 // gives nothing. With the hose's first reach (its length before any upgrade), a task spot or
-// trading post whose zone the player cannot reach from waterSource.ropeStart is bad too.
+// trading post whose zone the player cannot reach from waterSource.ropeStart is bad too. With the
+// registry, a task spot's currency or a post's trade that it does not hold is reported; the spot
+// keeps its place here and the world leaves the unknown part out when it is built.
 std::optional<LevelLayout> LoadLevelLayout(const std::filesystem::path& file,
-                                           std::optional<float> hoseReach = std::nullopt);
+                                           std::optional<float> hoseReach = std::nullopt,
+                                           const GameAssets* registry = nullptr);
 // The same from parsed JSON; `file` names the source in messages.
 std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const std::string& file,
-                                            std::optional<float> hoseReach = std::nullopt);
+                                            std::optional<float> hoseReach = std::nullopt,
+                                            const GameAssets* registry = nullptr);
 
 // A world that still loads when its layout cannot be used: a bare ground, the water source in
 // its middle, no plants.
