@@ -36,6 +36,7 @@ GameInterface BuildGameInterface(Engine::Scene& scene) {
     Prefabs::BuildWorldDisplayPools(scene.CreateGameObject("WorldDisplaysCanvas"));
     Engine::GameObject& canvas = scene.CreateGameObject("UICanvas");
     UI::MakeOverlayCanvas(canvas, 0);
+    UI::AddScreenShapeScale(canvas);
     UI::AUIManager& ui = canvas.AddComponent<MainSceneUIManager>();
     FirstPanelPlaceholder& panel =
         UI::CreateStretchedElement(canvas, "FirstPanel").AddComponent<FirstPanelPlaceholder>();
