@@ -136,6 +136,8 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
 
     WindowSettings settings;
     settings.title = "tovel";
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
     WindowOpenResult opened = Window::Open(settings);
     if (!opened.window) {
         if (opened.error == WindowError::NoDisplay) {

@@ -17,6 +17,16 @@ struct Ray {
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// The part of the screen a camera draws into, in fractions of the screen from the bottom-left
+// corner: the whole screen by default, a pillar or letter box when a resizer crops.
+struct ViewportRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+    bool operator==(const ViewportRect&) const = default;
+};
+
 // The camera a frame is seen through. Screen points are in pixels with the origin at the
 // bottom-left corner and y up.
 struct Camera {
@@ -28,6 +38,7 @@ struct Camera {
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color clearColor{0.45f, 0.68f, 0.86f, 1.0f};
+    ViewportRect viewport;
 
     Vector3 Forward() const { return rotation * Vector3::Forward(); }
     Matrix4 ViewMatrix() const;

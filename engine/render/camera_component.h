@@ -18,6 +18,7 @@ public:
     float farClip = 1000.0f;
     Color clearColor = Camera{}.clearColor;
     int priority = 0;
+    ViewportRect viewport;
 
     // The view as the renderer takes it, from the object's current world pose.
     Camera ToCamera() const;

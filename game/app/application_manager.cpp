@@ -1,5 +1,6 @@
 #include "game/app/application_manager.h"
 
+#include "engine/camera/camera_brain.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/math/maths.h"
@@ -160,6 +161,14 @@ GameDatas& ApplicationManager::datas() {
 
 AAdsAgent* ApplicationManager::adsAgent() {
     return singleton() != nullptr ? singleton()->m_adsAgent.Get() : nullptr;
+}
+
+Engine::CameraBrain* ApplicationManager::virtualCameraBrain() {
+    static Engine::Handle<Engine::CameraBrain> brain;
+    if (Engine::Engine* engine = Engine::Engine::TryCurrent(); !brain && engine != nullptr) {
+        brain = engine->FindFirst<Engine::CameraBrain>();
+    }
+    return brain.Get();
 }
 
 std::string ApplicationManager::currentScene() {

@@ -19,6 +19,10 @@
 #include <string>
 #include <string_view>
 
+namespace Tovel::Engine {
+class CameraBrain;
+}
+
 namespace Tovel {
 
 class AAdsAgent;
@@ -108,6 +112,9 @@ public:
     static bool ShouldShowBannerAd();
     static const Engine::CultureInfo& currentCulture() { return s.currentCulture; }
     static Engine::Camera& mainCamera() { return s.mainCamera; }
+    // The brain filming the loaded scenes, looked up when first asked for after a scene brought
+    // one; null while there is none.
+    static Engine::CameraBrain* virtualCameraBrain();
 
     // ---- Ads ----
     static bool CanWatchInterstitial(std::string_view placement);

@@ -42,6 +42,29 @@ std::string ParseSeed(CommandLineOptions& o, std::string_view v) {
     return {};
 }
 
+std::string ParseWindowSize(CommandLineOptions& o, std::string_view v) {
+    const std::string error = "--window needs WIDTHxHEIGHT, each from " +
+                              std::to_string(MinWindowSide) + " to " +
+                              std::to_string(MaxWindowSide) + ", got \"" + std::string(v) + "\"";
+    const auto x = v.find('x');
+    if (x == std::string_view::npos) {
+        return error;
+    }
+    const auto side = [](std::string_view text, int& out) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc{} && end == text.data() + text.size() && out >= MinWindowSide &&
+               out <= MaxWindowSide;
+    };
+    int width = 0;
+    int height = 0;
+    if (!side(v.substr(0, x), width) || !side(v.substr(x + 1), height)) {
+        return error;
+    }
+    o.windowWidth = width;
+    o.windowHeight = height;
+    return {};
+}
+
 auto StoreText(std::optional<std::string> CommandLineOptions::*field, std::string_view name) {
     return [field, name](CommandLineOptions& o, std::string_view v) -> std::string {
         if (v.empty()) {
@@ -72,6 +95,21 @@ const ValueOption kValues[] = {
     {"--replay", StoreText(&CommandLineOptions::replayFile, "--replay")},
     {"--seconds", ParseSeconds},
     {"--seed", ParseSeed},
+    {"--window", ParseWindowSize},
+};
+
+constexpr const char* kOneWindowSize =
+    "give the window's size once: --window, --portrait or --landscape";
+
+// Shorthands for the window's shape; each is one more way to give its size.
+struct ShapeOption {
+    std::string_view name;
+    int width;
+    int height;
+};
+const ShapeOption kShapes[] = {
+    {"--portrait", 720, 1280},
+    {"--landscape", 1280, 720},
 };
 
 // Options that only a window run can honour.
@@ -84,6 +122,10 @@ std::string WindowOnlyError(const CommandLineOptions& o) {
     }
     if (o.stats) {
         return "--stats needs a window run; it cannot be used with --headless";
+    }
+    if (o.windowSizeGiven) {
+        return "--window, --portrait and --landscape need a window run; they cannot be used "
+               "with --headless";
     }
     return {};
 }
@@ -144,12 +186,33 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                 known = true;
             }
         }
+        for (const ShapeOption& shape : kShapes) {
+            if (arg != shape.name) {
+                continue;
+            }
+            known = true;
+            if (inlineValue) {
+                result.error = std::string(arg) + " takes no value";
+                return result;
+            }
+            // A second size would silently win over the first.
+            if (!once("--window")) {
+                result.error = kOneWindowSize;
+                return result;
+            }
+            result.options.windowWidth = shape.width;
+            result.options.windowHeight = shape.height;
+            result.options.windowSizeGiven = true;
+        }
         for (const ValueOption& option : kValues) {
             if (arg != option.name) {
                 continue;
             }
             known = true;
             if (!once(option.name)) {
+                if (option.name == "--window") {
+                    result.error = kOneWindowSize;
+                }
                 return result;
             }
             std::string_view value;
@@ -165,6 +228,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                 result.error = std::move(error);
                 return result;
             }
+            result.options.windowSizeGiven |= option.name == "--window";
         }
         if (!known) {
             result.error = "unknown option \"" + std::string(args[i]) + "\" (see --help)";
@@ -200,6 +264,9 @@ std::string CommandLineHelp(std::string_view program) {
                       the empty folder given by --data-dir, to the same saved game
   --screenshot FILE   write a PNG of the last frame (window only)
   --stats             print frame time and draw-call figures at exit (window only)
+  --window WxH        the window's size (default 720x1280, portrait; resizable)
+  --portrait          the same as --window 720x1280
+  --landscape         the same as --window 1280x720
   -h, --help          print this help and exit
 
 Each option may be given once.

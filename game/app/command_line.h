@@ -30,7 +30,15 @@ struct CommandLineOptions {
     // (headless runs need it).
     std::optional<double> seconds;
     std::uint32_t seed = 1;
+    // The window's size in screen points: portrait by default, as the game is played on phones.
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    bool windowSizeGiven = false;
 };
+
+// Window sizes `--window` accepts on each side.
+inline constexpr int MinWindowSide = 64;
+inline constexpr int MaxWindowSide = 16384;
 
 struct CommandLineResult {
     CommandLineOptions options;

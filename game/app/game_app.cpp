@@ -28,6 +28,7 @@
 #include "game/data/game_assets_loader.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/money_top_canvas.h"
+#include "game/prefabs/camera_rig_prefab.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/prefabs/work_spot_prefab.h"
@@ -282,11 +283,15 @@ void GameApp::RegisterScenes() {
                     manager->gameManager = &gameManager;
                 }
                 Prefabs::BuildFxSpawner(scene.CreateGameObject("FxSpawner"));
+                Prefabs::BuildCameraRig(scene);
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());
                 if (GameManager* gameManager = FindInScene<GameManager>(scene)) {
                     gameManager->SetPlayer(player.GetComponent<PlayerCharacter>());
+                }
+                if (CameraManager* cameras = FindInScene<CameraManager>(scene)) {
+                    Prefabs::FollowPlayerWithCamera(*cameras, player);
                 }
                 BuildJoysticks(scene);
             },

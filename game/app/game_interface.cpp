@@ -28,6 +28,7 @@ GameInterface BuildGameInterface(Engine::Scene& scene) {
     // Woken once its screens are in: the UI manager files them at its creation.
     canvas.SetActive(false);
     UI::MakeOverlayCanvas(canvas, 0);
+    UI::AddScreenShapeScale(canvas);
     MainSceneUIManager& ui = canvas.AddComponent<MainSceneUIManager>();
     Engine::CanvasGroup& panels = Layer(canvas, "PanelLayer");
     Engine::CanvasGroup& topCanvases = Layer(canvas, "TopCanvasLayer");

@@ -142,6 +142,7 @@ void BuildWorldDisplayPools(Engine::GameObject& root) {
     // A canvas of their own: the layout of the main canvas is rebuilt whenever a flying icon
     // comes or goes, and these displays need it only when they change themselves.
     Engine::GameObject& canvas = UI::MakeOverlayCanvas(root, WorldDisplaysSortingOrder);
+    UI::AddScreenShapeScale(canvas);
     AddPool<TaskDisplayPool>(canvas, "TaskDisplayPool", TaskDisplayTemplate());
     AddPool<TradeConditionDisplayPool>(canvas, "TradeConditionDisplayPool",
                                        TradeConditionDisplayTemplate());

@@ -15,6 +15,7 @@
 #include "game/ui/a_ui_popup.h"
 #include "game/ui/a_ui_top_canvas.h"
 #include "game/ui/black_screen.h"
+#include "game/ui/canvas_builder.h"
 #include "game/ui/information_popup.h"
 #include "game/ui/processing_popup.h"
 
@@ -293,12 +294,7 @@ void BuildGallery(Engine::Engine& engine) {
     Engine::CanvasSystem::Of(engine).SetInput(&input.GetInput());
 
     root.AddComponent<Engine::Canvas>();
-    Engine::CanvasScale& scaler = root.AddComponent<Engine::CanvasScale>();
-    Engine::CanvasScale::Settings settings;
-    settings.mode = Engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
-    settings.referenceResolution = {1280.0f, 720.0f};
-    settings.matchWidthOrHeight = 0.5f;
-    scaler.SetSettings(settings);
+    UI::AddScreenShapeScale(root);
     Engine::EnsureRectTransform(root);
     auto& ui = root.AddComponent<GalleryUIManager>();
     auto& controller = root.AddComponent<GalleryController>();

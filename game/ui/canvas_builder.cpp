@@ -14,6 +14,16 @@ Engine::GameObject& MakeOverlayCanvas(Engine::GameObject& root, int sortingOrder
     return root;
 }
 
+Engine::CanvasScale& AddScreenShapeScale(Engine::GameObject& root) {
+    Engine::CanvasScale& scaler = root.AddComponent<Engine::CanvasScale>();
+    Engine::CanvasScale::Settings settings;
+    settings.mode = Engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
+    settings.referenceResolution = {720.0f, 1280.0f};
+    settings.matchWidthOrHeight = 0.5f;
+    scaler.SetSettings(settings);
+    return scaler;
+}
+
 Engine::GameObject& CreateStretchedElement(Engine::GameObject& parent, std::string name) {
     Engine::GameObject& element = parent.CreateChild(std::move(name));
     auto& rect = element.AddComponent<Engine::RectTransform>();

@@ -55,11 +55,11 @@ protected:
         const fs::path data = Dir() / (name + "_data"), shot = Dir() / (name + ".png"),
                        summary = Dir() / (name + ".json"), out = Dir() / (name + ".txt");
         GameRun run;
-        run.exitCode =
-            RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --data-dir " + Quoted(data) + " --seconds " +
-                               std::to_string(seconds) + " --script " + Quoted(WalkScript) +
-                               " --screenshot " + Quoted(shot) + " --summary " + Quoted(summary) +
-                               " --stats > " + Quoted(out) + " 2>&1"));
+        run.exitCode = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --landscape --data-dir " +
+                                          Quoted(data) + " --seconds " + std::to_string(seconds) +
+                                          " --script " + Quoted(WalkScript) + " --screenshot " +
+                                          Quoted(shot) + " --summary " + Quoted(summary) +
+                                          " --stats > " + Quoted(out) + " 2>&1"));
         run.output = ReadText(out);
         run.picture = Picture::Load(shot);
         run.summary = nlohmann::json::parse(ReadText(summary), nullptr, false);

@@ -93,9 +93,9 @@ protected:
         const fs::path data = Dir() / (name + "_data"), shot = Dir() / (name + ".png"),
                        out = Dir() / (name + ".txt");
         GalleryRun run;
-        run.exitCode = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --scene ui-gallery --data-dir " +
-                                          Quoted(data) + " --seconds 2.5 --screenshot " +
-                                          Quoted(shot) + extra + " > " + Quoted(out) + " 2>&1"));
+        run.exitCode = RunShell(UnderXvfb(
+            Quoted(TOVEL_EXE) + " --landscape --scene ui-gallery --data-dir " + Quoted(data) +
+            " --seconds 2.5 --screenshot " + Quoted(shot) + extra + " > " + Quoted(out) + " 2>&1"));
         run.output = ReadText(out);
         run.picture = Picture::Load(shot);
         return run;

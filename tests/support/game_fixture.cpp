@@ -7,6 +7,7 @@
 #include "game/audio/haptic_player.h"
 #include "game/audio/haptics.h"
 #include "game/audio/sound_player.h"
+#include "game/camera/camera_manager.h"
 #include "game/data/game_assets_loader.h"
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
@@ -21,6 +22,7 @@ namespace Tovel::Testing {
 
 void ResetGameClassState() {
     ApplicationManager::ResetClassState();
+    CameraManager::ResetClassState();
     GameDatas::ResetClassState();
     GameConfig::ResetClassState();
     HapticPlayer::ResetClassState();

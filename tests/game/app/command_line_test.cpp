@@ -48,6 +48,17 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"-h", "--help"}, "--help is given more than once"},
         {{"--headless", "--screenshot", "s.png"}, "--screenshot needs a window run"},
         {{"--stats", "--headless"}, "--stats needs a window run"},
+        {{"--window", "720"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "x1280"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "720x"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "0x1280"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "720x99999"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "-720x1280"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "720x1280x3"}, "--window needs WIDTHxHEIGHT"},
+        {{"--portrait=yes"}, "--portrait takes no value"},
+        {{"--portrait", "--landscape"}, "give the window's size once"},
+        {{"--landscape", "--window", "800x600"}, "give the window's size once"},
+        {{"--headless", "--portrait"}, "need a window run"},
     };
     for (const auto& c : cases) {
         const CommandLineResult r = Parse(c.args);
@@ -63,11 +74,32 @@ TEST(CommandLine, WindowRunsTakeTheScreenshotAndTheStats) {
     EXPECT_TRUE(r.options.stats);
 }
 
+TEST(CommandLine, TheWindowIsPortraitUnlessGivenAnotherShape) {
+    const struct {
+        std::vector<std::string_view> args;
+        int width;
+        int height;
+    } cases[] = {
+        {{}, 720, 1280},
+        {{"--window", "1080x1920"}, 1080, 1920},
+        {{"--window=2560x1080"}, 2560, 1080},
+        {{"--landscape"}, 1280, 720},
+        {{"--portrait"}, 720, 1280},
+    };
+    for (const auto& c : cases) {
+        const CommandLineResult r = Parse(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.windowWidth, c.width);
+        EXPECT_EQ(r.options.windowHeight, c.height);
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = CommandLineHelp("tovel");
     for (const char* option :
          {"--headless", "--data-dir", "--content", "--seconds", "--seed", "--summary", "--script",
-          "--autoplay", "--offline", "--scene", "--screenshot", "--stats", "--help"}) {
+          "--autoplay", "--offline", "--scene", "--screenshot", "--stats", "--window", "--portrait",
+          "--landscape", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

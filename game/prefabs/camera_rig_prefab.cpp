@@ -1,0 +1,115 @@
+#include "game/prefabs/camera_rig_prefab.h"
+
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/camera_noise.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/math/maths.h"
+#include "engine/particles/particle_system_component.h"
+#include "engine/render/camera_component.h"
+#include "game/camera/camera_manager.h"
+#include "game/camera/camera_resizers.h"
+#include "game/camera/screen_shake_helper.h"
+#include "game/world/fx_manager.h"
+
+#include <cmath>
+
+namespace Tovel::Prefabs {
+
+namespace {
+
+// Steep enough to see between the rows of the field, far enough that the whole of the largest
+// world (its field, trading posts and task spots) fits a phone held upright from the start.
+constexpr float GamePitchDegrees = 55.0f;
+constexpr float GameDistance = 41.0f;
+constexpr float GameFieldOfView = 60.0f;
+
+Engine::Vector3 GameOffset() {
+    const float pitch = GamePitchDegrees * Engine::Maths::Deg2Rad;
+    return Engine::Vector3{0.0f, std::sin(pitch), -std::cos(pitch)} * GameDistance;
+}
+
+Engine::VirtualCamera& AddVirtualCamera(Engine::GameObject& parent, const char* name,
+                                        Engine::Vector3 offset, float fieldOfView) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    Engine::VirtualCamera& camera = object.AddComponent<Engine::VirtualCamera>();
+    camera.followOffset = offset;
+    camera.fieldOfView = fieldOfView;
+    camera.followSharpness = 6.0f;
+    return camera;
+}
+
+// A burst of particles that plays once.
+Engine::Template Burst(const char* name, Engine::Color color, float speed, float size, int count,
+                       float gravity) {
+    return Engine::Template(name, [=](Engine::GameObject& root) {
+        auto& particles = root.AddComponent<Engine::ParticleSystemComponent>(false);
+        Engine::ParticleSystem& system = particles.GetParticleSystem();
+        system.main.duration = 0.6f;
+        system.main.loop = false;
+        system.main.startSpeed = speed;
+        system.main.startLifetime = 1.2f;
+        system.main.startSize = size;
+        system.main.startColor = color;
+        system.main.gravityModifier = gravity;
+        system.emission.rateOverTime = 0.0f;
+        system.emission.bursts.push_back({0.0f, count});
+    });
+}
+
+} // namespace
+
+void BuildCameraRig(Engine::Scene& scene) {
+    Engine::GameObject& main = scene.CreateGameObject("MainCamera");
+    main.SetTag("MainCamera");
+    Engine::CameraComponent& lens = main.AddComponent<Engine::CameraComponent>();
+    lens.fieldOfView = GameFieldOfView;
+    lens.farClip = 400.0f;
+    main.AddComponent<Engine::CameraBrain>();
+    ScreenShakeHelper& shake = main.AddComponent<ScreenShakeHelper>();
+
+    Engine::GameObject& managerObject = scene.CreateGameObject("CameraManager");
+    CameraManager& manager = managerObject.AddComponent<CameraManager>();
+    Engine::VirtualCamera& game =
+        AddVirtualCamera(managerObject, "GameVCam", GameOffset(), GameFieldOfView);
+    game.SetPriority(10);
+    VCamera3DResizer& resizer = game.GetGameObject().AddComponent<VCamera3DResizer>();
+    resizer.SetFOV(GameFieldOfView);
+    // Closer and lower: the pad or the new world's gate fills the view.
+    Engine::VirtualCamera& upgrade =
+        AddVirtualCamera(managerObject, "UpgradeVCam", GameOffset() * 0.45f, GameFieldOfView);
+    Engine::VirtualCamera& newWorld =
+        AddVirtualCamera(managerObject, "NewWorldVCam", GameOffset() * 0.6f, GameFieldOfView);
+    manager.m_vCamList.push_back(
+        {"Game", true, CameraType::Game, Engine::Handle<Engine::VirtualCamera>(game), {}, 0.0f});
+    manager.m_showedCamera = game;
+    manager.m_upgradeCamera = upgrade;
+    manager.m_newWorldCamera = newWorld;
+    manager.m_dynamicTarget = managerObject.CreateChild("DynamicTarget");
+
+    FXManager& fx = scene.CreateGameObject("FXManager").AddComponent<FXManager>();
+    fx.m_screenShakeHelper = shake;
+    fx.m_splashEffect = Burst("Splash", {0.55f, 0.8f, 1.0f, 0.9f}, 3.0f, 0.12f, 18, 0.8f);
+    fx.m_smokePSTemplate = Burst("Smoke", {0.92f, 0.92f, 0.95f, 0.7f}, 1.2f, 0.5f, 14, -0.05f);
+    fx.m_confettiPSTemplate = Engine::Template("Confetti", [](Engine::GameObject& root) {
+        // Before the lens, falling across the view.
+        root.GetTransform().SetLocalPosition({0.0f, 2.0f, 6.0f});
+        auto& particles = root.AddComponent<Engine::ParticleSystemComponent>(false);
+        Engine::ParticleSystem& system = particles.GetParticleSystem();
+        system.main.duration = 1.0f;
+        system.main.loop = false;
+        system.main.startSpeed = 4.0f;
+        system.main.startLifetime = 2.0f;
+        system.main.startSize = 0.12f;
+        system.main.startColor = {1.0f, 0.45f, 0.6f, 1.0f};
+        system.main.gravityModifier = 0.4f;
+        system.emission.rateOverTime = 0.0f;
+        system.emission.bursts.push_back({0.0f, 60});
+    });
+}
+
+void FollowPlayerWithCamera(CameraManager& manager, Engine::GameObject& player) {
+    Engine::GameObject* point = player.FindChild("CameraTarget");
+    manager.SetDefaultTarget(point != nullptr ? *point : player);
+}
+
+} // namespace Tovel::Prefabs
