@@ -93,6 +93,24 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * Maths::Rad2Deg;
 }
 
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+    const float lengths = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
+    if (lengths < 1e-12f) {
+        return Identity();
+    }
+    const float cosine = Vector3::Dot(from, to) / lengths;
+    if (cosine < -1.0f + 1e-6f) {
+        // Opposite directions: half a turn about any axis square to `from`.
+        Vector3 axis = Vector3::Cross(Vector3::Right(), from);
+        if (axis.SqrMagnitude() < 1e-12f) {
+            axis = Vector3::Cross(Vector3::Up(), from);
+        }
+        return AngleAxis(180.0f, axis);
+    }
+    const Vector3 c = Vector3::Cross(from, to);
+    return Quaternion{c.x, c.y, c.z, lengths + Vector3::Dot(from, to)}.Normalized();
+}
+
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     const float angle = Angle(from, to);
     if (angle == 0.0f) {

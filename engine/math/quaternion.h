@@ -21,6 +21,9 @@ struct Quaternion {
     // Rotation whose forward (+z) looks along the direction, with the given up; identity for a
     // zero direction.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    // The shortest rotation that turns direction `from` onto direction `to`; identity when
+    // either is zero.
+    static Quaternion FromToRotation(Vector3 from, Vector3 to);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
     static float Angle(Quaternion a, Quaternion b);

@@ -19,6 +19,23 @@ void Sounds::SetPlayer(std::unique_ptr<ISoundPlayer> player) {
     Installed() = player ? std::move(player) : std::make_unique<SilentSoundPlayer>();
 }
 
+AudioSourceId ISoundPlayer::PlaySoundAt(std::string_view soundName, Engine::Vector3 /*location*/,
+                                        AudioSourceId recycle, float /*volumeMultiplier*/,
+                                        float /*pitchMultiplier*/) {
+    PlaySound(soundName);
+    return recycle;
+}
+
+AudioSourceId SilentSoundPlayer::PlaySoundAt(std::string_view soundName, Engine::Vector3 location,
+                                             AudioSourceId recycle, float volumeMultiplier,
+                                             float pitchMultiplier) {
+    const AudioSourceId source = recycle != 0 ? recycle : ++m_lastSource;
+    m_played.emplace_back(soundName);
+    m_playedAt.push_back(
+        {std::string(soundName), location, source, volumeMultiplier, pitchMultiplier});
+    return source;
+}
+
 void SilentSoundPlayer::FadeAudioSource(AudioSourceId source, float toVolume, float duration,
                                         Engine::Ease ease, std::function<void()> onComplete) {
     m_fades.push_back({source, toVolume, duration, ease});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/easing.h"
+#include "engine/math/vector.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,12 @@ class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
     virtual void PlaySound(std::string_view soundName) = 0;
+    // Plays an effect sound as a three-dimensional sound at `location`, on `recycle` when that
+    // source is given; the source used (0 when none). A player without positional sound plays it
+    // as PlaySound does.
+    virtual AudioSourceId PlaySoundAt(std::string_view soundName, Engine::Vector3 location,
+                                      AudioSourceId recycle, float volumeMultiplier,
+                                      float pitchMultiplier);
     virtual void PlayUISound(std::string_view soundKey, float volumeMultiplier,
                              float pitchMultiplier) = 0;
     virtual void PauseAllSounds() = 0;
@@ -48,6 +55,10 @@ public:
     void PlayUISound(std::string_view soundKey, float, float) override {
         m_played.emplace_back(soundKey);
     }
+    // Hands out one source per call that gives none, so reuse can be seen.
+    AudioSourceId PlaySoundAt(std::string_view soundName, Engine::Vector3 location,
+                              AudioSourceId recycle, float volumeMultiplier,
+                              float pitchMultiplier) override;
     void PauseAllSounds() override { m_paused = true; }
     void ResumeAllSounds() override { m_paused = false; }
     void FreeAllSounds() override { ++m_freeAllCount; }
@@ -56,6 +67,13 @@ public:
                          std::function<void()> onComplete) override;
     void StopAudioSourceFades(AudioSourceId source) override { m_stoppedFades.push_back(source); }
 
+    struct PlayedAt {
+        std::string soundName;
+        Engine::Vector3 location;
+        AudioSourceId source;
+        float volumeMultiplier;
+        float pitchMultiplier;
+    };
     struct Fade {
         AudioSourceId source;
         float toVolume;
@@ -64,6 +82,7 @@ public:
     };
 
     const std::vector<std::string>& Played() const { return m_played; }
+    const std::vector<PlayedAt>& PlayedAtLocations() const { return m_playedAt; }
     bool IsPaused() const { return m_paused; }
     int FreeAllCount() const { return m_freeAllCount; }
     const std::vector<Fade>& Fades() const { return m_fades; }
@@ -71,6 +90,8 @@ public:
 
 private:
     std::vector<std::string> m_played;
+    std::vector<PlayedAt> m_playedAt;
+    AudioSourceId m_lastSource = 0;
     std::vector<Fade> m_fades;
     std::vector<AudioSourceId> m_stoppedFades;
     int m_freeAllCount = 0;

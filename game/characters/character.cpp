@@ -1,13 +1,27 @@
 #include "game/characters/character.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/app/application_manager.h"
+#include "game/characters/animation_event_callback.h"
+#include "game/characters/character_constraints.h"
 #include "game/characters/character_movement.h"
+#include "game/characters/character_skin.h"
 #include "game/data/game_datas.h"
 #include "game/economy/inventory.h"
+#include "game/prefabs/skin_prefab.h"
 #include "game/world/player_afk.h"
 #include "game/world/stack_manager.h"
 
 namespace Tovel {
+
+CharacterSkin* Character::skin() const {
+    return characterSkin.Get();
+}
+
+AnimationEventCallback* Character::animationEventCallback() const {
+    return m_animationEventCallback.Get();
+}
 
 CharacterMovement* Character::characterMovement() const {
     return m_characterMovement.Get();
@@ -69,17 +83,57 @@ void Character::LoadDefaultSkin() {
 }
 
 void Character::LoadSkin(const Engine::Template& newSkin) {
-    if (Engine::GameObject* old = characterSkin.Get()) {
-        Engine::Destroy(*old);
+    if (CharacterSkin* old = characterSkin.Get()) {
+        // The destroy waits for the end of the frame; the old look must not be drawn with the new.
+        old->GetGameObject().SetActive(false);
+        Engine::Destroy(old->GetGameObject());
     }
     characterSkin.Reset();
-    if (!newSkin) {
+    Engine::GameObject* object =
+        newSkin ? &GetEngine().Instantiate(newSkin, &GetGameObject()) : nullptr;
+    CharacterSkin* skin = object != nullptr ? object->GetComponent<CharacterSkin>() : nullptr;
+    if (object != nullptr && skin == nullptr) {
+        Engine::Log::Error("Skin " + newSkin.GetName() + " has no CharacterSkin");
+        Engine::Destroy(*object);
+    }
+    characterSkin = skin;
+    if (skin != nullptr) {
+        skin->character = this;
+    }
+    if (CharacterConstraints* constraints = m_characterConstraints.Get()) {
+        constraints->SetupConstraints();
+    }
+    Engine::AnimatorComponent* skinAnimator = skin != nullptr ? skin->animator.Get() : nullptr;
+    if (CharacterAnimation* animation = m_characterAnimation.Get()) {
+        animation->animator = skinAnimator;
+    }
+    if (AnimationEventCallback* relay = m_animationEventCallback.Get()) {
+        relay->animator = skinAnimator;
+    }
+}
+
+void PlayerCharacter::LoadDefaultSkin() {
+    const UnlockableContent* outfit = ApplicationManager::isInitialized()
+                                          ? ApplicationManager::datas().GetCurrentUnlockableContent(
+                                                UnlockableContentType::CHARACTER_SKIN)
+                                          : nullptr;
+    if (outfit == nullptr || !outfit->usable || outfit->contentToLoad.empty()) {
+        Character::LoadDefaultSkin();
         return;
     }
-    Engine::GameObject& skin = GetEngine().Instantiate(newSkin, &GetGameObject());
-    characterSkin = skin;
-    if (CharacterAnimation* animation = m_characterAnimation.Get()) {
-        animation->animator = skin.FindInChildren<Engine::AnimatorComponent>();
+    LoadSkin(Prefabs::SkinTemplate(outfit->contentToLoad));
+}
+
+void PlayerCharacter::LoadSkin(const Engine::Template& newSkin) {
+    Character::LoadSkin(newSkin);
+    CharacterSkin* loaded = skin();
+    if (loaded == nullptr || !ApplicationManager::isInitialized()) {
+        return;
+    }
+    if (ApplicationManager::datas().unlockedSkinAccessories().Count() > 0) {
+        loaded->LoadAccessoriesFromDatas();
+    } else {
+        loaded->LoadDefaultAccessories();
     }
 }
 

@@ -9,8 +9,11 @@
 
 namespace Tovel {
 
+class AnimationEventCallback;
 class Character;
+class CharacterConstraints;
 class CharacterMovement;
+class CharacterSkin;
 class Inventory;
 class PlayerAFK;
 class StackManager;
@@ -32,9 +35,11 @@ public:
 class Character : public Engine::Component {
 public:
     bool isInBuilding = false;
-    // Built as a child by LoadDefaultSkin.
+    // Built as a child by LoadDefaultSkin; its root carries a CharacterSkin.
     Engine::Template m_defaultSkin;
-    Engine::Handle<Engine::GameObject> characterSkin;
+    Engine::Handle<CharacterSkin> characterSkin;
+    Engine::Handle<CharacterConstraints> m_characterConstraints;
+    Engine::Handle<AnimationEventCallback> m_animationEventCallback;
     Engine::Handle<CharacterMovement> m_characterMovement;
     Engine::Handle<Inventory> m_characterInventory;
     Engine::Handle<CharacterAnimation> m_characterAnimation;
@@ -43,6 +48,8 @@ public:
     // Counted by character groups.
     bool openDoorInBuildings = true;
 
+    CharacterSkin* skin() const;
+    AnimationEventCallback* animationEventCallback() const;
     CharacterMovement* characterMovement() const;
     Inventory* inventory() const;
     CharacterAnimation* characterAnimation() const { return m_characterAnimation.Get(); }
@@ -56,6 +63,8 @@ public:
     // No effect in this game; called with false when disabled and before a teleport.
     virtual void Ride(bool ride);
     virtual void LoadDefaultSkin();
+    // Replaces the shown skin by a new instance of `newSkin`, points the constraints at its
+    // bones and hands its animator to the animation holder and the event relay.
     virtual void LoadSkin(const Engine::Template& newSkin);
     virtual void InitCharacter();
 
@@ -80,6 +89,10 @@ public:
 
     bool IsFighting() const { return m_isFighting; }
     void InitCharacter() override;
+    // The outfit equipped in the saved data (the built-in skin while there are none).
+    void LoadDefaultSkin() override;
+    // Then the accessories: the saved ones once any was ever unlocked, else the skin's defaults.
+    void LoadSkin(const Engine::Template& newSkin) override;
 
 private:
     bool m_isFighting = false;

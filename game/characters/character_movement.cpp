@@ -5,6 +5,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_system.h"
 #include "game/app/application_manager.h"
+#include "game/app/fade_manager.h"
 #include "game/app/game_manager.h"
 #include "game/characters/input_manager.h"
 #include "game/data/upgrade_asset.h"
@@ -345,13 +346,38 @@ void PlayerCharacterMovement::LateUpdate() {
     }
 }
 
-void PlayerCharacterMovement::Teleport(Engine::Vector3 position,
-                                       const std::function<void()>& onBlackScreen) {
+void PlayerCharacterMovement::Teleport(Engine::Vector3 position, bool fade,
+                                       std::function<void()> onBlackScreen) {
     InputManager::StopJoystickInput();
-    if (onBlackScreen) {
-        onBlackScreen();
+    if (!fade) {
+        if (onBlackScreen) {
+            onBlackScreen();
+        }
+        TeleportInstantly(position, [] { InputManager::RestartJoystickInput(); });
+        return;
     }
-    TeleportInstantly(position, [] { InputManager::RestartJoystickInput(); });
+    const float delay = ApplicationManager::isInitialized()
+                            ? ApplicationManager::config().ui.fadeTransitionDuration
+                            : UISettings{}.fadeTransitionDuration;
+    // Once the player stands at the new place, the joystick is let go and the scene revealed.
+    const auto reveal = [delay] {
+        InputManager::RestartJoystickInput();
+        FadeManager::FadeOut(delay, {}, true);
+    };
+    FadeManager::FadeIn(
+        delay,
+        [self = Engine::Handle<PlayerCharacterMovement>(this), position,
+         onBlackScreen = std::move(onBlackScreen), reveal] {
+            if (onBlackScreen) {
+                onBlackScreen();
+            }
+            if (PlayerCharacterMovement* movement = self.Get()) {
+                movement->TeleportInstantly(position, reveal);
+            } else {
+                reveal();
+            }
+        },
+        true);
 }
 
 void PlayerCharacterMovement::TeleportInstantly(Engine::Vector3 position,
@@ -373,10 +399,15 @@ PlayerCharacterMovement::TeleportRoutine(Engine::Vector3 position,
         co_await Engine::NextFrame{};
     }
     m_cameraPositionOffset = {};
+    const Engine::Vector3 old = Position();
     GetTransform().SetPosition(position);
     m_targetPos = position;
     m_lastPosition = position;
     m_lastValidPos = position;
+    if (Engine::GameObject* follow = cameraFollowTransform.Get()) {
+        follow->GetTransform().SetPosition(position);
+    }
+    onFollowTargetWarped.Raise(position - old);
     if (onTeleportationDone) {
         onTeleportationDone();
     }

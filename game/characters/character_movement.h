@@ -51,6 +51,9 @@ class PlayerCharacterMovement : public CharacterMovement {
 public:
     static inline Engine::Event<Engine::Vector3> onPlayerMoveToPos;
     static inline Engine::Event<Engine::Vector3> onPlayerTeleport;
+    // Raised by a teleport with how far the camera's follow target jumped (new - old position):
+    // the camera following it cuts to the new place instead of gliding there.
+    static inline Engine::Event<Engine::Vector3> onFollowTargetWarped;
 
     Engine::Handle<Engine::Rigidbody> m_rigidbody;
     float m_smoothSpeed = 0.125f;
@@ -81,8 +84,9 @@ public:
     // Hose reach from the current level's pipe-size upgrade.
     void UpdateHoseReach();
 
-    // Freezes the joystick, calls onBlackScreen, moves the player and lets the joystick go.
-    void Teleport(Engine::Vector3 position, const std::function<void()>& onBlackScreen);
+    // Freezes the joystick, calls onBlackScreen, moves the player and lets the joystick go. With
+    // `fade` this happens behind a fade to black and back, touches blocked all along.
+    void Teleport(Engine::Vector3 position, bool fade, std::function<void()> onBlackScreen);
     void TeleportInstantly(Engine::Vector3 position, std::function<void()> onTeleportationDone);
 
     void Awake() override;

@@ -1,17 +1,18 @@
 #include "game/prefabs/player_prefab.h"
 
-#include "engine/anim/animator_component.h"
+#include "engine/anim/parent_constraint.h"
 #include "engine/core/game_object.h"
+#include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/characters/animation_event_callback.h"
 #include "game/characters/character.h"
+#include "game/characters/character_constraints.h"
 #include "game/characters/character_movement.h"
 #include "game/economy/player_inventory.h"
-#include "game/prefabs/primitive_mesh.h"
+#include "game/prefabs/skin_prefab.h"
 #include "game/world/player_afk.h"
 #include "game/world/stack_manager.h"
-
-#include <utility>
 
 namespace Tovel::Prefabs {
 
@@ -20,34 +21,28 @@ namespace {
 constexpr float PlayerHeight = 1.8f;
 constexpr float PlayerRadius = 0.35f;
 
-// Idle, walking and idle-for-long states driven by "MovementSpeed" and "AFK".
-Engine::AnimatorController SkinController() {
-    using Engine::AnimatorConditionMode;
-    Engine::AnimatorController controller;
-    controller.parameters = {{"MovementSpeed", Engine::AnimatorParameterType::Float},
-                             {"AFK", Engine::AnimatorParameterType::Bool}};
-    for (const auto& [name, length] : {std::pair{"Idle", 1.0f}, {"Walk", 0.6f}, {"AFK", 2.0f}}) {
-        Engine::AnimatorState state;
-        state.name = name;
-        state.length = length;
-        controller.states.push_back(state);
-    }
-    controller.transitions = {
-        {"Idle", "Walk", {{"MovementSpeed", AnimatorConditionMode::Greater, 0.05f}}, false, 1.0f},
-        {"Walk", "Idle", {{"MovementSpeed", AnimatorConditionMode::Less, 0.05f}}, false, 1.0f},
-        {"Idle", "AFK", {{"AFK", AnimatorConditionMode::If, 0.0f}}, false, 1.0f},
-        {"AFK", "Idle", {{"AFK", AnimatorConditionMode::IfNot, 0.0f}}, false, 1.0f},
-    };
-    return controller;
-}
-
-Engine::Template SkinTemplate() {
-    return Engine::Template("Skin", [](Engine::GameObject& root) {
-        // The model carries its own colours (overalls, skin, hat).
-        AddMesh(root, PrimitiveShape::Character, {0.0f, PlayerHeight, 0.0f},
-                Engine::Color::White());
-        root.AddComponent<Engine::AnimatorComponent>(SkinController());
-    });
+// Dust kicked up at each footstep.
+void AddFootstepDust(Engine::GameObject& root, AnimationEventCallback& relay) {
+    Engine::GameObject& dust = root.CreateChild("FootstepDust");
+    dust.GetTransform().SetLocalPosition({0.0f, 0.05f, 0.0f});
+    // The emitter sends along its forward: upwards, in a wide cone.
+    dust.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    auto& particles = dust.AddComponent<Engine::ParticleSystemComponent>(false);
+    Engine::ParticleSystem& system = particles.GetParticleSystem();
+    system.main.loop = false;
+    system.main.duration = 0.1f;
+    system.main.startLifetime = 0.45f;
+    system.main.startSpeed = 0.6f;
+    system.main.startSize = 0.16f;
+    system.main.startColor = {0.78f, 0.68f, 0.52f, 0.8f};
+    system.main.maxParticles = 40;
+    system.shape.angle = 80.0f;
+    system.shape.radius = 0.15f;
+    system.emission.rateOverTime = 0.0f;
+    system.emission.bursts = {{0.0f, 4}};
+    system.colorOverLifetime.enabled = true;
+    system.colorOverLifetime.end = {1.0f, 1.0f, 1.0f, 0.0f};
+    relay.m_footstepPS = particles;
 }
 
 } // namespace
@@ -69,7 +64,7 @@ Engine::Template PlayerTemplate() {
         stack.GetTransform().SetLocalPosition({0.0f, 1.1f, -0.5f});
 
         PlayerCharacter& player = root.AddComponent<PlayerCharacter>();
-        player.m_defaultSkin = SkinTemplate();
+        player.m_defaultSkin = SkinTemplate(OutfitNames().front());
         player.m_characterCollider = capsule;
         player.hoseHandTransform = hand;
 
@@ -80,6 +75,22 @@ Engine::Template PlayerTemplate() {
         player.m_characterInventory = root.AddComponent<PlayerInventory>();
         player.m_characterAnimation = root.AddComponent<CharacterAnimation>();
         player.m_stackManager = stack.AddComponent<StackManager>();
+        // The stack rides on the skin's back: its spine is the mount.
+        auto& mount = stack.AddComponent<Engine::ParentConstraint>();
+        mount.AddSource({{}, 1.0f, Engine::Vector3{0.0f, 0.45f, -0.5f}, {}});
+        auto& constraints = root.AddComponent<CharacterConstraints>();
+        constraints.m_character = player;
+        constraints.m_characterConstraintList.push_back(
+            {mount, CharacterSkin::CharacterBodyPart::Spine});
+        player.m_characterConstraints = constraints;
+
+        auto& relay = root.AddComponent<AnimationEventCallback>();
+        relay.callbackKeys = {"Footstep"};
+        relay.callbacks = {[&relay] {
+            relay.PlayFootStepEffects();
+        }};
+        AddFootstepDust(root, relay);
+        player.m_animationEventCallback = relay;
         player.m_characterAFK = root.AddComponent<PlayerAFK>();
     });
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/template.h"
+
+#include <span>
+#include <string_view>
+
+namespace Tovel::Prefabs {
+
+// A character skin by its content name ("outfit_gardener", ...): a CharacterSkin with its
+// animator, a bone tree (Hips, Spine, Head, arms, hands, legs and feet) dressed in the outfit's
+// colours and shapes, and the accessory slots "Hair", "Hat", "Glasses" and "Back", each holding
+// every accessory of the game (hidden until worn). An unknown name gives the gardener, with a
+// warning.
+Engine::Template SkinTemplate(std::string_view outfitName);
+
+// The outfit names the builder knows, the first being the built-in look.
+std::span<const std::string_view> OutfitNames();
+
+} // namespace Tovel::Prefabs
