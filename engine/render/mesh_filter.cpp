@@ -18,6 +18,13 @@ void MeshFilter::SetMesh(Mesh mesh) {
     }
 }
 
+void MeshFilter::SetStretch(Vector3 stretch) {
+    if (!(stretch == m_stretch)) {
+        m_stretch = stretch;
+        Changed();
+    }
+}
+
 void MeshFilter::Awake() {
     m_awake = true;
     RegisterPending();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/math/vector.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_ids.h"
 
@@ -21,6 +22,11 @@ public:
     // Registers the mesh at once when awake, else when the component wakes.
     void SetMesh(Mesh mesh);
 
+    // The mesh is stretched along its own axes before the object's transform applies, so one
+    // unit mesh serves a shape at every size and draws in one batch. Children are not stretched.
+    Vector3 GetStretch() const { return m_stretch; }
+    void SetStretch(Vector3 stretch);
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -29,6 +35,7 @@ private:
     void Changed();
 
     MeshId m_mesh;
+    Vector3 m_stretch = Vector3::One();
     std::optional<Mesh> m_pending;
     bool m_awake = false;
 };

@@ -153,9 +153,24 @@ void RenderSystem::Regroup() {
             }
             m_groups[used++].key = key;
         }
-        m_groups[at->second].members.push_back(renderer);
+        const Vector3 stretch = filter->GetStretch();
+        m_groups[at->second].members.push_back({renderer, stretch, !(stretch == Vector3::One())});
     }
     m_groups.resize(used);
+}
+
+Matrix4 RenderSystem::WorldMatrixOf(const Member& member) {
+    Matrix4 world = member.renderer->GetTransform().GetLocalToWorldMatrix();
+    if (member.stretched) {
+        // The stretch applies first: it scales the matrix's first three columns.
+        const float stretch[3] = {member.stretch.x, member.stretch.y, member.stretch.z};
+        for (std::size_t column = 0; column < 3; ++column) {
+            for (std::size_t row = 0; row < 3; ++row) {
+                world.m[column * 4 + row] *= stretch[column];
+            }
+        }
+    }
+    return world;
 }
 
 void RenderSystem::BuildFrame() {
@@ -187,10 +202,9 @@ void RenderSystem::BuildFrame() {
     for (const Group& group : m_groups) {
         const GroupKey& key = group.key;
         if (group.members.size() == 1 || key.material.transparent) {
-            for (const MeshRenderer* renderer : group.members) {
-                frame.meshes.push_back({key.mesh, key.material,
-                                        renderer->GetTransform().GetLocalToWorldMatrix(),
-                                        renderer->GetProperties(), key.castShadows});
+            for (const Member& member : group.members) {
+                frame.meshes.push_back({key.mesh, key.material, WorldMatrixOf(member),
+                                        member.renderer->GetProperties(), key.castShadows});
             }
             continue;
         }
@@ -203,9 +217,9 @@ void RenderSystem::BuildFrame() {
         batch.castShadows = key.castShadows;
         batch.transforms.clear();
         batch.properties.clear();
-        for (const MeshRenderer* renderer : group.members) {
-            batch.transforms.push_back(renderer->GetTransform().GetLocalToWorldMatrix());
-            batch.properties.push_back(renderer->GetProperties());
+        for (const Member& member : group.members) {
+            batch.transforms.push_back(WorldMatrixOf(member));
+            batch.properties.push_back(member.renderer->GetProperties());
         }
     }
     frame.batches.resize(batchCount);

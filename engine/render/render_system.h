@@ -99,12 +99,18 @@ private:
     struct GroupKeyHash {
         std::size_t operator()(const GroupKey& key) const;
     };
+    struct Member {
+        const MeshRenderer* renderer;
+        Vector3 stretch;
+        bool stretched;
+    };
     struct Group {
         GroupKey key;
-        std::vector<const MeshRenderer*> members;
+        std::vector<Member> members;
     };
 
     void Regroup();
+    static Matrix4 WorldMatrixOf(const Member& member);
 
     RenderAssets m_assets;
     std::unordered_map<std::string, MeshId> m_sharedMeshes;

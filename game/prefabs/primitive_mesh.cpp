@@ -4,6 +4,8 @@
 #include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
 
+#include <optional>
+
 namespace Tovel {
 
 namespace {
@@ -57,6 +59,24 @@ Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
     return {};
 }
 
+// Shapes whose mesh grows linearly with their size and keeps its normals under that growth are
+// drawn from one unit mesh stretched to size: boxes, planes, spheres and upright cylinders.
+// Cones and capsules change their slopes and caps with their proportions and keep a mesh a size.
+std::optional<Engine::Vector3> StretchOf(PrimitiveShape shape, Engine::Vector3 size) {
+    switch (shape) {
+    case PrimitiveShape::Box:
+        return size;
+    case PrimitiveShape::Plane:
+        return Engine::Vector3{size.x, 1.0f, size.z};
+    case PrimitiveShape::Sphere:
+        return Engine::Vector3{size.x, size.x, size.x};
+    case PrimitiveShape::Cylinder:
+        return Engine::Vector3{size.x, size.y, size.x};
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 Engine::MeshId SharedPrimitiveMesh(Engine::Engine& engine, PrimitiveShape shape,
@@ -68,7 +88,12 @@ Engine::MeshId SharedPrimitiveMesh(Engine::Engine& engine, PrimitiveShape shape,
 
 Engine::MeshRenderer& AddMesh(Engine::GameObject& object, PrimitiveShape shape,
                               Engine::Vector3 size, Engine::Color color, bool castShadows) {
-    object.AddComponent<Engine::MeshFilter>(SharedPrimitiveMesh(object.GetEngine(), shape, size));
+    const std::optional<Engine::Vector3> stretch = StretchOf(shape, size);
+    Engine::MeshFilter& filter = object.AddComponent<Engine::MeshFilter>(
+        SharedPrimitiveMesh(object.GetEngine(), shape, stretch ? Engine::Vector3::One() : size));
+    if (stretch) {
+        filter.SetStretch(*stretch);
+    }
     Engine::MeshRenderer& renderer =
         object.AddComponent<Engine::MeshRenderer>(Engine::Material{}, castShadows);
     renderer.SetColor(color);

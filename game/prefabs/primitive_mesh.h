@@ -18,7 +18,8 @@ enum class PrimitiveShape { Box, Plane, Cylinder, Sphere, Capsule, Cone, Plant, 
 Engine::MeshId SharedPrimitiveMesh(Engine::Engine& engine, PrimitiveShape shape,
                                    Engine::Vector3 size);
 
-// Gives the object its look and returns the renderer: a MeshFilter with the shared mesh and a
+// Gives the object its look and returns the renderer: a MeshFilter with the shared mesh (for
+// boxes, planes, spheres and cylinders one unit mesh, stretched to the size) and a
 // MeshRenderer with the one shared lit material, coloured through its per-renderer tint (so
 // differently coloured objects of one shape still batch). Flat things on the ground (floors,
 // pads, water) pass castShadows false. Disabling the renderer hides the object.

@@ -74,10 +74,9 @@ TEST_F(GameWindow, RunsTheGameAndShowsTheHeadsUpDisplay) {
         ASSERT_EQ(run->exitCode, 0) << run->output;
         ASSERT_EQ(run->picture.width, 1280) << run->output;
         ASSERT_EQ(run->picture.height, 720);
-        // The currency bar in the top-left corner (its coin is brighter than the sky) and the
-        // frames per second in white in the bottom-left one.
+        // The currency bar in the top-left corner (its coin is brighter than the sky); the
+        // frame-rate read-out stays hidden until the player turns it on in the settings.
         EXPECT_GT(run->picture.CountBrighter(190.0f, 0, 0, 320, 200), 1500) << run->output;
-        EXPECT_GT(run->picture.CountBrighter(235.0f, 0, 620, 320, 720), 50) << run->output;
         EXPECT_NE(run->output.find("frame ms: median"), std::string::npos) << run->output;
         EXPECT_NE(run->output.find("draw calls:"), std::string::npos);
         ASSERT_TRUE(run->summary.is_object()) << "summary missing";

@@ -136,6 +136,26 @@ TEST_F(RenderSystemTest, ChangesOfMeshMaterialAndLooksShowNextFrame) {
     EXPECT_EQ(Drawn(), 1u);
 }
 
+TEST_F(RenderSystemTest, AStretchScalesTheMeshBeforeTheTransformAndLeavesChildrenAlone) {
+    GameObject& parent = Thing(box, red, {10, 0, 0});
+    parent.GetTransform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    GameObject& child = Thing(box, red, {1, 0, 0}, &parent);
+    parent.GetComponent<MeshFilter>()->SetStretch({2, 1, 1});
+    Step();
+    ASSERT_EQ(Frame().batches.size(), 1u) << "a stretch does not split the batch";
+    const InstancedBatch& batch = Frame().batches.front();
+    ASSERT_EQ(batch.transforms.size(), 2u);
+    const Matrix4 parentWorld = parent.GetTransform().GetLocalToWorldMatrix();
+    const Vector3 stretched = batch.transforms[0].MultiplyPoint3x4({0.5f, 0, 0});
+    const Vector3 expected = parentWorld.MultiplyPoint3x4({1, 0, 0});
+    EXPECT_NEAR(Vector3::Distance(stretched, expected), 0.0f, 1e-5f);
+    EXPECT_EQ(batch.transforms[1], child.GetTransform().GetLocalToWorldMatrix());
+
+    parent.GetComponent<MeshFilter>()->SetStretch(Vector3::One());
+    Step();
+    EXPECT_EQ(Frame().batches.front().transforms[0], parentWorld);
+}
+
 TEST_F(RenderSystemTest, OwnMeshIsRegisteredWhenTheFilterWakes) {
     GameObject& object = GetEngine().CreateGameObject("Own");
     object.SetActive(false);

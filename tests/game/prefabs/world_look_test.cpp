@@ -45,15 +45,21 @@ TEST_F(WorldLookTest, EqualShapesShareOneMeshAndColoursDoNotSplitTheBatch) {
     AddMesh(c, PrimitiveShape::Box, {1, 2, 1.5f}, {0, 0, 1, 1});
 
     EXPECT_EQ(MeshOf(red), MeshOf(blue));
-    EXPECT_NE(MeshOf(red), MeshOf(*c.GetComponent<Engine::MeshRenderer>()));
+    EXPECT_EQ(MeshOf(red), MeshOf(*c.GetComponent<Engine::MeshRenderer>()))
+        << "boxes of every size share the unit box";
     EXPECT_EQ(red.GetProperties().tint, (Engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(red.GetMaterial(), blue.GetMaterial());
-    ASSERT_EQ(Frame().batches.size(), 1u) << "the two boxes of one size draw together";
-    EXPECT_EQ(Frame().batches.front().properties.size(), 2u);
-    EXPECT_EQ(Frame().meshes.size(), 1u);
+    ASSERT_EQ(Frame().batches.size(), 1u) << "the three boxes draw together";
+    const Engine::InstancedBatch& batch = Frame().batches.front();
+    ASSERT_EQ(batch.properties.size(), 3u);
+    EXPECT_TRUE(Frame().meshes.empty());
+    // Each box keeps its own size: the unit box is stretched to it before its transform.
+    const Engine::Vector3 corner{0.5f, 0.5f, 0.5f};
+    EXPECT_NEAR(batch.transforms[0].MultiplyPoint3x4(corner).y, 1.0f, 1e-5f);
+    EXPECT_NEAR(batch.transforms[2].MultiplyPoint3x4(corner).z, 0.75f, 1e-5f);
 
     red.SetEnabled(false);
-    EXPECT_EQ(Drawn(MeshOf(blue)), 1u) << "a disabled look hides its object";
+    EXPECT_EQ(Drawn(MeshOf(blue)), 2u) << "a disabled look hides its object";
 }
 
 TEST_F(WorldLookTest, AWorldDrawsEveryPartInFewBatchesAndBloomsShowTheirBlossoms) {
