@@ -87,13 +87,13 @@ void InteractArea::OnVolumeEnter(Engine::Collider& other) {
     if (player == nullptr || !m_isUnlocked) {
         return;
     }
-    m_player = player;
-    m_playerInside = true;
+    m_player.Remember(*player);
     SetPopupTimer(WaitTime());
 }
 
 void InteractArea::OnVolumeStay(Engine::Collider& other) {
-    if (!m_isUnlocked || !m_playerInside || CharacterOf<PlayerCharacter>(other) == nullptr) {
+    if (!m_isUnlocked || !m_player.IsRemembering() ||
+        CharacterOf<PlayerCharacter>(other) == nullptr) {
         return;
     }
     if (m_popupTimer > 0.0f) {
@@ -105,17 +105,9 @@ void InteractArea::OnVolumeStay(Engine::Collider& other) {
 }
 
 void InteractArea::OnVolumeLeave(Engine::Collider* other) {
-    if (!m_playerInside) {
+    if (!m_player.Leaves(other)) {
         return;
     }
-    PlayerCharacter* player = other != nullptr ? CharacterOf<PlayerCharacter>(*other) : nullptr;
-    const bool left = other != nullptr ? player != nullptr && player == m_player.Get()
-                                       : m_player.Get() == nullptr;
-    if (!left) {
-        return;
-    }
-    m_playerInside = false;
-    m_player.Reset();
     if (m_interactType == Type::Upgrade) {
         onUpgradePopupShouldHide.Raise();
     }

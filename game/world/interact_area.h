@@ -7,13 +7,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/trigger_listener.h"
 #include "game/ui/interactive_marker.h"
+#include "game/world/player_trigger.h"
 
 #include <vector>
 
 namespace Tovel {
 
-class PlayerCharacter;
-class PlayerTrigger;
 class UpgradeAsset;
 
 // A floor pad with a filling ground marker. After the player has stood on it for a moment, an
@@ -57,9 +56,7 @@ public:
 private:
     float m_popupTimer = 0.0f;
     bool m_isUnlocked = false;
-    // The player remembered on the pad, so a destroyed player still leaves.
-    Engine::Handle<PlayerCharacter> m_player;
-    bool m_playerInside = false;
+    RememberedPlayer m_player;
     Engine::Connection m_worldCompleteConnection;
 };
 
