@@ -1,6 +1,7 @@
 #include "game/world/interact_area.h"
 
 #include "engine/core/time.h"
+#include "engine/math/maths.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
@@ -17,6 +18,14 @@ float InteractArea::WaitTime() const {
     return ApplicationManager::isInitialized()
                ? ApplicationManager::config().idleArcade.timeToOpenUpgradePopup
                : nextWorldWaitTime;
+}
+
+float InteractArea::WaitProgress() const {
+    const float full = WaitTime();
+    if (!playerInside() || !(full > 0.0f)) {
+        return 0.0f;
+    }
+    return Engine::Maths::Clamp01(1.0f - m_popupTimer / full);
 }
 
 void InteractArea::SetPopupTimer(float value) {
@@ -117,6 +126,17 @@ void InteractArea::OnVolumeLeave(Engine::Collider* other) {
 void InteractArea::ResetClassState() {
     onUpgradePopupShouldShow.Clear();
     onUpgradePopupShouldHide.Clear();
+}
+
+void InteractAreaFill::Update() {
+    const InteractArea* area = m_area.Get();
+    Engine::GameObject* disc = m_fillDisc.Get();
+    if (area == nullptr || disc == nullptr) {
+        return;
+    }
+    const float progress = area->WaitProgress();
+    disc->SetActive(progress > 0.0f);
+    disc->GetTransform().SetLocalScale({progress, 1.0f, progress});
 }
 
 } // namespace Tovel

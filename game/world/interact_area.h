@@ -39,6 +39,9 @@ public:
     // Also sets the marker's fill to 1 - value / the pad's wait.
     void SetPopupTimer(float value);
     bool IsUnlocked() const { return m_isUnlocked; }
+    bool playerInside() const { return m_player.IsRemembering(); }
+    // How far the wait has gone, 0 to 1; 0 while the player is not on the pad.
+    float WaitProgress() const;
     void SetIsUnlocked(bool unlocked);
     // The pad's wait: timeToOpenUpgradePopup for an upgrade pad, nextWorldWaitTime otherwise.
     float WaitTime() const;
@@ -58,6 +61,16 @@ private:
     bool m_isUnlocked = false;
     RememberedPlayer m_player;
     Engine::Connection m_worldCompleteConnection;
+};
+
+// A disc on the pad's floor that grows with the wait, so the pad's filling reads in the world
+// as well as on its marker.
+class InteractAreaFill : public Engine::Component {
+public:
+    Engine::Handle<InteractArea> m_area;
+    Engine::Handle<Engine::GameObject> m_fillDisc;
+
+    void Update() override;
 };
 
 } // namespace Tovel
