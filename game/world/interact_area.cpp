@@ -12,12 +12,9 @@
 namespace Tovel {
 
 float InteractArea::WaitTime() const {
-    if (m_interactType == Type::WorldSwap) {
-        return nextWorldWaitTime;
-    }
-    return ApplicationManager::isInitialized()
-               ? ApplicationManager::config().idleArcade.timeToOpenUpgradePopup
-               : nextWorldWaitTime;
+    return m_interactType == Type::WorldSwap
+               ? nextWorldWaitTime
+               : ApplicationManager::config().idleArcade.timeToOpenUpgradePopup;
 }
 
 float InteractArea::WaitProgress() const {
