@@ -50,11 +50,15 @@ TEST_F(InteractAreaTest, TheUpgradePadAsksForThePopupOnceAfterTheWait) {
     EXPECT_TRUE(pad.IsUnlocked());
     EXPECT_TRUE(Active(pad.m_unlockedStateGO));
 
+    EXPECT_EQ(pad.WaitProgress(), 0.0f);
     StepOn(pad);
     Advance(wait * 0.6);
     EXPECT_TRUE(shown.empty());
+    EXPECT_GT(pad.WaitProgress(), 0.3f) << "fills while the player waits";
+    EXPECT_LT(pad.WaitProgress(), 0.8f);
     Advance(wait * 0.6);
     ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(pad.WaitProgress(), 1.0f);
     EXPECT_EQ(shown[0], CurrentLevel().upgradeAssets());
     Advance(2.0);
     EXPECT_EQ(shown.size(), 1u) << "once per stay";
@@ -63,6 +67,7 @@ TEST_F(InteractAreaTest, TheUpgradePadAsksForThePopupOnceAfterTheWait) {
     StepOff();
     Advance(0.2);
     EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(pad.WaitProgress(), 0.0f) << "empty once the player left";
     StepOn(pad);
     Advance(wait * 0.6);
     EXPECT_EQ(shown.size(), 1u) << "the wait starts again";
