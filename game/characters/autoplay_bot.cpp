@@ -9,6 +9,9 @@
 #include "game/characters/character_movement.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
+#include "game/data/upgrade_asset.h"
+#include "game/economy/upgrade_purchase.h"
+#include "game/world/interact_area.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
 #include "game/world/task_behaviour.h"
@@ -31,6 +34,10 @@ constexpr double SkipSeconds = 15.0;
 // An errand that never ends (a trade that never starts, a task someone else holds).
 constexpr double ErrandSeconds = 30.0;
 constexpr double ErrandCheckSeconds = 0.5;
+// After an errand, while plants wait for water, the bot waters this long before the next one
+// (unless it carries goods worth a trip): fields with many spots would otherwise keep it busy
+// away from the plants.
+constexpr double WateringSeconds = 15.0;
 // Where the nozzle is, ahead of the player's centre.
 constexpr float HandReach = 0.45f;
 // How close to a spot's centre the bot stops: well inside the zone, so the glide after the
@@ -48,6 +55,22 @@ float ZoneRadius(const Engine::Component& zone) {
 
 std::uint64_t Held(std::string_view currency) {
     return ApplicationManager::datas().GetCurrencyValue(currency);
+}
+
+// How far beyond the hose's end a plant can still be watered from.
+float WateringReach(const WaterSource& source) {
+    const Engine::SphereCollider* watering = source.m_wateringCollider.Get();
+    const float radius = watering != nullptr ? watering->GetRadius() : 1.0f;
+    return radius * 2.0f + HandReach;
+}
+
+// The upgrade's price when it has a currency; none otherwise.
+std::optional<std::pair<std::string, std::uint64_t>> PriceOf(const UpgradeAsset& upgrade) {
+    if (upgrade.upgradeCurrencyAsset == nullptr) {
+        return std::nullopt;
+    }
+    return std::pair{upgrade.upgradeCurrencyAsset->name,
+                     upgrade.UpgradePrice(ApplicationManager::datas())};
 }
 
 // Goods the player carries: every stackable currency.
@@ -91,6 +114,146 @@ TaskBehaviour* AutoplayBot::task() const {
 
 TradeBehaviour* AutoplayBot::post() const {
     return m_post.Get();
+}
+
+InteractArea* AutoplayBot::pad() const {
+    return m_pad.Get();
+}
+
+void AutoplayBot::Awake() {
+    m_popupConnection = InteractArea::onUpgradePopupShouldShow.Connect(
+        [this](const std::vector<const UpgradeAsset*>& offered) {
+            const InteractArea* area = m_pad.Get();
+            if (area != nullptr && area->m_interactType == InteractArea::Type::Upgrade) {
+                BuyFromPad(offered);
+                m_padServed = true;
+            }
+        });
+}
+
+void AutoplayBot::OnDestroy() {
+    m_popupConnection.Disconnect();
+}
+
+bool AutoplayBot::PlantsOutOfReach() const {
+    const WaterSource* source = WaterSource::Current();
+    const Level* level = Level::current();
+    if (source == nullptr || level == nullptr) {
+        return false;
+    }
+    const float reach = source->maxRopeDistance + WateringReach(*source);
+    const Engine::Vector3 ropeStart = source->ropeStartPosition();
+    for (const Plant* plant : level->GetGameObject().FindAllInChildren<Plant>()) {
+        if (!plant->bloomed() &&
+            Flat(plant->GetTransform().GetPosition() - ropeStart).Magnitude() > reach) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<const UpgradeAsset*> AutoplayBot::WantedUpgrades() const {
+    const Level* level = Level::current();
+    if (level == nullptr || level->upgradeAssets().empty()) {
+        return {};
+    }
+    const GameDatas& datas = ApplicationManager::datas();
+    const UpgradeAsset* pipe = level->upgradeAssets().front();
+    const bool reachFirst =
+        pipe != nullptr && pipe->UpgradeLeft(datas) && PriceOf(*pipe) && PlantsOutOfReach();
+    // The cheapest of each currency, the pipe standing alone for its own while reach is short.
+    std::vector<const UpgradeAsset*> wanted;
+    for (const UpgradeAsset* upgrade : level->upgradeAssets()) {
+        if (upgrade == nullptr || !upgrade->UpgradeLeft(datas) || !PriceOf(*upgrade) ||
+            (upgrade == pipe && !reachFirst)) {
+            continue;
+        }
+        const auto [currency, price] = *PriceOf(*upgrade);
+        const auto same = std::find_if(wanted.begin(), wanted.end(), [&](const UpgradeAsset* w) {
+            return PriceOf(*w)->first == currency;
+        });
+        if (same == wanted.end()) {
+            wanted.push_back(upgrade);
+        } else if (*same != pipe && (upgrade == pipe || price < PriceOf(**same)->second)) {
+            *same = upgrade;
+        }
+    }
+    // The pipe first while reach is short, then the one nearest to affordable.
+    const auto missing = [&](const UpgradeAsset* upgrade) {
+        const auto [currency, price] = *PriceOf(*upgrade);
+        const std::uint64_t held = Held(currency);
+        return std::pair{upgrade != pipe, price > held ? price - held : std::uint64_t{0}};
+    };
+    std::sort(wanted.begin(), wanted.end(), [&](const UpgradeAsset* a, const UpgradeAsset* b) {
+        return missing(a) < missing(b);
+    });
+    return wanted;
+}
+
+std::string AutoplayBot::NeededCurrency() const {
+    // The currency of the wanted upgrade that lacks the least. Blooms pay the pipe's currency
+    // anyway, so sales go where a small sum completes a purchase.
+    std::string needed;
+    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    for (const UpgradeAsset* upgrade : WantedUpgrades()) {
+        const auto [currency, price] = *PriceOf(*upgrade);
+        const std::uint64_t held = Held(currency);
+        if (held < price && price - held < least) {
+            least = price - held;
+            needed = currency;
+        }
+    }
+    return needed;
+}
+
+const UpgradeAsset* AutoplayBot::NextUpgrade() const {
+    const std::vector<const UpgradeAsset*> wanted = WantedUpgrades();
+    return wanted.empty() ? nullptr : wanted.front();
+}
+
+void AutoplayBot::BuyFromPad(const std::vector<const UpgradeAsset*>& offered) {
+    // Each level bought may change what helps most (the reach grows, prices rise).
+    for (bool bought = true; bought;) {
+        bought = false;
+        for (const UpgradeAsset* upgrade : WantedUpgrades()) {
+            if (std::find(offered.begin(), offered.end(), upgrade) != offered.end() &&
+                UpgradePurchase::CanAfford(*upgrade) &&
+                UpgradePurchase::Buy(*upgrade) == UpgradePurchase::Result::Bought) {
+                bought = true;
+                break;
+            }
+        }
+    }
+}
+
+bool AutoplayBot::WorldDone() const {
+    const Level* level = Level::current();
+    if (level == nullptr || !level->isCompleted) {
+        return false;
+    }
+    if (level->bloomedPlantCount() >= level->totalPlantCount()) {
+        return true;
+    }
+    // Plants left that no upgrade will ever reach do not hold the bot back.
+    const UpgradeAsset* pipe =
+        level->upgradeAssets().empty() ? nullptr : level->upgradeAssets().front();
+    const WaterSource* source = WaterSource::Current();
+    return (pipe == nullptr || !pipe->UpgradeLeft(ApplicationManager::datas())) &&
+           source != nullptr &&
+           ChooseTarget(GameManager::player()->GetTransform().GetPosition(),
+                        WateringReach(*source)) == nullptr;
+}
+
+InteractArea* AutoplayBot::FindPad(bool nextWorld) const {
+    const InteractArea::Type type =
+        nextWorld ? InteractArea::Type::WorldSwap : InteractArea::Type::Upgrade;
+    return Best<InteractArea>([&](const InteractArea& area) -> std::optional<int> {
+        if (area.m_interactType != type || !area.IsUnlocked() || !Reachable(area) ||
+            IsSkipped(area)) {
+            return std::nullopt;
+        }
+        return 0;
+    });
 }
 
 bool AutoplayBot::IsSkipped(const Engine::Component& spot) const {
@@ -151,22 +314,25 @@ TaskBehaviour* AutoplayBot::ChooseTask(Engine::Vector3 playerPosition) const {
 }
 
 TradeBehaviour* AutoplayBot::ChoosePost(Engine::Vector3 playerPosition) const {
-    // The post paying what the player has least of, so every currency gets earned; the nearer
-    // one among equals.
+    // The post paying what the wanted upgrades need; else the one paying what the player has
+    // least of, so every currency gets earned; the nearer one among equals.
+    const std::string needed = NeededCurrency();
     return Best<TradeBehaviour>(
-        [&](const TradeBehaviour& post) -> std::optional<std::pair<std::uint64_t, float>> {
+        [&](const TradeBehaviour& post) -> std::optional<std::tuple<bool, std::uint64_t, float>> {
             if (!post.PlayerHasGoods() || !Reachable(post) || IsSkipped(post)) {
                 return std::nullopt;
             }
             std::uint64_t paidHeld = std::numeric_limits<std::uint64_t>::max();
+            bool paysNeeded = false;
             for (const TradeAsset* trade : post.m_tradeList) {
                 if (trade != nullptr && trade->currencyGivenType != nullptr &&
                     trade->baseCurrencyType != nullptr && Held(trade->baseCurrencyType->name) > 0) {
                     paidHeld = std::min(paidHeld, Held(trade->currencyGivenType->name));
+                    paysNeeded = paysNeeded || trade->currencyGivenType->name == needed;
                 }
             }
-            return std::pair{paidHeld,
-                             Flat(post.GetTransform().GetPosition() - playerPosition).Magnitude()};
+            return std::tuple{!paysNeeded, paidHeld,
+                              Flat(post.GetTransform().GetPosition() - playerPosition).Magnitude()};
         });
 }
 
@@ -175,7 +341,34 @@ void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
     if (now < m_nextErrandCheck) {
         return;
     }
+    // Goods worth a trip cut the watering spell short.
+    if (now < m_wateringUntil && GoodsHeld() < SellThreshold) {
+        return;
+    }
     m_nextErrandCheck = now + ErrandCheckSeconds;
+    InteractArea* pad = nullptr;
+    // The last world's pad leads back to the first: the bot stays.
+    const bool nextWorldExists =
+        ApplicationManager::assets().GetLevel(ApplicationManager::datas().currentWorldIndex() +
+                                              1) != nullptr;
+    if (nextWorldExists && WorldDone()) {
+        pad = FindPad(true);
+    } else {
+        const std::vector<const UpgradeAsset*> wanted = WantedUpgrades();
+        if (std::any_of(wanted.begin(), wanted.end(), [](const UpgradeAsset* upgrade) {
+                return UpgradePurchase::CanAfford(*upgrade);
+            })) {
+            pad = FindPad(false);
+        }
+    }
+    if (pad != nullptr) {
+        m_pad = pad;
+        m_padServed = false;
+        m_target.Reset();
+        m_errandSince = now;
+        ResetProgress();
+        return;
+    }
     TaskBehaviour* task = ChooseTask(playerPosition);
     TradeBehaviour* post = nullptr;
     if (task == nullptr || GoodsHeld() >= SellThreshold) {
@@ -194,9 +387,13 @@ void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
 }
 
 bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
-    Engine::Component* spot = m_task ? static_cast<Engine::Component*>(m_task.Get())
-                                     : static_cast<Engine::Component*>(m_post.Get());
+    Engine::Component* spot = m_task   ? static_cast<Engine::Component*>(m_task.Get())
+                              : m_post ? static_cast<Engine::Component*>(m_post.Get())
+                                       : static_cast<Engine::Component*>(m_pad.Get());
     if (spot == nullptr) {
+        m_task.Reset();
+        m_post.Reset();
+        m_pad.Reset();
         return false;
     }
     const Character* player = GameManager::player();
@@ -208,6 +405,9 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
     } else if (TradeBehaviour* post = m_post.Get()) {
         over = !post->PlayerHasGoods() &&
                post->TradeStatus() == TradeBehaviour::TradeState::WaitingForTrade;
+    } else {
+        // The next-world pad ends the errand by taking the player away.
+        over = m_padServed;
     }
     const double now = GetTime().GetTime();
     const float distance =
@@ -220,7 +420,12 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
     if (over) {
         m_task.Reset();
         m_post.Reset();
+        m_pad.Reset();
         Steer(std::nullopt);
+        const WaterSource* source = WaterSource::Current();
+        if (source != nullptr && ChooseTarget(playerPosition, WateringReach(*source)) != nullptr) {
+            m_wateringUntil = now + WateringSeconds;
+        }
         return false;
     }
     return true;
@@ -282,10 +487,10 @@ void AutoplayBot::Update() {
     } else if (source->WaterAmount() >= source->maxWaterAmount) {
         m_refilling = false;
     }
-    if (!m_task && !m_post && !m_refilling) {
+    if (!m_task && !m_post && !m_pad && !m_refilling) {
         ChooseErrand(position);
     }
-    if ((m_task || m_post) && RunErrand(position)) {
+    if ((m_task || m_post || m_pad) && RunErrand(position)) {
         return;
     }
     if (m_refilling) {
@@ -300,7 +505,7 @@ void AutoplayBot::Update() {
     const bool done =
         target == nullptr || (target->bloomed() && target->bonusGrowthCooldown() > 0.0f);
     if (done) {
-        target = ChooseTarget(position, reach * 2.0f + HandReach);
+        target = ChooseTarget(position, WateringReach(*source));
         m_target = target;
         ResetProgress();
     }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tovel {
 
+class InteractArea;
 class Plant;
 class TaskBehaviour;
 class TradeBehaviour;
+class UpgradeAsset;
 
 // A player that plays by itself (--autoplay): it steers the on-screen joystick through the
 // input system, exactly as a script would. Between errands it walks to the nearest plant it can
@@ -21,8 +25,14 @@ class TradeBehaviour;
 //
 // Errands come first: a task spot that is ready is worked until it is done, and once the goods
 // carried are worth a trip (or nothing else is to be done at the spots) they are sold at the
-// post paying the currency the player has least of. A plant or spot it cannot get to in a
-// while is left alone for some seconds.
+// post paying the currency its next upgrade needs (else the one the player has least of). A
+// plant or spot it cannot get to in a while is left alone for some seconds.
+//
+// Upgrades: while unbloomed plants lie beyond the hose's reach the pipe comes first; otherwise
+// the cheapest upgrade of each currency is next. Once one is affordable the bot steps on the
+// upgrade pad and, when the popup is asked for, buys through the same purchase path as the
+// popup's rows. When every plant has bloomed (or the reachable ones have and the pipe is at its
+// last level) and the next-world pad is open, it walks there and travels.
 class AutoplayBot : public Engine::Component {
 public:
     // Goods carried before a trip to a trading post is worth it while tasks are ready.
@@ -33,9 +43,14 @@ public:
     Plant* target() const;
     TaskBehaviour* task() const;
     TradeBehaviour* post() const;
+    InteractArea* pad() const;
+    // The most helpful upgrade to buy next, affordable or not; null when nothing is left.
+    const UpgradeAsset* NextUpgrade() const;
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Skipped {
@@ -46,6 +61,17 @@ private:
     Plant* ChooseTarget(Engine::Vector3 playerPosition, float reach) const;
     TaskBehaviour* ChooseTask(Engine::Vector3 playerPosition) const;
     TradeBehaviour* ChoosePost(Engine::Vector3 playerPosition) const;
+    // The level's pad of that kind, when open and reachable.
+    InteractArea* FindPad(bool nextWorld) const;
+    // Upgrades worth buying now, best first: one per currency.
+    std::vector<const UpgradeAsset*> WantedUpgrades() const;
+    // The currency the next sale should earn; empty when every wanted upgrade is affordable.
+    std::string NeededCurrency() const;
+    // Unbloomed plants lie beyond what the hose reaches.
+    bool PlantsOutOfReach() const;
+    bool WorldDone() const;
+    // Buys what is wanted and affordable from the list the pad offered.
+    void BuyFromPad(const std::vector<const UpgradeAsset*>& offered);
     // Picks a task or a post to go to, if one is worth it now.
     void ChooseErrand(Engine::Vector3 playerPosition);
     // False once the errand is over (or given up).
@@ -64,10 +90,15 @@ private:
     Engine::Handle<Plant> m_target;
     Engine::Handle<TaskBehaviour> m_task;
     Engine::Handle<TradeBehaviour> m_post;
+    Engine::Handle<InteractArea> m_pad;
+    Engine::Connection m_popupConnection;
+    // The upgrade pad asked for its popup since the bot stepped on it.
+    bool m_padServed = false;
     bool m_refilling = false;
     // The errand's start, to give up on one that never ends.
     double m_errandSince = 0.0;
     double m_nextErrandCheck = 0.0;
+    double m_wateringUntil = 0.0;
     double m_targetSince = 0.0;
     float m_bestDistance = 0.0f;
     std::vector<Skipped> m_skipped;

@@ -51,6 +51,12 @@ TEST_F(AutoplayBotTest, WorksTasksAndSellsTheirGoods) {
                 tasksDone += to == TaskBehaviour::TaskState::Done ? 1 : 0;
             });
     }
+    // Counted as earned: the bot spends what it earns on upgrades.
+    std::uint64_t gemEarned = 0;
+    m_connections += ApplicationManager::onCurrencyAdded.Connect(
+        [&](const std::string& currency, std::uint64_t amount) {
+            gemEarned += currency == "Gem" ? amount : 0;
+        });
     bool sawPost = false;
     bool sawTask = false;
     for (int i = 0; i < 180 * 60; ++i) {
@@ -61,8 +67,7 @@ TEST_F(AutoplayBotTest, WorksTasksAndSellsTheirGoods) {
     EXPECT_TRUE(sawTask);
     EXPECT_TRUE(sawPost);
     EXPECT_GE(tasksDone, 4);
-    GameDatas& datas = ApplicationManager::datas();
-    EXPECT_GT(datas.GetCurrencyValue("Gem"), 0u);
+    EXPECT_GT(gemEarned, 0u);
     EXPECT_GT(Soft(), 0u);
     EXPECT_FALSE(GetLog().Contains("CurrencyTransactions: no ", Engine::LogLevel::Warning));
 }

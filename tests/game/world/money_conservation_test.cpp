@@ -1,5 +1,6 @@
 #include "game/characters/autoplay_bot.h"
 #include "game/data/trade_asset.h"
+#include "game/data/upgrade_asset.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/currency_sender_pool.h"
 #include "game/economy/player_inventory.h"
@@ -27,17 +28,27 @@ public:
     void RemoveCurrency(const std::string& type, std::uint64_t value,
                         FeedbackFlags flags) override {
         debited[type] += value;
+        // A sale is paid at the rate of the moment it starts; upgrades bought later do not
+        // change it.
+        const char* trade = type == "Corn" ? "CornToSoft" : type == "Tomato" ? "TomatoToGem" : "";
+        if (const TradeAsset* sale = ApplicationManager::assets().GetTradeAsset(trade)) {
+            owed[sale->currencyGivenType->name] +=
+                value * static_cast<std::uint64_t>(sale->GetValue(ApplicationManager::datas()));
+        }
         PlayerInventory::RemoveCurrency(type, value, flags);
     }
 
     std::map<std::string, std::uint64_t> credited;
     std::map<std::string, std::uint64_t> debited;
+    // What the sales started so far must pay, by currency.
+    std::map<std::string, std::uint64_t> owed;
 };
 
-// Minutes of the bot working tasks and selling at posts, with every piece flying (the top-bar
-// modes), and two journeys to another world while pieces are in the air. Only two kinds of sale
-// are kept, Corn for 2 Soft and Tomato for 1 Gem, and the plants are gone, so every unit of Soft
-// and Gem comes from a sale.
+// Minutes of the bot working tasks, selling at posts and buying upgrades, with every piece
+// flying (the top-bar modes), and two journeys to another world while pieces are in the air.
+// Only two kinds of sale are kept, Corn for Soft and Tomato for Gem (at their rates of the
+// moment), and the plants are gone, so every unit of Soft and Gem comes from a sale and leaves
+// through a purchase.
 class MoneyConservationTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
@@ -61,6 +72,15 @@ protected:
         LoadWorld(0);
         KeepOnlySimpleSales();
         bot = &GetEngine().CreateGameObject("Autoplay").AddComponent<AutoplayBot>();
+        // The level just bought was paid at the price of the level before.
+        m_upgrades = UpgradeAsset::onUpgradeDone.Connect([this](const std::string& name) {
+            const UpgradeAsset* upgrade = ApplicationManager::assets().GetUpgradeAsset(name);
+            ASSERT_NE(upgrade, nullptr);
+            const std::int32_t level = upgrade->UpgradeLevel(ApplicationManager::datas());
+            paidForUpgrades[upgrade->upgradeCurrencyAsset->name] +=
+                upgrade->GetUpgradePrice(level - 1);
+            ++levelsBought;
+        });
     }
 
     void KeepOnlySimpleSales() {
@@ -103,7 +123,10 @@ protected:
     CountingInventory* inventory = nullptr;
     AutoplayBot* bot = nullptr;
     std::map<std::string, std::uint64_t> initial;
+    std::map<std::string, std::uint64_t> paidForUpgrades;
+    int levelsBought = 0;
     std::size_t inFlightAtLeave = 0;
+    Engine::Connection m_upgrades;
 };
 
 TEST_F(MoneyConservationTest, EveryUnitCreditedOrDebitedIsAccountedFor) {
@@ -120,14 +143,17 @@ TEST_F(MoneyConservationTest, EveryUnitCreditedOrDebitedIsAccountedFor) {
     EXPECT_GT(inFlightAtLeave, 0u) << "the journeys left with pieces in the air";
     EXPECT_GT(inventory->debited["Corn"], 0u);
     EXPECT_GT(inventory->debited["Tomato"], 0u);
+    EXPECT_GT(levelsBought, 0) << "the bot spent what it earned";
     for (const char* currency : {"Soft", "Gem", "Corn", "Tomato", "Pumpkin"}) {
-        EXPECT_EQ(Held(currency),
-                  initial[currency] + inventory->credited[currency] - inventory->debited[currency])
+        EXPECT_EQ(Held(currency), initial[currency] + inventory->credited[currency] -
+                                      inventory->debited[currency] - paidForUpgrades[currency])
             << currency;
     }
-    EXPECT_EQ(inventory->credited["Soft"], 2 * inventory->debited["Corn"])
+    EXPECT_GT(inventory->owed["Soft"], 2 * inventory->debited["Corn"])
+        << "a bought trade level raised the Corn rate";
+    EXPECT_EQ(inventory->credited["Soft"], inventory->owed["Soft"])
         << "every Corn sold was paid for";
-    EXPECT_EQ(inventory->credited["Gem"], inventory->debited["Tomato"])
+    EXPECT_EQ(inventory->credited["Gem"], inventory->owed["Gem"])
         << "every Tomato sold was paid for";
     EXPECT_EQ(WorldToUIFlyingCurrencyPool::Instance()->ActiveCount() +
                   WorldCurrencyDropPool::Instance()->ActiveCount() +

@@ -93,6 +93,7 @@ TEST_F(PlantTest, OvershootClampsToExactlyOneAndBloomsOnce) {
 TEST_F(PlantTest, WithoutBonusBloomABloomedPlantIgnoresWater) {
     StartGame([](GameConfig& config) { config.game.canBonusBloom = false; });
     LoadWorld(0);
+    CurrentLevel().globalTimeToGrowthMultiplier = 1.0f;
     Plant& plant = FarPlant();
     plant.m_timeToGrowthMultiplier = 0.1f;
     WaterOnSteps(plant);
@@ -109,6 +110,7 @@ TEST_F(PlantTest, WithoutBonusBloomABloomedPlantIgnoresWater) {
 TEST_F(PlantTest, OnlyBloomsAreSavedAndRestored) {
     StartGame();
     LoadWorld(0);
+    CurrentLevel().globalTimeToGrowthMultiplier = 1.0f;
     Plant& bloomer = FarPlant(0);
     Plant& halfway = FarPlant(1);
     bloomer.m_timeToGrowthMultiplier = 0.1f;

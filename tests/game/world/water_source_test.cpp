@@ -139,6 +139,7 @@ TEST_F(WaterSourceTest, JetSettingsFollowTheWateringLevelOverItsMaximum) {
 
 TEST_F(WaterSourceTest, TheJetWatersPlantsInFrontOfThePlayer) {
     SetUpWorld();
+    CurrentLevel().globalTimeToGrowthMultiplier = 1.0f;
     Plant& plant = *Plants().front();
     const Engine::Vector3 at = plant.GetTransform().GetPosition();
     PlacePlayer(at - Engine::Vector3{0.0f, 0.0f, 1.7f});
