@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/particles/particle_system_component.h"
+#include "game/ui/push_button_skin_parts.h"
 
 namespace Tovel {
 
@@ -14,7 +15,7 @@ struct CurrencyAsset;
 // A small icon widget of a currency elsewhere in the interface (prices, rewards): the icon, an
 // optional outline and "plus" outline, and a shadow under whichever of them is in use. A black
 // veil (a locked look) greys the plus and drops the shadows.
-class CurrencyDisplay : public Engine::Component {
+class CurrencyDisplay : public Engine::Component, public UI::ISkinCurrencyDisplay {
 public:
     // ---- Authored ----
     bool m_usePlusIcon = false;
@@ -33,7 +34,13 @@ public:
     Engine::Handle<Engine::ParticleSystemComponent> burstPS;
 
     const CurrencyAsset* currencyAsset() const { return m_currencyAsset; }
-    void SetCurrencyAsset(const CurrencyAsset* asset);
+    void SetCurrencyAsset(const CurrencyAsset* asset) override;
+
+    // ---- As a push button skin's currency display ----
+    const CurrencyAsset* GetCurrencyAsset() const override { return m_currencyAsset; }
+    Engine::RectTransform* GetIconRect() const override { return iconRectTfm.Get(); }
+    Engine::ParticleSystemComponent* GetLoopParticles() const override { return loopPS.Get(); }
+    Engine::ParticleSystemComponent* GetBurstParticles() const override { return burstPS.Get(); }
     Engine::Sprite IconSprite() const;
     void SetIconSprite(const Engine::Sprite& sprite);
     Engine::Sprite IconOutlineSprite() const;

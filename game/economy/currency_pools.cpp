@@ -3,6 +3,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
 #include "game/economy/currency_sender_pool.h"
+#include "game/economy/ui_to_ui_flying_element_pool.h"
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
 #include "game/prefabs/primitive_mesh.h"
@@ -46,6 +47,17 @@ void BuildFlyingCurrencyPools(Engine::Scene& scene, Engine::GameObject& canvas) 
             image.SetSprite(round);
             image.SetRaycastTarget(false);
             root.AddComponent<WorldToUIFlyingCurrency>().m_image = image;
+        }));
+    // The icons a button sends to the bar (a reward it shows).
+    MakePool<UIToUIFlyingElementPool>(
+        UI::CreateStretchedElement(canvas, "UIToUIFlyingElementPool"),
+        Engine::Template("UIToUIFlyingElement", [round](Engine::GameObject& root) {
+            Engine::EnsureRectTransform(root).SetSizeDelta({44.0f, 44.0f});
+            Engine::UiImage& image =
+                UI::AddColorImage(root, Engine::Color{1.0f, 0.84f, 0.25f, 1.0f});
+            image.SetSprite(round);
+            image.SetRaycastTarget(false);
+            root.AddComponent<UIToUIFlyingElement>();
         }));
 }
 

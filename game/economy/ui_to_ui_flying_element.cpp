@@ -6,6 +6,8 @@
 #include "engine/tween/tween_system.h"
 #include "game/economy/ui_to_ui_flying_element_pool.h"
 
+#include <utility>
+
 namespace Tovel {
 
 void UIToUIFlyingElement::Init(const Currency& _currency, Engine::Vector2 _startPos,
@@ -72,8 +74,9 @@ Engine::Routine UIToUIFlyingElement::FlyRoutine() {
         m_currentPos += m_currentDir * (m_currentSpeed * dt);
         transform.SetPosition({m_currentPos.x, m_currentPos.y, 0.0f});
     }
-    if (m_onArrived) {
-        m_onArrived(currency);
+    m_onUndelivered = nullptr;
+    if (const Arrived arrived = std::exchange(m_onArrived, nullptr)) {
+        arrived(currency);
     }
     onArrivedAtTarget.Raise();
     onArrivedAtTarget.Clear();

@@ -43,7 +43,16 @@ public:
     void Init(Engine::Vector2 _startPos, Engine::GameObject* _uiTarget, Arrived _onArrivedAction);
 
     void OnElementWasTakenFromPool() override {}
-    void OnElementWasPutInPool() override { m_onArrived = nullptr; }
+    // Sent home or destroyed before it arrived, it settles through its undelivered call.
+    void OnElementWasPutInPool() override { SettleInFlight(); }
+    void OnDestroy() override { SettleInFlight(); }
+    // Pays what it owes now (before a save) and flies on without calling back.
+    void SettleInFlight() {
+        m_onArrived = nullptr;
+        SettleUndelivered(m_onUndelivered, currency);
+    }
+    // What the element owes if it does not arrive (cleared when it does).
+    void SetOnUndelivered(Undelivered onUndelivered) { m_onUndelivered = std::move(onUndelivered); }
 
     float elapsed() const { return m_t; }
 
@@ -63,6 +72,7 @@ private:
     Engine::Vector2 m_lastTargetPoint;
     float m_sizeFactor = 1.0f;
     Arrived m_onArrived;
+    Undelivered m_onUndelivered;
     Engine::RoutineHandle m_routine;
 };
 

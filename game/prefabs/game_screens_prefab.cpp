@@ -10,6 +10,7 @@
 #include "game/screens/game_panel.h"
 #include "game/screens/leave_game_popup.h"
 #include "game/screens/main_scene_ui_manager.h"
+#include "game/screens/offline_earning_popup.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/canvas_builder.h"
@@ -213,14 +214,17 @@ void Title(GameObject& box, const std::string& text) {
     TextIn(heading, text, 32.0f, kInk);
 }
 
+Engine::Label& Message(GameObject& box, Vector2 position, Vector2 size, float fontSize) {
+    GameObject& line =
+        UI::CreateAnchoredElement(box, "Message", Centre, position, size).GetGameObject();
+    return TextIn(line, {}, fontSize, kInk);
+}
+
 LeaveGamePopup& BuildLeaveGamePopup(GameObject& layer, const Engine::Sprite& round) {
     auto& popup = Screen<LeaveGamePopup>(layer, "LeaveGamePopup");
     GameObject& box = Dialog(popup, {560.0f, 260.0f}, round);
     Title(box, "LEAVE THE GAME?");
-    GameObject& line =
-        UI::CreateAnchoredElement(box, "Message", Centre, {0.0f, 10.0f}, {500.0f, 50.0f})
-            .GetGameObject();
-    TextIn(line, "Your garden is saved.", 22.0f, kInk);
+    Message(box, {0.0f, 10.0f}, {500.0f, 50.0f}, 22.0f).SetText("Your garden is saved.");
     popup.SetAcceptButton(
         &Button(box, "Quit", "Quit", {0.0f, 0.0f}, {40.0f, 24.0f}, {220.0f, 64.0f}, kRed, round));
     popup.SetDeclineButton(&Button(box, "Stay", "Stay", {1.0f, 0.0f}, {-40.0f, 24.0f},
@@ -332,6 +336,32 @@ UpgradePopup& BuildUpgradePopup(GameObject& layer, const Engine::Sprite& round) 
     return popup;
 }
 
+OfflineEarningPopup& BuildOfflineEarningPopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<OfflineEarningPopup>(layer, "OfflineEarningPopup");
+    GameObject& box = Dialog(popup, {600.0f, 340.0f}, round);
+    Title(box, "WHILE YOU WERE AWAY");
+    Message(box, {0.0f, 40.0f}, {500.0f, 40.0f}, 22.0f).SetText("Your garden kept growing:");
+    popup.m_coinGainText = Message(box, {0.0f, -10.0f}, {500.0f, 60.0f}, 44.0f);
+    popup.m_collectCoinsButton = Button(box, "Collect", "Collect", {0.0f, 0.0f}, {40.0f, 24.0f},
+                                        {240.0f, 70.0f}, kGreen, round);
+    popup.m_collectCoinsRewardButton = Button(box, "Collect x2", "Collect x2 (video)", {1.0f, 0.0f},
+                                              {-40.0f, 24.0f}, {240.0f, 70.0f}, kBlue, round);
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
+OfflineEarningNotificationPopup& BuildOfflineEarningNotice(GameObject& layer,
+                                                           const Engine::Sprite& round) {
+    auto& popup = Screen<OfflineEarningNotificationPopup>(layer, "OfflineEarningNotice");
+    GameObject& box = Dialog(popup, {560.0f, 260.0f}, round);
+    Title(box, "WELCOME BACK");
+    popup.m_messageText = Message(box, {0.0f, 10.0f}, {500.0f, 70.0f}, 22.0f);
+    popup.SetAcceptButton(
+        &Button(box, "OK", "OK", {0.5f, 0.0f}, {0.0f, 24.0f}, {220.0f, 64.0f}, kGreen, round));
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
 } // namespace
 
 GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
@@ -342,6 +372,8 @@ GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
     ui.AddPanel(BuildSettingsPanel(panelLayer, round));
     ui.AddPopup(BuildUpgradePopup(popupLayer, round));
     ui.AddPopup(BuildLeaveGamePopup(popupLayer, round));
+    ui.AddPopup(BuildOfflineEarningPopup(popupLayer, round));
+    ui.AddPopup(BuildOfflineEarningNotice(popupLayer, round));
     return gamePanel;
 }
 

@@ -8,6 +8,7 @@
 #include "game/characters/character.h"
 #include "game/economy/money_top_canvas.h"
 #include "game/screens/main_scene_ui_manager.h"
+#include "game/screens/offline_earning_popup.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/ui_tweens.h"
@@ -17,7 +18,9 @@
 #include "game/world/trade_behaviour.h"
 #include "game/world/water_source.h"
 #include "game/world/world_feedback.h"
+#include "game/world/world_offline_earning_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -88,6 +91,10 @@ void GamePanel::OnEnableVok() {
 }
 
 void GamePanel::OnLevelLoaded() {
+    if (!m_offlineEarningChecked) {
+        m_offlineEarningChecked = true;
+        ShowOfflineEarning();
+    }
     const Level* level = Level::current();
     if (Engine::RectTransform* marker = m_completionMarkerImage.Get(); marker && level) {
         // From the gauge's left end, where the marker is anchored.
@@ -158,6 +165,44 @@ void GamePanel::HideUpgradePopup() {
     // left the pad.
     ui->ClosePopup<UpgradePopup>(0.0f, false);
     m_upgradePopupShowed = false;
+}
+
+void GamePanel::OnApplicationPause(bool paused) {
+    if (!paused) {
+        ShowOfflineEarning();
+    }
+}
+
+void GamePanel::ShowOfflineEarning() {
+    MainSceneUIManager* ui = UIManager();
+    if (ui == nullptr || !WorldOfflineEarningManager::HasOfflineEarningToClaim()) {
+        return;
+    }
+    OfflineEarningPopup* card = ui->GetPopup<OfflineEarningPopup>();
+    const std::vector<UI::AUIPopup*> queued = ui->QueuedPopups();
+    if (card == nullptr || card->GetGameObject().IsActiveSelf() ||
+        std::ranges::find(queued, card) != queued.end()) {
+        return;
+    }
+    // Until it is claimed, leaving the game keeps the time away as it is.
+    ApplicationManager::s.oeNeedToBeClaimed = true;
+    ui->OpenPopup(*card, 0.0f, false);
+    card->SetValue(WorldOfflineEarningManager::PendingOfflineEarning());
+    card->onClosed = [self = Engine::Handle<GamePanel>(this), card = Engine::Handle(card)] {
+        if (!card || (!card->hasCollectCoins() && !card->rewardedVideoRewarded())) {
+            return;
+        }
+        const std::uint64_t paid =
+            WorldOfflineEarningManager::ClaimOfflineEarning(card->rewardedVideoRewarded());
+        GamePanel* panel = self.Get();
+        if (panel == nullptr || panel->UIManager() == nullptr || paid == 0) {
+            return;
+        }
+        if (auto* notice =
+                panel->UIManager()->OpenPopup<OfflineEarningNotificationPopup>(0.0f, false)) {
+            notice->SetPaid(paid);
+        }
+    };
 }
 
 void GamePanel::ShowInterstitial(std::string_view placement) {

@@ -63,10 +63,14 @@ public:
     void ShowInterstitialAfterUpgrade(bool upgradeDone);
     void ShowInterstitialAfterTrade();
     void ShowInterstitialAfterAFK();
+    // Offers what the time away earned, once per launch and per return to the game; pays once
+    // the card is closed through one of its buttons, then tells what was paid.
+    void ShowOfflineEarning();
 
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
     void ResetToHiddenValue() override;
 
 private:
@@ -74,6 +78,7 @@ private:
 
     Engine::Tween m_fillTween;
     bool m_upgradePopupShowed = false;
+    bool m_offlineEarningChecked = false;
     Engine::ConnectionList m_connections;
     Engine::Connection m_upgradePopupShouldHide;
 };

@@ -4,11 +4,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/math/maths.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/app/application_manager.h"
 #include "game/audio/haptics.h"
+#include "game/data/currency_asset.h"
+#include "game/economy/currency.h"
+#include "game/economy/money_top_canvas.h"
+#include "game/economy/ui_to_ui_flying_element_pool.h"
 #include "game/ui/counter_text_format.h"
 #include "game/ui/ui_sounds.h"
 
@@ -645,6 +650,45 @@ void PushButton::ResetAllCurrencyAnimations() {
 }
 
 // ---- Money ----
+
+void PushButton::SpawnFlyingCurrencyToUI() {
+    SpawnFlyingCurrencyToUI(m_currencyFinal);
+}
+
+void PushButton::SpawnFlyingCurrencyToUI(float value) {
+    SetCounterValueInstant(value, "", true, "0");
+    const PushButtonSkin* skin = Skin();
+    const CurrencyAsset* currency = skin != nullptr ? skin->GetCurrencyAsset() : nullptr;
+    if (currency == nullptr) {
+        Engine::Log::Warning("PushButton - " + GetGameObject().GetName() +
+                             " has no currency to send");
+        return;
+    }
+    const std::uint64_t amount = Engine::Maths::SaturatingToU64(value);
+    UIToUIFlyingElementPool* pool = UIToUIFlyingElementPool::Instance();
+    MoneyTopCanvas* bar = MoneyTopCanvas::Instance();
+    Engine::Transform* target =
+        bar != nullptr ? bar->GetCurrencyIconTransform(currency->name) : nullptr;
+    if (pool == nullptr || target == nullptr) {
+        // Nowhere to fly to: the money is the player's all the same.
+        AddCurrencyOnFlyingArrived(currency->name, amount);
+        return;
+    }
+    const ISkinCurrencyDisplay* display = skin->CurrencyDisplay();
+    const Engine::RectTransform* icon = display != nullptr ? display->GetIconRect() : nullptr;
+    const Engine::Vector3 start =
+        (icon != nullptr ? icon->GetGameObject() : GetGameObject()).GetTransform().GetPosition();
+    // One icon carries the whole amount, so a save while it flies finds all of it to settle.
+    const auto credit = [](const Currency& carried) {
+        AddCurrencyOnFlyingArrived(carried.type, carried.amount);
+    };
+    if (UIToUIFlyingElement* piece = pool->Spawn(currency->name, amount, {start.x, start.y},
+                                                 &target->GetGameObject(), credit)) {
+        piece->SetOnUndelivered(credit);
+    } else {
+        AddCurrencyOnFlyingArrived(currency->name, amount);
+    }
+}
 
 void PushButton::AddCurrencyOnFlyingArrived(const std::string& currencyName, std::uint64_t amount) {
     ApplicationManager::AddCurrency(currencyName, amount);

@@ -182,6 +182,11 @@ public:
     void ResetAllCurrencyAnimations();
 
     // ---- Money ----
+    // Shows the amount on the counter and sends it, as an icon flying from the counter's
+    // currency icon, to that currency's counter on the currency bar, where it is credited. The
+    // first form sends the counter's value.
+    void SpawnFlyingCurrencyToUI();
+    void SpawnFlyingCurrencyToUI(float value);
     // Credits what a flying piece brought to the player's money.
     static void AddCurrencyOnFlyingArrived(const std::string& currencyName, std::uint64_t amount);
 
