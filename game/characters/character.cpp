@@ -112,6 +112,38 @@ void Character::LoadSkin(const Engine::Template& newSkin) {
     }
 }
 
+void PlayerCharacter::Awake() {
+    Character::Awake();
+    m_connections += GameDatas::onEquipUnlockableContent.Connect(
+        [this](const UnlockableContent& content) { OnEquip(content); });
+}
+
+void PlayerCharacter::OnDestroy() {
+    m_connections.Clear();
+}
+
+void PlayerCharacter::OnEquip(const UnlockableContent& content) {
+    if (!isInitialized()) {
+        return;
+    }
+    if (content.unlockableContentType == UnlockableContentType::CHARACTER_SKIN) {
+        LoadDefaultSkin();
+        return;
+    }
+    CharacterSkin* shown = skin();
+    if (shown == nullptr) {
+        return;
+    }
+    for (const SkinAccessorySlot& slot : shown->accessorySlots) {
+        for (const SkinAccessory& accessory : slot.skinAccessories) {
+            if (accessory.accessoryIdentifier == content.contentToLoad) {
+                shown->ChangeAccessory(slot.accessorySlotIdentifier, content.contentToLoad);
+                return;
+            }
+        }
+    }
+}
+
 void PlayerCharacter::LoadDefaultSkin() {
     const UnlockableContent* outfit = ApplicationManager::isInitialized()
                                           ? ApplicationManager::datas().GetCurrentUnlockableContent(
@@ -125,8 +157,23 @@ void PlayerCharacter::LoadDefaultSkin() {
 }
 
 void PlayerCharacter::LoadSkin(const Engine::Template& newSkin) {
+    // A new outfit keeps gripping what the old one held (the hose nozzle, set at level load).
+    const CharacterSkin* old = skin();
+    const bool hadIK = old != nullptr && old->hasIK;
+    const Engine::Handle<Engine::GameObject> rightHand =
+        old != nullptr ? old->rightHandTarget : Engine::Handle<Engine::GameObject>{};
+    const Engine::Handle<Engine::GameObject> leftHand =
+        old != nullptr ? old->leftHandtarget : Engine::Handle<Engine::GameObject>{};
+    const Engine::Handle<Engine::GameObject> look =
+        old != nullptr ? old->headLookTarget : Engine::Handle<Engine::GameObject>{};
     Character::LoadSkin(newSkin);
     CharacterSkin* loaded = skin();
+    if (loaded != nullptr && hadIK) {
+        loaded->hasIK = true;
+        loaded->rightHandTarget = rightHand;
+        loaded->leftHandtarget = leftHand;
+        loaded->headLookTarget = look;
+    }
     if (loaded == nullptr || !ApplicationManager::isInitialized()) {
         return;
     }

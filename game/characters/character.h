@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator_component.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
@@ -17,6 +18,7 @@ class CharacterSkin;
 class Inventory;
 class PlayerAFK;
 class StackManager;
+struct UnlockableContent;
 
 // Base of a character's helper components; `character` is set by Character::InitCharacter.
 class CharacterBehaviour : public Engine::Component {
@@ -88,6 +90,10 @@ public:
     bool inShopPreview = false;
 
     bool IsFighting() const { return m_isFighting; }
+    // Also follows what the player equips: an outfit reloads the skin, a haircut or accessory
+    // is worn in the skin's slot that holds it.
+    void Awake() override;
+    void OnDestroy() override;
     void InitCharacter() override;
     // The outfit equipped in the saved data (the built-in skin while there are none).
     void LoadDefaultSkin() override;
@@ -95,7 +101,10 @@ public:
     void LoadSkin(const Engine::Template& newSkin) override;
 
 private:
+    void OnEquip(const UnlockableContent& content);
+
     bool m_isFighting = false;
+    Engine::ConnectionList m_connections;
 };
 
 } // namespace Tovel

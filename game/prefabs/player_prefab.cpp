@@ -29,19 +29,16 @@ void AddFootstepDust(Engine::GameObject& root, AnimationEventCallback& relay) {
     dust.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
     auto& particles = dust.AddComponent<Engine::ParticleSystemComponent>(false);
     Engine::ParticleSystem& system = particles.GetParticleSystem();
-    system.main.loop = false;
-    system.main.duration = 0.1f;
-    system.main.startLifetime = 0.45f;
-    system.main.startSpeed = 0.6f;
-    system.main.startSize = 0.16f;
-    system.main.startColor = {0.78f, 0.68f, 0.52f, 0.8f};
-    system.main.maxParticles = 40;
-    system.shape.angle = 80.0f;
-    system.shape.radius = 0.15f;
-    system.emission.rateOverTime = 0.0f;
-    system.emission.bursts = {{0.0f, 4}};
-    system.colorOverLifetime.enabled = true;
-    system.colorOverLifetime.end = {1.0f, 1.0f, 1.0f, 0.0f};
+    system.main = {.duration = 0.1f,
+                   .loop = false,
+                   .startSpeed = 0.6f,
+                   .startLifetime = 0.45f,
+                   .startSize = 0.16f,
+                   .startColor = {0.78f, 0.68f, 0.52f, 0.8f},
+                   .maxParticles = 40};
+    system.shape = {.angle = 80.0f, .radius = 0.15f};
+    system.emission = {.rateOverTime = 0.0f, .bursts = {{0.0f, 4}}};
+    system.colorOverLifetime = {.enabled = true, .end = {1.0f, 1.0f, 1.0f, 0.0f}};
     relay.m_footstepPS = particles;
 }
 

@@ -6,6 +6,7 @@
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
+#include "game/characters/character_skin.h"
 #include "game/data/upgrade_asset.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
@@ -88,6 +89,13 @@ void WaterSource::Init() {
         hose->ResetRope();
     }
     FollowHand();
+    // The player's right hand grips the nozzle.
+    if (Character* player = GameManager::player()) {
+        if (CharacterSkin* skin = player->skin()) {
+            skin->rightHandTarget = m_rightHandIKTarget;
+            skin->hasIK = true;
+        }
+    }
 }
 
 void WaterSource::StopJet() {

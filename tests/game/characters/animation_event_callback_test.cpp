@@ -101,11 +101,12 @@ TEST_F(AnimationEventCallbackTest, HapticsPlayAsGlobalOnesThroughTheRateLimit) {
     EXPECT_EQ(haptics.LastPlayed(), HapticType::HeavyImpact);
 }
 
-// A bystander whose head bone turns to the characters in its volume.
+// A bystander whose head turns to the characters that walk into its volume (radius 5).
 class StareTest : public Testing::GameFixture {
 protected:
     void SetUp() override {
         GameObject& figure = GetEngine().CreateGameObject("Bystander");
+        figure.AddComponent<Engine::SphereCollider>(5.0f).SetIsTrigger(true);
         m_model = &figure.CreateChild("Model");
         m_animator = &m_model->AddComponent<Engine::AnimatorComponent>();
         m_stare = &figure.AddComponent<IKStareAtPlayer>();
@@ -114,15 +115,14 @@ protected:
     Character& Visitor(Vector3 at) {
         GameObject& object = GetEngine().CreateGameObject("Visitor");
         object.GetTransform().SetPosition(at);
-        object.AddComponent<Engine::Rigidbody>();
-        m_colliders.push_back(&object.AddComponent<Engine::SphereCollider>(0.3f));
+        object.AddComponent<Engine::Rigidbody>().SetIsKinematic(true);
+        object.AddComponent<Engine::SphereCollider>(0.3f);
         return object.AddComponent<Character>();
     }
 
     GameObject* m_model = nullptr;
     Engine::AnimatorComponent* m_animator = nullptr;
     IKStareAtPlayer* m_stare = nullptr;
-    std::vector<Engine::Collider*> m_colliders;
 };
 
 TEST_F(StareTest, TheHeadFollowsTheFirstVisitorSmoothlyAndLetsGoOfOneThatIsDestroyed) {
@@ -132,33 +132,38 @@ TEST_F(StareTest, TheHeadFollowsTheFirstVisitorSmoothlyAndLetsGoOfOneThatIsDestr
     const Vector3 rest{0.0f, IKStareAtPlayer::EyeHeight, 0.0f};
     EXPECT_EQ(m_stare->IKPos(), rest);
 
-    Character& first = Visitor({4.0f, 0.0f, 0.0f});
-    Character& second = Visitor({-4.0f, 0.0f, 0.0f});
-    m_stare->OnVolumeEnter(*m_colliders[0]);
-    m_stare->OnVolumeEnter(*m_colliders[1]);
-    Step();
+    Character& first = Visitor({8.0f, 0.0f, 0.0f});
+    Character& second = Visitor({-8.0f, 0.0f, 0.0f});
+    Step(3);
+    EXPECT_TRUE(m_stare->CharactersNearby().empty());
+    first.GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
+    Step(3);
+    second.GetTransform().SetPosition({-4.0f, 0.0f, 0.0f});
+    Step(3);
+    ASSERT_EQ(m_stare->CharactersNearby().size(), 2u);
     const Vector3 goal{4.0f, IKStareAtPlayer::EyeHeight, 0.0f};
-    EXPECT_LT(Vector3::Distance(m_stare->IKPos(), Vector3::Lerp(rest, goal, 1.0f / 16.0f)), 1e-4f)
-        << "a sixteenth of the way per pass";
+    const Vector3 before = m_stare->IKPos();
+    Step();
+    EXPECT_LT(Vector3::Distance(m_stare->IKPos(), Vector3::Lerp(before, goal, 1.0f / 16.0f)), 1e-4f)
+        << "a sixteenth of the way per pass, towards the first to come";
     EXPECT_EQ(m_animator->GetLookAtPosition(), m_stare->IKPos());
-    Advance(0.5);
+    Advance(0.3);
     EXPECT_GT(m_stare->IKValue(), 0.2f);
-    EXPECT_LT(m_stare->IKValue(), 0.8f);
-    Advance(0.6);
+    EXPECT_LT(m_stare->IKValue(), 0.95f) << "the look weight fades in over a second";
+    Advance(0.8);
     EXPECT_FLOAT_EQ(m_stare->IKValue(), 1.0f);
 
     // Destroyed in the volume: it leaves without a name, and the head turns to the other one.
     Engine::Destroy(first.GetGameObject());
-    m_stare->OnVolumeLeave(nullptr);
     Step(2);
     ASSERT_EQ(m_stare->CharactersNearby().size(), 1u);
     EXPECT_EQ(m_stare->CharactersNearby().front(), &second);
     Advance(3.0);
     EXPECT_LT(m_stare->IKPos().x, -3.5f);
 
-    Engine::Destroy(second.GetGameObject());
-    Step(2);
-    EXPECT_TRUE(m_stare->CharactersNearby().empty()) << "no leave call at all, still not counted";
+    second.GetTransform().SetPosition({-8.0f, 0.0f, 0.0f});
+    Step(3);
+    EXPECT_TRUE(m_stare->CharactersNearby().empty());
     Advance(1.1);
     EXPECT_FLOAT_EQ(m_stare->IKValue(), 0.0f);
 }

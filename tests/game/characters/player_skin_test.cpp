@@ -40,7 +40,6 @@ TEST_F(PlayerSkinTest, AnEquippedOutfitReplacesTheSkinAndThePartsFollowItsBones)
 
     ApplicationManager::datas().SetCurrentUnlockableContent(UnlockableContentType::CHARACTER_SKIN,
                                                             2);
-    Player().LoadDefaultSkin();
     CharacterSkin& second = Skin();
     ASSERT_NE(&second, &first);
     EXPECT_EQ(second.GetGameObject().GetName(), "outfit_raincoat");
@@ -68,7 +67,6 @@ TEST_F(PlayerSkinTest, TheAccessoriesComeFromTheSaveOnceAnyWasUnlocked) {
     Skin().ChangeAccessory("Hat", "acc_straw_hat");
     ApplicationManager::datas().SetCurrentUnlockableContent(UnlockableContentType::CHARACTER_SKIN,
                                                             3);
-    Player().LoadDefaultSkin();
     int shown = 0;
     for (const SkinAccessorySlot& slot : Skin().accessorySlots) {
         for (const SkinAccessory& accessory : slot.skinAccessories) {
@@ -81,6 +79,37 @@ TEST_F(PlayerSkinTest, TheAccessoriesComeFromTheSaveOnceAnyWasUnlocked) {
         }
     }
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(PlayerSkinTest, EveryOutfitAndAccessoryOfTheContentsIsWornWhenEquipped) {
+    GameDatas& datas = ApplicationManager::datas();
+    for (const auto type : {UnlockableContentType::CHARACTER_SKIN, UnlockableContentType::HAIRCUT,
+                            UnlockableContentType::ACCESSORIES}) {
+        for (const auto& content : datas.GetUnlockableContentArray(type)) {
+            SCOPED_TRACE(content->name);
+            if (content->contentToLoad.empty()) {
+                continue;
+            }
+            datas.SetCurrentUnlockableContent(*content);
+            if (type == UnlockableContentType::CHARACTER_SKIN) {
+                EXPECT_EQ(Skin().GetGameObject().GetName(), content->contentToLoad);
+                continue;
+            }
+            bool worn = false;
+            for (const SkinAccessorySlot& slot : Skin().accessorySlots) {
+                for (const SkinAccessory& accessory : slot.skinAccessories) {
+                    if (accessory.accessoryIdentifier == content->contentToLoad) {
+                        worn = accessory.accessoryObject.Get()->IsActiveSelf();
+                        EXPECT_EQ(
+                            *datas.currentSkinAccessories().Find(slot.accessorySlotIdentifier),
+                            content->contentToLoad);
+                    }
+                }
+            }
+            EXPECT_TRUE(worn) << content->contentToLoad;
+        }
+    }
+    EXPECT_GE(datas.GetUnlockableContentArray(UnlockableContentType::CHARACTER_SKIN).size(), 4u);
 }
 
 TEST_F(PlayerSkinTest, WalkingPlaysFootstepsAtThePlayerNoCloserThanTheirInterval) {
