@@ -81,7 +81,8 @@ std::optional<Options> Parse(const std::vector<std::string_view>& args, std::str
             content = true;
             o.contents.assign(1, fs::path(*v));
         } else if (arg == "--compare") {
-            if (i + 2 >= args.size()) {
+            if (i + 2 >= args.size() || args[i + 1].starts_with("--") ||
+                args[i + 2].starts_with("--")) {
                 error = "--compare needs two content folders";
             } else {
                 o.contents = {fs::path(args[i + 1]), fs::path(args[i + 2])};

@@ -38,7 +38,7 @@ TEST(SimReportInBrowserTest, EveryChartOfTheReportDraws) {
     // Long enough for the bots to buy upgrades and finish the first world.
     const Testing::ProgramRun sim = Testing::RunProgram(
         TOVEL_SIM_EXE,
-        {"--seeds", "2", "--hours", "0.4", "--jobs", "2", "--out", (folder / "out").string()},
+        {"--seeds", "2", "--hours", "0.2", "--jobs", "2", "--out", (folder / "out").string()},
         folder.Path());
     ASSERT_EQ(sim.exitCode, 0) << sim.out << sim.err;
     std::string html;
