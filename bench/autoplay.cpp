@@ -1,7 +1,8 @@
 // One frame of the game as `tovel --headless --autoplay` runs it: the same game object with its
 // content, scenes, interface and bot, started afresh in an empty data folder and played for a
 // fixed number of frames of world 0 after the start-up. Reports the median, the 99th percentile
-// and the largest of the frames' CPU times (of the game's thread).
+// and the largest of the frames' CPU times (of the game's thread), and how many times faster
+// than real time that plays.
 #include "game/app/application_manager.h"
 #include "game/app/game_app.h"
 
@@ -63,6 +64,16 @@ void BM_AutoplayFrame(benchmark::State& state) {
     state.counters["p99_us"] = Percentile(measured, 0.99) * 1e3;
     state.counters["max_us"] = Percentile(measured, 1.0) * 1e3;
     state.counters["frames"] = static_cast<double>(measured.size());
+    // Game time played per second of the thread's CPU time: how much faster than real time one
+    // core simulates a player.
+    double cpuMs = 0.0;
+    for (const double frame : measured) {
+        cpuMs += frame;
+    }
+    state.counters["times_real_time"] = cpuMs > 0.0
+                                            ? static_cast<double>(measured.size()) *
+                                                  run.app->GetEngine().GetFrameTime() * 1e3 / cpuMs
+                                            : 0.0;
     state.counters["world"] = ApplicationManager::datas().currentWorldIndex();
 }
 

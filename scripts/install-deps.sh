@@ -11,6 +11,7 @@ packages=(
     libsdl2-dev libgles-dev libegl-dev libx11-dev libstb-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
     clang libclang-rt-14-dev
+    chromium
 )
 
 missing=()

@@ -12,6 +12,14 @@ for preset in release asan; do
     ctest --preset "$preset" -j "$jobs"
 done
 
+# The shipped content passes its checker, and ten hours of simulated play across the worlds
+# (five bots of two hours each, every world reached) break no money invariant and never
+# soft-lock.
+build/release/apps/tovel-content check content
+soak=$(mktemp -d)
+build/release/apps/tovel-sim --seeds 5 --hours 2 --jobs "$jobs" --out "$soak"
+rm -rf "$soak"
+
 fuzz_seconds=${TOVEL_FUZZ_SECONDS:-30}
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

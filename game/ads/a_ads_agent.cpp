@@ -11,11 +11,15 @@ void AAdsAgent::Initialize(InitializeDone onInitializeDone) {
 
 void AAdsAgent::ShowInterstitial(std::string_view placementId, InterstitialCallback callback) {
     m_interstitialEventAction = std::move(callback);
+    m_askedPlacement = placementId;
+    onAdAsked.Raise(m_askedPlacement);
     ShowInterstitialInternal(placementId);
 }
 
 void AAdsAgent::ShowRewardedVideo(std::string_view placementId, RewardedVideoCallback callback) {
     m_rewardedVideoEventAction = std::move(callback);
+    m_askedPlacement = placementId;
+    onAdAsked.Raise(m_askedPlacement);
     ShowRewardedVideoInternal(placementId);
 }
 
@@ -27,12 +31,18 @@ void AAdsAgent::ReportInitialized() {
 }
 
 void AAdsAgent::ReportInterstitial(InterstitialEvent event) {
+    if (event == InterstitialEvent::Closed) {
+        onAdShown.Raise(m_askedPlacement);
+    }
     if (InterstitialCallback callback = std::exchange(m_interstitialEventAction, {})) {
         callback(event);
     }
 }
 
 void AAdsAgent::ReportRewardedVideo(RewardedVideoEvent event) {
+    if (event != RewardedVideoEvent::Failed) {
+        onAdShown.Raise(m_askedPlacement);
+    }
     if (RewardedVideoCallback callback = std::exchange(m_rewardedVideoEventAction, {})) {
         callback(event);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 
 #include <functional>
 #include <string>
@@ -26,6 +27,11 @@ public:
     void ShowInterstitial(std::string_view placementId, InterstitialCallback callback);
     void ShowRewardedVideo(std::string_view placementId, RewardedVideoCallback callback);
 
+    // Raised with the placement when the game asks for an ad to be shown, and when one was
+    // (watched to its end, rewarded or not); the simulator counts them.
+    static inline Engine::Event<const std::string&> onAdAsked;
+    static inline Engine::Event<const std::string&> onAdShown;
+
     // Negative while the agent is not initialised.
     float timeSinceLastAd() const { return m_timeSinceLastAd; }
 
@@ -48,6 +54,7 @@ protected:
     InterstitialCallback m_interstitialEventAction;
     RewardedVideoCallback m_rewardedVideoEventAction;
     InitializeDone m_onInitializeDone;
+    std::string m_askedPlacement;
 };
 
 // An agent without any ad network: it initialises at once and never has an ad ready, so the game

@@ -14,6 +14,7 @@ void CurrencyTally::Start() {
         for (const auto& [name, amount] : ApplicationManager::datas().currencyDictionary()) {
             m_last[name] = amount;
         }
+        m_starting = m_last;
         m_change = ApplicationManager::onCurrencyChange.Connect(
             [this](const std::string& currency, std::uint64_t value) {
                 OnCurrencyChange(currency, value);

@@ -19,6 +19,8 @@ public:
     // Takes the starting amounts once the data are initialised and listens from then on.
     void Start();
 
+    // The amounts when the tally started.
+    const Totals& starting() const { return m_starting; }
     const Totals& earned() const { return m_earned; }
     const Totals& spent() const { return m_spent; }
 
@@ -26,6 +28,7 @@ private:
     void OnCurrencyChange(const std::string& currency, std::uint64_t value);
 
     bool m_started = false;
+    Totals m_starting;
     Totals m_last;
     Totals m_earned;
     Totals m_spent;

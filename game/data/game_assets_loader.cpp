@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/data/json_object_reader.h"
+#include "game/data/saved_datas.h"
 
 #include <algorithm>
 #include <optional>
@@ -52,6 +53,21 @@ std::unique_ptr<T> Unusable() {
     auto asset = std::make_unique<T>();
     asset->usable = false;
     return asset;
+}
+
+// An operation list may name only what the class offers; another name is skipped when the list
+// runs, and reported here as the slip of the pen it most likely is.
+template <Engine::CallableByName T>
+void ReadOperationNames(JsonObjectReader& r, std::string_view key, std::vector<std::string>& out) {
+    if (!r.Read(key, out)) {
+        return;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!T::GetCallRegistry().Has(out[i])) {
+            r.Report(std::string(key) + "[" + std::to_string(i) + "]",
+                     "unknown operation \"" + out[i] + "\" (it is skipped)");
+        }
+    }
 }
 
 void RequireName(JsonObjectReader& r, std::string_view key, std::string& out) {
@@ -344,7 +360,7 @@ void ReadButtonPresets(JsonObjectReader& root, GameAssets& assets) {
 
 void ReadRegistry(JsonObjectReader& r, GameAssets& assets) {
     r.Read("audioMixer", assets.audioMixer);
-    r.Read("initializeFunctions", assets.initializeFunctions);
+    ReadOperationNames<GameAssets>(r, "initializeFunctions", assets.initializeFunctions);
     r.Read("feedbackPlus", assets.feedbackPlus);
     r.Read("feedbackOutOfWater", assets.feedbackOutOfWater);
     r.Read("feedbackNewWorld", assets.feedbackNewWorld);
@@ -473,8 +489,8 @@ GameDatasFunctions
 GameAssetsLoader::LoadGameDatasFunctions(const std::filesystem::path& contentDirectory) {
     GameDatasFunctions functions;
     WithFile(contentDirectory, GameDatasFile, [&](JsonObjectReader& r) {
-        r.Read("initializeFunctions", functions.initializeFunctions);
-        r.Read("updateDataFunctions", functions.updateDataFunctions);
+        ReadOperationNames<GameDatas>(r, "initializeFunctions", functions.initializeFunctions);
+        ReadOperationNames<SavedDatas>(r, "updateDataFunctions", functions.updateDataFunctions);
     });
     return functions;
 }
