@@ -58,9 +58,9 @@ TEST(OutfitWindow, EachEquippedOutfitChangesThePlayersLook) {
         ASSERT_TRUE(Engine::WriteFileAtomically(SavedDatas::path(data), bytes.value()));
         const fs::path shot = dir / ("outfit" + std::to_string(outfit) + ".png"),
                        out = dir / ("outfit" + std::to_string(outfit) + ".txt");
-        const int rc = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --data-dir " + Quoted(data) +
-                                          " --seconds 3.5 --screenshot " + Quoted(shot) + " > " +
-                                          Quoted(out) + " 2>&1"));
+        const int rc = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --landscape --data-dir " +
+                                          Quoted(data) + " --seconds 3.5 --screenshot " +
+                                          Quoted(shot) + " > " + Quoted(out) + " 2>&1"));
         ASSERT_EQ(rc, 0) << ReadText(out);
         pictures.push_back(Picture::Load(shot));
         ASSERT_EQ(pictures.back().width, 1280) << ReadText(out);
