@@ -44,7 +44,8 @@ private:
 struct WalkMeshSettings {
     // Horizontal and vertical size of a sample; smaller is finer and slower to build.
     float cellSize = 0.15f;
-    float cellHeight = 0.1f;
+    // Walkers stand up to this much above the surface.
+    float cellHeight = 0.02f;
     // The mesh keeps this far from every blocked edge.
     float agentRadius = 0.35f;
     float agentHeight = 1.8f;

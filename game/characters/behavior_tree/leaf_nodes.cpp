@@ -38,11 +38,12 @@ void ChangeProperty(const Engine::Handle<Engine::RendererComponent>& renderer,
     if (material == nullptr) {
         return;
     }
+    // A change made at once kills a running one too, or that would overwrite it.
+    tween.Kill();
     if (!(duration > 0.0f)) {
         write(material->GetValues(), property, value);
         return;
     }
-    tween.Kill();
     // The material lives in its renderer: every step finds it again, and the tween dies with it.
     tween = Engine::Tweens::To(
                 [renderer, property, read] {

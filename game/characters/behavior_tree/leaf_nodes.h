@@ -263,8 +263,8 @@ private:
 };
 
 // Sets a named property of the renderer's first material, at once for a duration of 0 (or
-// less), else tweened over the duration on game time after killing the tween in `tween`. The
-// tween handle belongs to the caller and must outlive the node.
+// less), else tweened over the duration on game time; either way the tween in `tween` is killed
+// first. The tween handle belongs to the caller and must outlive the node.
 class ChangeMaterialColor : public Node {
 public:
     ChangeMaterialColor(Engine::Handle<Engine::RendererComponent> renderer, std::string property,
