@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/characters/ai_character_movement.h"
 #include "game/characters/character.h"
+#include "game/characters/speech_bubble.h"
 #include "game/characters/task_worker.h"
 #include "game/characters/wander_ai.h"
 #include "game/economy/inventory.h"
@@ -51,9 +52,13 @@ Engine::Template WorkerSkin(Engine::Color color) {
     });
 }
 
+// The agent, and the nickname over the head.
 Engine::WalkAgent& AddAgent(Engine::GameObject& object) {
     Engine::WalkAgent& agent = object.AddComponent<Engine::WalkAgent>();
     agent.angularSpeed = 360.0f;
+    Engine::GameObject& head = object.CreateChild("Head");
+    head.GetTransform().SetLocalPosition({0.0f, WorkerHeight + 0.25f, 0.0f});
+    object.AddComponent<WorkerNameTag>().m_head = head;
     return agent;
 }
 

@@ -264,8 +264,8 @@ TEST_F(WorkersTest, FrozenTimeGivesAWandererASpeedOfZero) {
                                                  }),
                                 &CurrentLevel().GetGameObject());
     TaskWander& wander = *object.GetComponent<TaskWander>();
-    Step(30);
-    EXPECT_GT(wander.currentSpeed(), 0.0f);
+    StepUntil([&] { return wander.currentSpeed() > 0.5f; });
+    ASSERT_GT(wander.currentSpeed(), 0.5f) << "walking when time freezes";
     GetTime().SetTimeScale(0.0f);
     Step(3);
     EXPECT_EQ(wander.currentSpeed(), 0.0f);
