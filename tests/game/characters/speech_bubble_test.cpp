@@ -106,10 +106,7 @@ TEST_F(WorkerNameTagTest, AWorkerWearsItsNicknameAndGivesTheBubbleBackWhenItGoes
     TaskBehaviour& task = MakeTaskSpot({Testing::kSpotPlace, "Corn"});
     LayoutWorker layout;
     layout.position = Testing::kSpotPlace + Engine::Vector3{3.0f, 0.0f, 3.0f};
-    Engine::GameObject& worker = GetEngine().Instantiate(
-        Engine::Template(
-            "Worker", [&](Engine::GameObject& root) { Prefabs::BuildWorker(root, layout, task); }),
-        &CurrentLevel().GetGameObject());
+    Engine::GameObject& worker = MakeLayoutWorker(layout, task);
     Step(2);
     WorkerNameTag& tag = *worker.GetComponent<WorkerNameTag>();
     ASSERT_NE(tag.bubble(), nullptr);

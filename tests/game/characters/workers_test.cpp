@@ -55,12 +55,7 @@ protected:
     TaskWorker& MakeTaskWorker(TaskBehaviour& task, Vector3 position) {
         LayoutWorker layout;
         layout.position = position;
-        Engine::GameObject& object =
-            GetEngine().Instantiate(Engine::Template("Worker",
-                                                     [&](Engine::GameObject& root) {
-                                                         Prefabs::BuildWorker(root, layout, task);
-                                                     }),
-                                    &CurrentLevel().GetGameObject());
+        Engine::GameObject& object = MakeLayoutWorker(layout, task);
         return *object.GetComponent<TaskWorker>();
     }
 
@@ -224,12 +219,7 @@ TEST_F(WorkersTest, AWandererStopsAtOnceWhileItsSpotIsWorkedAndWalksOnWhenItIsRe
     layout.kind = LayoutWorker::Kind::Wanderer;
     layout.position = Testing::kSpotPlace + Vector3{3.0f, 0.0f, 4.0f};
     layout.wanderDistance = 4.0f;
-    Engine::GameObject& object =
-        GetEngine().Instantiate(Engine::Template("Wanderer",
-                                                 [&](Engine::GameObject& root) {
-                                                     Prefabs::BuildWorker(root, layout, task);
-                                                 }),
-                                &CurrentLevel().GetGameObject());
+    Engine::GameObject& object = MakeLayoutWorker(layout, task);
     TaskWander& wander = *object.GetComponent<TaskWander>();
     ASSERT_TRUE(wander.canWander) << "an idle spot: it strolls from the start";
     Step(120);
@@ -257,12 +247,7 @@ TEST_F(WorkersTest, FrozenTimeGivesAWandererASpeedOfZero) {
     LayoutWorker layout;
     layout.kind = LayoutWorker::Kind::Wanderer;
     layout.position = Testing::kSpotPlace + Vector3{3.0f, 0.0f, 4.0f};
-    Engine::GameObject& object =
-        GetEngine().Instantiate(Engine::Template("Wanderer",
-                                                 [&](Engine::GameObject& root) {
-                                                     Prefabs::BuildWorker(root, layout, task);
-                                                 }),
-                                &CurrentLevel().GetGameObject());
+    Engine::GameObject& object = MakeLayoutWorker(layout, task);
     TaskWander& wander = *object.GetComponent<TaskWander>();
     StepUntil([&] { return wander.currentSpeed() > 0.5f; });
     ASSERT_GT(wander.currentSpeed(), 0.5f) << "walking when time freezes";
@@ -279,12 +264,7 @@ TEST_F(WorkersTest, ARandomLocationWithNoMeshNearStaysWhereTheFigureIs) {
     LayoutWorker layout;
     layout.kind = LayoutWorker::Kind::Wanderer;
     layout.position = Testing::kSpotPlace;
-    Engine::GameObject& object =
-        GetEngine().Instantiate(Engine::Template("Wanderer",
-                                                 [&](Engine::GameObject& root) {
-                                                     Prefabs::BuildWorker(root, layout, task);
-                                                 }),
-                                &CurrentLevel().GetGameObject());
+    Engine::GameObject& object = MakeLayoutWorker(layout, task);
     const TaskWander& wander = *object.GetComponent<TaskWander>();
     const Vector3 farOff{400.0f, 0.0f, 400.0f};
     EXPECT_EQ(wander.GetNextRandomLocation(farOff, 3.0f), farOff);

@@ -254,10 +254,7 @@ TEST_F(LeafNodesTest, MoveToDestinationWalksTheAgentThereAndClearsTheDestination
     TaskBehaviour& task = MakeTaskSpot({Testing::kSpotPlace, "Corn"});
     LayoutWorker layout;
     layout.position = Testing::kAwayPlace;
-    Engine::GameObject& object = GetEngine().Instantiate(
-        Engine::Template(
-            "Worker", [&](Engine::GameObject& root) { Prefabs::BuildWorker(root, layout, task); }),
-        &CurrentLevel().GetGameObject());
+    Engine::GameObject& object = MakeLayoutWorker(layout, task);
     // Only this test's tree drives the worker.
     object.GetComponent<TaskWorker>()->SetEnabled(false);
     const Engine::Handle<AICharacterMovement> movement =
