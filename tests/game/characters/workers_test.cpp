@@ -241,7 +241,7 @@ TEST_F(WorkersTest, AWandererStopsAtOnceWhileItsSpotIsWorkedAndWalksOnWhenItIsRe
     EXPECT_GT(Vector3::Distance(object.GetTransform().GetPosition(), stopped), 0.2f);
 }
 
-TEST_F(WorkersTest, FrozenTimeGivesAWandererASpeedOfZero) {
+TEST_F(WorkersTest, AWanderersSpeedIsAFractionOfItsOwnAndZeroWhenTimeIsFrozen) {
     StartWorld();
     TaskBehaviour& task = MakeTaskSpot({Testing::kSpotPlace, "Corn"});
     LayoutWorker layout;
@@ -249,8 +249,9 @@ TEST_F(WorkersTest, FrozenTimeGivesAWandererASpeedOfZero) {
     layout.position = Testing::kSpotPlace + Vector3{3.0f, 0.0f, 4.0f};
     Engine::GameObject& object = MakeLayoutWorker(layout, task);
     TaskWander& wander = *object.GetComponent<TaskWander>();
-    StepUntil([&] { return wander.currentSpeed() > 0.5f; });
-    ASSERT_GT(wander.currentSpeed(), 0.5f) << "walking when time freezes";
+    StepUntil([&] { return wander.currentSpeed() >= wander.m_speed - 1e-3f; });
+    ASSERT_NEAR(wander.currentSpeed(), wander.m_speed, 1e-3f) << "walking when time freezes";
+    EXPECT_NEAR(wander.m_animator.Get()->GetFloat("Speed"), 1.0f, 1e-3f) << "at its own speed";
     GetTime().SetTimeScale(0.0f);
     Step(3);
     EXPECT_EQ(wander.currentSpeed(), 0.0f);
