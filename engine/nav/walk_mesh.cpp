@@ -226,9 +226,11 @@ std::unique_ptr<WalkMesh> WalkMesh::Build(const WalkMeshSource& source,
             &context, &obstacle.outline[0].x, static_cast<int>(obstacle.outline.size()),
             obstacle.minY - settings.agentHeight, obstacle.maxY, kBlocked, *compact);
     }
+    // Monotone regions build faster than the watershed ones; open grounds with a few obstacles
+    // gain nothing from their rounder polygons.
     if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
-        !rcBuildDistanceField(&context, *compact) ||
-        !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
+        !rcBuildRegionsMonotone(&context, *compact, 0, config.minRegionArea,
+                                config.mergeRegionArea)) {
         Fail("the regions");
         return nullptr;
     }
