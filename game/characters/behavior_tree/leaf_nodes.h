@@ -250,16 +250,16 @@ private:
     Engine::Handle<Engine::GameObject> m_follow;
 };
 
-// Plays a library sound, at the target when one is given and alive.
+// Plays a library sound. The target names where it is heard from; the game's sound player has
+// no positioned sounds, so every sound plays at the listener.
 class PlaySound : public Node {
 public:
-    explicit PlaySound(std::string sound, Engine::Handle<Engine::GameObject> target = nullptr)
-        : m_sound(std::move(sound)), m_target(target) {}
+    explicit PlaySound(std::string sound, Engine::Handle<Engine::GameObject> /*target*/ = nullptr)
+        : m_sound(std::move(sound)) {}
     NodeState Evaluate() override;
 
 private:
     std::string m_sound;
-    Engine::Handle<Engine::GameObject> m_target;
 };
 
 // Sets a named property of the renderer's first material, at once for a duration of 0 (or
