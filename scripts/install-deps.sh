@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake g++ git pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libcurl4-openssl-dev
+    nlohmann-json3-dev libcurl4-openssl-dev librecast-dev
     locales-all
     libsdl2-dev libgles-dev libegl-dev libx11-dev libstb-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri

@@ -7,6 +7,8 @@
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
 #include "game/characters/character_movement.h"
+#include "game/characters/task_worker.h"
+#include "game/characters/task_worker.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
 #include "game/data/upgrade_asset.h"
@@ -299,14 +301,19 @@ Plant* AutoplayBot::ChooseTarget(Engine::Vector3 playerPosition, float reach) co
     });
 }
 
+bool AutoplayBot::TakenByOther(const TaskBehaviour& task) {
+    const Character* worker = task.activeCharacter();
+    return worker != nullptr && worker != GameManager::player() &&
+           !TaskWorker::YieldsToPlayer(worker);
+}
+
 TaskBehaviour* AutoplayBot::ChooseTask(Engine::Vector3 playerPosition) const {
     return Best<TaskBehaviour>([&](const TaskBehaviour& task) -> std::optional<float> {
-        const Character* worker = task.activeCharacter();
+        const bool yielded = TaskWorker::YieldsToPlayer(task.activeCharacter());
         // A spot without a work time is never done: not worth the walk.
         if (task.taskOnlyForAI || !(task.TaskFullTime() > 0.0f) ||
-            task.TaskStatus() != TaskBehaviour::TaskState::Ready ||
-            (worker != nullptr && worker != GameManager::player()) || !Reachable(task) ||
-            IsSkipped(task)) {
+            (task.TaskStatus() != TaskBehaviour::TaskState::Ready && !yielded) ||
+            TakenByOther(task) || !Reachable(task) || IsSkipped(task)) {
             return std::nullopt;
         }
         return Flat(task.GetTransform().GetPosition() - playerPosition).Magnitude();
@@ -396,12 +403,9 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
         m_pad.Reset();
         return false;
     }
-    const Character* player = GameManager::player();
     bool over = false;
     if (TaskBehaviour* task = m_task.Get()) {
-        const Character* worker = task->activeCharacter();
-        over = task->TaskStatus() == TaskBehaviour::TaskState::Done ||
-               (worker != nullptr && worker != player);
+        over = task->TaskStatus() == TaskBehaviour::TaskState::Done || TakenByOther(*task);
     } else if (TradeBehaviour* post = m_post.Get()) {
         over = !post->PlayerHasGoods() &&
                post->TradeStatus() == TradeBehaviour::TradeState::WaitingForTrade;

@@ -76,6 +76,8 @@ private:
     void ChooseErrand(Engine::Vector3 playerPosition);
     // False once the errand is over (or given up).
     bool RunErrand(Engine::Vector3 playerPosition);
+    // Worked by a character that does not step aside for the player.
+    static bool TakenByOther(const TaskBehaviour& task);
     // Within the hose's leash of the rope start, counting the zone's radius.
     bool Reachable(const Engine::Component& zone) const;
     bool IsSkipped(const Engine::Component& spot) const;

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/nav/walk_area.h"
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -16,6 +17,7 @@
 #include "game/prefabs/interact_area_prefab.h"
 #include "game/prefabs/primitive_mesh.h"
 #include "game/prefabs/work_spot_prefab.h"
+#include "game/prefabs/worker_prefab.h"
 #include "game/util/plane_generator.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
@@ -292,7 +294,8 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
         }
         BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
         BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource, TopOf(layout.ground));
-        BuildSpots(root.CreateChild("Tasks"), "TaskSpot", layout.taskSpots, BuildTaskSpot);
+        Engine::GameObject& tasks = root.CreateChild("Tasks");
+        BuildSpots(tasks, "TaskSpot", layout.taskSpots, BuildTaskSpot);
         BuildSpots(root.CreateChild("TradingPosts"), "TradingPost", layout.tradingPosts,
                    BuildTradingPost);
         BuildSpots(root.CreateChild("InteractAreas"), "InteractArea", layout.interactAreas,
@@ -304,6 +307,12 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
             BuildTruck(root.CreateChild("Truck"), *layout.truck);
         }
         BuildFeedbacks(root.CreateChild("Feedbacks"));
+        BuildWorkers(root.CreateChild("Workers"), layout.workers, tasks);
+        // The workers' walk mesh, from the ground and what stands on it, built as the level
+        // wakes.
+        Engine::WalkArea& walkArea = root.AddComponent<Engine::WalkArea>();
+        walkArea.walkableLayers = Engine::LayerMask::FromLayer(GroundLayer);
+        walkArea.obstacleLayers = Engine::LayerMask::FromLayer(WallLayer);
     });
 }
 

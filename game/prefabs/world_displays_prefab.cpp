@@ -3,6 +3,7 @@
 #include "engine/canvas/label.h"
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/rect_transform.h"
+#include "game/characters/speech_bubble.h"
 #include "game/economy/currency_bubble_display.h"
 #include "game/ui/canvas_builder.h"
 #include "game/ui/transform_tween_anim.h"
@@ -99,6 +100,19 @@ Engine::Template BuyAllDisplayTemplate() {
     });
 }
 
+Engine::Template SpeechBubbleTemplate() {
+    return Engine::Template("SpeechBubble", [](Engine::GameObject& root) {
+        Engine::EnsureRectTransform(root).SetSizeDelta({150.0f, 34.0f});
+        SpeechBubble& bubble = root.AddComponent<SpeechBubble>();
+        UI::AddColorImage(root, kPlateColor).SetRaycastTarget(false);
+        bubble.m_textMesh = AddText(UI::CreateStretchedElement(root, "Text"), 18.0f);
+        UI::UIFollower& follower = root.AddComponent<UI::UIFollower>();
+        follower.m_pixelOffset = {0.0f, 22.0f};
+        bubble.m_uiFollower = follower;
+        bubble.m_transformTweenAnim = root.AddComponent<UI::TransformTweenAnim>();
+    });
+}
+
 Engine::Template TaskDisplayTemplate() {
     return Engine::Template("TaskDisplay", [](Engine::GameObject& root) {
         Engine::EnsureRectTransform(root).SetSizeDelta({120.0f, 60.0f});
@@ -162,6 +176,7 @@ void BuildWorldDisplayPools(Engine::GameObject& root) {
     AddPool<CurrencyBubbleDisplayPool>(canvas, "CurrencyBubbleDisplayPool",
                                        CurrencyBubbleTemplate());
     AddPool<WorldSwapDisplayPool>(canvas, "WorldSwapDisplayPool", BuyAllDisplayTemplate());
+    AddPool<SpeechBubblePool>(canvas, "SpeechBubblePool", SpeechBubbleTemplate());
 }
 
 } // namespace Tovel::Prefabs

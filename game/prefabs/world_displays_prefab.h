@@ -9,8 +9,8 @@ namespace Tovel::Prefabs {
 inline constexpr int WorldDisplaysSortingOrder = -10;
 
 // Makes `root` a canvas of the pooled displays that hang over world spots: the task spots'
-// indicators, the trading posts' accepted-goods panels, the price bubbles and the world-travel
-// spots' bubbles.
+// indicators, the trading posts' accepted-goods panels, the price bubbles, the world-travel
+// spots' bubbles and the figures' speech bubbles.
 void BuildWorldDisplayPools(Engine::GameObject& root);
 
 // A price bubble: the currency's icon on a round plate with its amount beside it.
@@ -19,6 +19,8 @@ Engine::Template CurrencyBubbleTemplate();
 Engine::Template BuyAllDisplayTemplate();
 // A task spot's indicator: the reward bubbles' row over a progress bar with its percentage.
 Engine::Template TaskDisplayTemplate();
+// A figure's speech bubble: a line of text on a plate, popping in and out.
+Engine::Template SpeechBubbleTemplate();
 // A trading post's panel: one row per trade, the good taken then what it pays.
 Engine::Template TradeConditionDisplayTemplate();
 

@@ -165,6 +165,27 @@ void ReadDecor(JsonObjectReader& r, LayoutDecor& decor) {
     }
 }
 
+void ReadWorker(JsonObjectReader& r, LayoutWorker& worker, std::size_t taskSpotCount) {
+    std::string kind;
+    if (r.Require("kind", kind)) {
+        if (kind == "task") {
+            worker.kind = LayoutWorker::Kind::TaskWorker;
+        } else if (kind == "wander") {
+            worker.kind = LayoutWorker::Kind::Wanderer;
+        } else {
+            r.Error("kind", "must be \"task\" or \"wander\"");
+        }
+    }
+    ReadVector3(r, "position", worker.position, true);
+    std::uint32_t task = 0;
+    if (r.Require("task", task) && task >= taskSpotCount) {
+        r.Error("task", "must be the index of one of the " + std::to_string(taskSpotCount) +
+                            " task spots");
+    }
+    worker.task = task;
+    ReadPositiveRadius(r, "wanderDistance", worker.wanderDistance);
+}
+
 // Reads every element of an optional list of at most `limit`; the bad ones are logged and left
 // out.
 template <typename T, typename F>
@@ -295,6 +316,9 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const
             layout.truck = truck;
         }
     }
+    ReadList(root, "workers", layout.workers, [&](JsonObjectReader& r, LayoutWorker& worker) {
+        ReadWorker(r, worker, layout.taskSpots.size());
+    });
 
     // Two spots on one rounded position would share one saved plant: the later one is left out.
     std::set<std::tuple<float, float, float>> taken;

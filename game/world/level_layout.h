@@ -92,6 +92,17 @@ struct LayoutDecor {
     float scale = 1.0f;
 };
 
+// A figure that moves on its own. A task worker works the task spot `task` (an index into
+// taskSpots), strolls near it while it cools down and waits while someone else works it; a
+// wanderer strolls around within wanderDistance and stands still while that spot is worked.
+struct LayoutWorker {
+    enum class Kind { TaskWorker, Wanderer };
+    Kind kind = Kind::TaskWorker;
+    Engine::Vector3 position;
+    std::size_t task = 0;
+    float wanderDistance = 4.0f;
+};
+
 // One world's layout as authored in content/levels/<name>.json.
 struct LevelLayout {
     // Most walls, obstacles or decor items a layout may hold; other lists hold at most
@@ -113,6 +124,7 @@ struct LevelLayout {
     std::vector<LayoutInteractArea> interactAreas;
     std::optional<LayoutTruck> truck;
     std::vector<LayoutDecor> decor;
+    std::vector<LayoutWorker> workers;
 };
 
 // Each coordinate rounded to 2 decimals, halves to even: the form in which plant positions key

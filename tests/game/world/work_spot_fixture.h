@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/economy/inventory.h"
 #include "game/prefabs/work_spot_prefab.h"
+#include "game/prefabs/worker_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
 #include "game/world/stack_manager.h"
 #include "game/world/task_behaviour.h"
@@ -59,6 +60,16 @@ protected:
             }));
         worker.GetTransform().SetPosition(position);
         return *worker.GetComponent<Character>();
+    }
+
+    // A worker of the layout's kinds on the task spot, in the current level.
+    Engine::GameObject& MakeLayoutWorker(const LayoutWorker& layout, TaskBehaviour& task) {
+        return GetEngine().Instantiate(Engine::Template("Worker",
+                                                        [&](Engine::GameObject& root) {
+                                                            Prefabs::BuildWorker(root, layout,
+                                                                                 task);
+                                                        }),
+                                       &CurrentLevel().GetGameObject());
     }
 
     std::uint64_t Held(const std::string& currency) {
