@@ -1,6 +1,7 @@
 #include "engine/core/routine.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -154,12 +155,40 @@ bool RoutineScheduler::IsConditionMet(RoutineTask& task) {
     return false;
 }
 
+void RoutineScheduler::PrefetchAhead(std::size_t i, std::size_t count) const {
+    if (i + 2 * PrefetchDistance < count) {
+        __builtin_prefetch(m_tasks[i + 2 * PrefetchDistance].get());
+    }
+    if (i + PrefetchDistance < count) {
+        const RoutineTask& task = *m_tasks[i + PrefetchDistance];
+        if (!task.finished) {
+            const auto* frame = static_cast<const char*>(task.current.address());
+            __builtin_prefetch(frame);
+            __builtin_prefetch(frame + 64);
+            const auto* owner = reinterpret_cast<const char*>(task.owner);
+            __builtin_prefetch(owner);
+            __builtin_prefetch(owner + 64);
+            __builtin_prefetch(owner + 128);
+            __builtin_prefetch(owner + 192);
+        }
+    }
+    if (i + PrefetchDistance / 2 < count) {
+        const RoutineTask& task = *m_tasks[i + PrefetchDistance / 2];
+        if (!task.finished) {
+            const GameObject& object = task.owner->GetGameObject();
+            __builtin_prefetch(&object);
+            __builtin_prefetch(&object.GetTransform());
+        }
+    }
+}
+
 void RoutineScheduler::ResumeDue() {
     const Time& time = GetTime();
     const std::uint64_t frame = time.GetFrameCount();
     // Routines started during this pass ran inside StartRoutine and wait for a later frame.
     const std::size_t count = m_tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         RoutineTask& task = *m_tasks[i];
         if (task.finished || frame <= task.waitFrame) {
             continue;
