@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace Tovel::Engine::Detail {
 
@@ -14,6 +15,15 @@ namespace {
 // Waits end at frame boundaries; a wait that ends within this of a boundary ends there, so
 // sums of frame times (1/60 sixty times) do not push it a frame late.
 constexpr double TimeTolerance = 1e-6;
+
+// Asks for `lines` cache lines from the address on; they need not all belong to one object.
+void PrefetchLines(const void* address, int lines) {
+    const auto start = reinterpret_cast<std::uintptr_t>(address);
+    for (int line = 0; line < lines; ++line) {
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(start + static_cast<std::uintptr_t>(line) * 64));
+    }
+}
 
 } // namespace
 
@@ -162,14 +172,10 @@ void RoutineScheduler::PrefetchAhead(std::size_t i, std::size_t count) const {
     if (i + PrefetchDistance < count) {
         const RoutineTask& task = *m_tasks[i + PrefetchDistance];
         if (!task.finished) {
-            const auto* frame = static_cast<const char*>(task.current.address());
-            __builtin_prefetch(frame);
-            __builtin_prefetch(frame + 64);
-            const auto* owner = reinterpret_cast<const char*>(task.owner);
-            __builtin_prefetch(owner);
-            __builtin_prefetch(owner + 64);
-            __builtin_prefetch(owner + 128);
-            __builtin_prefetch(owner + 192);
+            // The sizes of frames and owners are not known here; a piece in flight reads two
+            // lines of its frame and its component's fields over four.
+            PrefetchLines(task.current.address(), 2);
+            PrefetchLines(task.owner, 4);
         }
     }
     if (i + PrefetchDistance / 2 < count) {
