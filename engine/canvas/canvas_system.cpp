@@ -10,6 +10,12 @@
 
 namespace Tovel::Engine {
 
+namespace {
+
+constexpr std::size_t PrefetchDistance = 4;
+
+} // namespace
+
 CanvasSystem& CanvasSystem::Of(Engine& engine) {
     if (s_found != nullptr && s_found->m_engine == &engine) {
         return *s_found;
@@ -100,7 +106,15 @@ void CanvasSystem::RefreshTree(GameObject& object, const Canvas& canvas, const R
             }
         }
     }
-    for (std::size_t i = 0; i < object.GetChildCount(); ++i) {
+    const std::size_t count = object.GetChildCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A pool of flying icons puts thousands of elements under one parent: each is asked
+        // for a few places ahead, so the walk does not wait on each in turn.
+        if (i + PrefetchDistance < count) {
+            const GameObject& ahead = object.GetChild(i + PrefetchDistance);
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(&ahead.GetTransform());
+        }
         RefreshTree(object.GetChild(i), canvas, own);
     }
 }

@@ -80,11 +80,8 @@ inline Vector2 AnchorFraction(TextAnchor anchor) {
 //
 // The rectangle of a root canvas is driven by the canvas (screen size over the scale factor).
 // Units are canvas units: screen pixels over the canvas scale factor.
-class RectTransform : public Component {
+class alignas(64) RectTransform : public Component {
 public:
-    // Raised by the canvas update when the computed rectangle (size or pivot) changed.
-    Event<> onDimensionsChanged;
-
     Vector2 GetAnchorMin() const { return m_anchorMin; }
     void SetAnchorMin(Vector2 anchor);
     Vector2 GetAnchorMax() const { return m_anchorMax; }
@@ -188,6 +185,8 @@ private:
     // parent is caught by the parent each rectangle remembers.
     static inline std::uint64_t s_rectsVersion = 1;
 
+    // What the canvas update reads of every element each frame comes first, to sit in the
+    // element's first two cache lines (elements start on a line).
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
@@ -196,6 +195,9 @@ private:
     // The local position written last; a different one was set from outside.
     mutable Vector2 m_writtenLocal;
     mutable bool m_written = false;
+    bool m_notified = false;
+    Rect m_notifiedRect;
+    std::vector<Handle<HorizontalOrVerticalLayoutGroup>> m_layoutGroups;
     // The rectangle computed last, valid while the version holds and the object has the same
     // parent; the parent's rectangle transform and the object's canvas it was computed with.
     mutable Rect m_rect;
@@ -211,9 +213,11 @@ private:
     mutable std::uint32_t m_screenVersion = 0;
     mutable Rect m_screenFrom;
     mutable Rect m_screenRect;
-    Rect m_notifiedRect;
-    bool m_notified = false;
-    std::vector<Handle<HorizontalOrVerticalLayoutGroup>> m_layoutGroups;
+
+public:
+    // Raised by the canvas update when the computed rectangle (size or pivot) changed. Kept
+    // behind the fields that walk reads.
+    Event<> onDimensionsChanged;
 };
 
 // The element's rectangle transform, added when missing.

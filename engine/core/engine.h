@@ -59,6 +59,12 @@ private:
     // Tests a WaitUntil condition; one that throws stops the routine.
     bool IsConditionMet(RoutineTask& task);
     void DestroyFrame(RoutineTask& task);
+    // Asks for the memory of the tasks a few places ahead of `i`: their frames, owners and
+    // transforms lie all over the heap, and with thousands of routines (pieces in flight) the
+    // pass would otherwise wait on each in turn.
+    void PrefetchAhead(std::size_t i, std::size_t count) const;
+
+    static constexpr std::size_t PrefetchDistance = 8;
 
     Engine& m_engine;
     std::vector<std::unique_ptr<RoutineTask>> m_tasks;

@@ -9,7 +9,7 @@
 namespace Tovel::Engine {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : m_name(std::move(name)), m_transform(*this) {
+    : m_transform(*this), m_name(std::move(name)) {
     engine.Register(*this);
 }
 
@@ -21,7 +21,7 @@ bool GameObject::IsDestroying() const {
 
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer <= 31);
-    m_layer = layer;
+    m_layer = static_cast<std::uint8_t>(layer);
 }
 
 void GameObject::SetActive(bool active) {

@@ -21,7 +21,7 @@ class Scene;
 // components. An object owns its children and components; a scene owns its root objects.
 // Create objects through Scene::CreateGameObject, Engine::CreateGameObject, CreateChild or
 // Engine::Instantiate; remove them with Destroy.
-class GameObject final : public Object {
+class alignas(64) GameObject final : public Object {
 public:
     ~GameObject() override;
 
@@ -111,18 +111,21 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;
 
-    std::string m_name;
-    std::string m_tag = "Untagged";
-    int m_layer = 0;
-    Transform m_transform;
-    GameObject* m_parent = nullptr;
-    Scene* m_scene = nullptr;
-    std::vector<std::unique_ptr<GameObject>> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;
-    // The first rect transform added: an interface element is asked for it all the time.
-    Component* m_rectTransform = nullptr;
+    // What the per-frame passes read of every object (moving it, walking the hierarchy) comes
+    // first: objects start on a cache line, these fill the first one with the object's header,
+    // and the transform's own front fills the second.
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
+    std::uint8_t m_layer = 0;
+    GameObject* m_parent = nullptr;
+    // The first rect transform added: an interface element is asked for it all the time.
+    Component* m_rectTransform = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    Transform m_transform;
+    Scene* m_scene = nullptr;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::string m_name;
+    std::string m_tag = "Untagged";
 };
 
 namespace Detail {

@@ -21,6 +21,14 @@ void PoolFree(void* block, std::size_t /*size*/) noexcept {
     ::operator delete(block);
 }
 
+void* PoolAllocate(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void PoolFree(void* block, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+    ::operator delete(block, alignment);
+}
+
 #else
 
 namespace {
@@ -56,6 +64,14 @@ struct Pools {
 Pools& GetPools() {
     static Pools pools;
     return pools;
+}
+
+// A size class's blocks lie at multiples of its size from the start of a chunk, which is on a
+// cache line: a size that is a multiple of the alignment keeps every block aligned.
+bool PoolKeepsAligned(std::size_t size, std::align_val_t alignment) {
+    const auto align = static_cast<std::size_t>(alignment);
+    return size != 0 && size <= LargestPooled && size % Granularity == 0 &&
+           align <= static_cast<std::size_t>(ChunkAlignment) && size % align == 0;
 }
 
 } // namespace
@@ -94,6 +110,18 @@ void PoolFree(void* block, std::size_t size) noexcept {
     const std::size_t rounded = (size + Granularity - 1) / Granularity * Granularity;
     SizeClass& sizeClass = GetPools().classes[rounded / Granularity - 1];
     sizeClass.free = ::new (block) FreeBlock{sizeClass.free};
+}
+
+void* PoolAllocate(std::size_t size, std::align_val_t alignment) {
+    return PoolKeepsAligned(size, alignment) ? PoolAllocate(size) : ::operator new(size, alignment);
+}
+
+void PoolFree(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    if (PoolKeepsAligned(size, alignment)) {
+        PoolFree(block, size);
+    } else {
+        ::operator delete(block, alignment);
+    }
 }
 
 #endif

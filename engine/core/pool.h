@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace Tovel::Engine::Detail {
 
@@ -11,11 +12,21 @@ namespace Tovel::Engine::Detail {
 // the global heap so that use-after-free stays detectable.
 void* PoolAllocate(std::size_t size);
 void PoolFree(void* block, std::size_t size) noexcept;
+// The same for a class aligned beyond the default (to start on a cache line, say).
+void* PoolAllocate(std::size_t size, std::align_val_t alignment);
+void PoolFree(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
 // Base for a class whose objects come from the pool.
 struct Pooled {
     static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return PoolAllocate(size, alignment);
+    }
     static void operator delete(void* block, std::size_t size) noexcept { PoolFree(block, size); }
+    static void operator delete(void* block, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+        PoolFree(block, size, alignment);
+    }
 };
 
 } // namespace Tovel::Engine::Detail

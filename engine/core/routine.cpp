@@ -1,10 +1,12 @@
 #include "engine/core/routine.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace Tovel::Engine::Detail {
 
@@ -13,6 +15,15 @@ namespace {
 // Waits end at frame boundaries; a wait that ends within this of a boundary ends there, so
 // sums of frame times (1/60 sixty times) do not push it a frame late.
 constexpr double TimeTolerance = 1e-6;
+
+// Asks for `lines` cache lines from the address on; they need not all belong to one object.
+void PrefetchLines(const void* address, int lines) {
+    const auto start = reinterpret_cast<std::uintptr_t>(address);
+    for (int line = 0; line < lines; ++line) {
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(start + static_cast<std::uintptr_t>(line) * 64));
+    }
+}
 
 } // namespace
 
@@ -154,12 +165,36 @@ bool RoutineScheduler::IsConditionMet(RoutineTask& task) {
     return false;
 }
 
+void RoutineScheduler::PrefetchAhead(std::size_t i, std::size_t count) const {
+    if (i + 2 * PrefetchDistance < count) {
+        __builtin_prefetch(m_tasks[i + 2 * PrefetchDistance].get());
+    }
+    if (i + PrefetchDistance < count) {
+        const RoutineTask& task = *m_tasks[i + PrefetchDistance];
+        if (!task.finished) {
+            // The sizes of frames and owners are not known here; a piece in flight reads two
+            // lines of its frame and its component's fields over four.
+            PrefetchLines(task.current.address(), 2);
+            PrefetchLines(task.owner, 4);
+        }
+    }
+    if (i + PrefetchDistance / 2 < count) {
+        const RoutineTask& task = *m_tasks[i + PrefetchDistance / 2];
+        if (!task.finished) {
+            const GameObject& object = task.owner->GetGameObject();
+            __builtin_prefetch(&object);
+            __builtin_prefetch(&object.GetTransform());
+        }
+    }
+}
+
 void RoutineScheduler::ResumeDue() {
     const Time& time = GetTime();
     const std::uint64_t frame = time.GetFrameCount();
     // Routines started during this pass ran inside StartRoutine and wait for a later frame.
     const std::size_t count = m_tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
+        PrefetchAhead(i, count);
         RoutineTask& task = *m_tasks[i];
         if (task.finished || frame <= task.waitFrame) {
             continue;

@@ -15,6 +15,19 @@ namespace {
 
 constexpr std::uint32_t kNoBody = std::numeric_limits<std::uint32_t>::max();
 
+// How many places ahead the passes that jump through the colliders ask for the memory of the
+// one they will reach: with tens of thousands of colliders, each jump would otherwise wait on
+// memory in turn.
+constexpr std::size_t kPrefetchDistance = 8;
+
+template <typename T>
+void PrefetchForWrite(const T& object) {
+    const auto* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
+        __builtin_prefetch(bytes + offset, 1);
+    }
+}
+
 // A pair reports when a trigger is involved and something moves: two pieces of scenery never
 // report to each other, nor do parts of one body.
 constexpr bool Reports(bool triggerA, std::uint32_t bodyA, bool triggerB, std::uint32_t bodyB) {
@@ -777,6 +790,9 @@ void PhysicsWorld::FindPairs() {
             ++runEnd;
         }
         for (std::size_t p = runStart; p < runEnd; ++p) {
+            if (p + kPrefetchDistance < m_sortedCells.size()) {
+                __builtin_prefetch(&m_colliders[m_sortedCells[p + kPrefetchDistance].index].bounds);
+            }
             const CellEntry& ep = m_sortedCells[p];
             const int cell[3] = {ep.x, ep.y, ep.z};
             for (std::size_t q = p + 1; q < runEnd; ++q) {
@@ -883,8 +899,11 @@ void PhysicsWorld::MoveBodies(float fixedDelta) {
         b.position = b.hasMoveTarget ? b.moveTarget : b.position + b.velocity * fixedDelta;
         b.hasMoveTarget = false;
     }
-    for (const std::uint32_t index : m_movers) {
-        Collider& c = m_colliders[index];
+    for (std::size_t k = 0; k < m_movers.size(); ++k) {
+        if (k + kPrefetchDistance < m_movers.size()) {
+            PrefetchForWrite(m_colliders[m_movers[k + kPrefetchDistance]]);
+        }
+        Collider& c = m_colliders[m_movers[k]];
         const Body& b = m_bodies[c.body.index];
         c.position = b.position + b.rotation * c.bodyLocalPosition;
         c.rotation = b.rotation * c.bodyLocalRotation;
