@@ -34,6 +34,7 @@
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
+#include "game/world/buff_manager.h"
 #include "game/world/level.h"
 
 #include <algorithm>
@@ -271,6 +272,7 @@ void GameApp::RegisterScenes() {
                     manager->gameManager = &gameManager;
                 }
                 Prefabs::BuildFxSpawner(scene.CreateGameObject("FxSpawner"));
+                scene.CreateGameObject("BuffManager").AddComponent<BuffManager>();
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "game/screens/buff_ui_manager.h"
 #include "game/screens/game_panel.h"
 #include "game/screens/leave_game_popup.h"
 #include "game/screens/main_scene_ui_manager.h"
@@ -141,6 +142,26 @@ T& Screen(GameObject& layer, const std::string& name) {
     return object.AddComponent<T>();
 }
 
+// A buff's badge, hidden until its buff runs: a disc with the buff's word and a bar of the time
+// left under it.
+BuffDisplay& BuildBuffDisplay(GameObject& parent, const std::string& name, const std::string& word,
+                              Vector2 position, Color color, const Engine::Sprite& round) {
+    GameObject& object =
+        UI::CreateAnchoredElement(parent, name, TopLeft, position, {110.0f, 110.0f})
+            .GetGameObject();
+    auto& display = object.AddComponent<BuffDisplay>();
+    display.m_height = 110.0f;
+    GameObject& container = UI::CreateStretchedElement(object, "Container");
+    display.m_container = container.GetComponent<Engine::RectTransform>();
+    display.button = Button(container, name, word, Centre, {}, {96.0f, 96.0f}, color, round);
+    Engine::UiImage& fill = Gauge(container, "Time", {0.5f, 0.0f}, {0.0f, -6.0f}, {96.0f, 12.0f},
+                                  Color::White(), round);
+    fill.SetFillAmount(1.0f);
+    display.m_fillImgArray.emplace_back(fill);
+    object.SetActive(false);
+    return display;
+}
+
 GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     auto& panel = Screen<GamePanel>(layer, "GamePanel");
     GameObject& hud = Container(panel, {0.0f, 80.0f});
@@ -169,6 +190,12 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     TextIn(outOfWater, "OUT OF WATER", 22.0f, kRed);
     outOfWater.SetActive(false);
     panel.m_outOfWaterText = outOfWater;
+
+    auto& buffs = hud.AddComponent<BuffUIManager>();
+    buffs.m_moneyBuffDisplay =
+        BuildBuffDisplay(hud, "MoneyBuff", "x2 $", {24.0f, -200.0f}, kGreen, round);
+    buffs.m_taskBuffDisplay =
+        BuildBuffDisplay(hud, "TaskBuff", "FAST", {24.0f, -320.0f}, kBlue, round);
 
     panel.m_settingsBtn = Button(hud, "Settings", "Settings", TopRight, {-16.0f, -16.0f},
                                  {150.0f, 54.0f}, kBlue, round);
