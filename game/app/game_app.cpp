@@ -36,6 +36,7 @@
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
+#include "game/world/buff_manager.h"
 #include "game/world/level.h"
 
 #include <algorithm>
@@ -284,6 +285,7 @@ void GameApp::RegisterScenes() {
                 }
                 Prefabs::BuildFxSpawner(scene.CreateGameObject("FxSpawner"));
                 Prefabs::BuildCameraRig(scene);
+                scene.CreateGameObject("BuffManager").AddComponent<BuffManager>();
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());

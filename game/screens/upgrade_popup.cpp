@@ -254,7 +254,7 @@ void ProgressBarUpgrader::OnCurrencyChanged(const std::string& type, std::uint64
 }
 
 void ProgressBarUpgrader::OnClickMoneyUpgradeBtn() {
-    if (!CanClick() || m_upgradeAsset == nullptr ||
+    if (!CanClick() || !m_upgradeLeft || m_upgradeAsset == nullptr ||
         m_upgradeAsset->upgradeCurrencyAsset == nullptr) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/math/color.h"
 #include "engine/tween/tween.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/screens/main_scene_ui_manager.h"
 #include "game/ui/a_closable_popup.h"
 #include "game/ui/push_button.h"
 
@@ -23,7 +24,6 @@
 namespace Tovel {
 
 class UpgradeAsset;
-class MainSceneUIManager;
 
 // One segment of an upgrade gauge: its colour when filled, an outline only then.
 class UpgradeGaugePart final : public Engine::Component {

@@ -5,6 +5,7 @@
 #include "game/audio/sound_player.h"
 #include "game/ui/a_ui_manager.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scripted_ad_agent.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -16,29 +17,7 @@ namespace {
 
 using Testing::GameFixture;
 
-// An agent whose ads are ready when told, and which ends a shown ad when the test says.
-class ScriptedAdAgent final : public AAdsAgent {
-public:
-    bool ready = true;
-    std::vector<std::string> shown;
-    bool bannerShown = false;
-
-    bool IsInterstitialReady(std::string_view, int) override { return ready; }
-    bool IsRewardedAdReady(std::string_view) override { return ready; }
-    void ShowBanner() override { bannerShown = true; }
-    void HideBanner() override { bannerShown = false; }
-    void EndInterstitial(InterstitialEvent event) { ReportInterstitial(event); }
-    void EndRewardedVideo(RewardedVideoEvent event) { ReportRewardedVideo(event); }
-
-protected:
-    void InitializeInternal() override { ReportInitialized(); }
-    void ShowInterstitialInternal(std::string_view placement) override {
-        shown.emplace_back(placement);
-    }
-    void ShowRewardedVideoInternal(std::string_view placement) override {
-        shown.emplace_back(placement);
-    }
-};
+using Testing::ScriptedAdAgent;
 
 class FirstPanel final : public UI::AUIPanel {};
 

@@ -10,6 +10,7 @@
 #include "game/screens/upgrade_popup.h"
 #include "game/world/interact_area.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scripted_ad_agent.h"
 
 #include <memory>
 #include <string>
@@ -17,40 +18,12 @@
 
 namespace Tovel::Testing {
 
-// An agent whose ads are ready when told; a shown ad ends when the test says, or at once with
-// the result given beforehand.
-class ScreenAdAgent final : public AAdsAgent {
-public:
-    bool ready = true;
-    std::optional<RewardedVideoEvent> rewardedResultAtOnce;
-    std::vector<std::string> shown;
-
-    bool IsInterstitialReady(std::string_view, int) override { return ready; }
-    bool IsRewardedAdReady(std::string_view) override { return ready; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void EndInterstitial(InterstitialEvent event) { ReportInterstitial(event); }
-    void EndRewardedVideo(RewardedVideoEvent event) { ReportRewardedVideo(event); }
-
-protected:
-    void InitializeInternal() override { ReportInitialized(); }
-    void ShowInterstitialInternal(std::string_view placement) override {
-        shown.emplace_back(placement);
-    }
-    void ShowRewardedVideoInternal(std::string_view placement) override {
-        shown.emplace_back(placement);
-        if (rewardedResultAtOnce) {
-            ReportRewardedVideo(*rewardedResultAtOnce);
-        }
-    }
-};
-
 // The main scene's real interface over a booted application manager with ads on (and every
 // interstitial the game panel may ask for switched on), its game panel open.
 class GameScreensFixture : public GameFixture {
 protected:
     GameScreensFixture() {
-        agent = &GetEngine().CreateGameObject("Ads").AddComponent<ScreenAdAgent>();
+        agent = &GetEngine().CreateGameObject("Ads").AddComponent<ScriptedAdAgent>();
         CreateApplicationManager(
             [](GameConfig& c) {
                 c.application.enableAds = true;
@@ -108,7 +81,7 @@ protected:
         return component != nullptr && component->GetGameObject().IsActiveSelf();
     }
 
-    ScreenAdAgent* agent = nullptr;
+    ScriptedAdAgent* agent = nullptr;
     MainSceneManager* sceneManager = nullptr;
     MainSceneUIManager* ui = nullptr;
     GamePanel* panel = nullptr;

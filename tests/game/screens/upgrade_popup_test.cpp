@@ -113,6 +113,9 @@ TEST_F(UpgradePopupTest, AtItsLastLevelTheRowHidesItsGaugeAndButtons) {
     for (const auto& hidden : Row(0).m_componentsToDisable) {
         EXPECT_FALSE(hidden->IsActiveSelf());
     }
+    Row(0).OnClickMoneyUpgradeBtn();
+    EXPECT_EQ(Level(reach), 3) << "a late click does not buy past the last level";
+    EXPECT_EQ(Soft(), 10'000u);
 }
 
 TEST_F(UpgradePopupTest, CompletingAGroupOfFiveShowsItFullThenStartsTheNextGroup) {
