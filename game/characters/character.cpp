@@ -83,18 +83,20 @@ void Character::LoadDefaultSkin() {
 }
 
 void Character::LoadSkin(const Engine::Template& newSkin) {
-    if (CharacterSkin* old = characterSkin.Get()) {
+    if (Engine::GameObject* old = m_skinObject.Get()) {
         // The destroy waits for the end of the frame; the old look must not be drawn with the new.
-        old->GetGameObject().SetActive(false);
-        Engine::Destroy(old->GetGameObject());
+        old->SetActive(false);
+        Engine::Destroy(*old);
     }
-    characterSkin.Reset();
+    m_skinObject.Reset();
     Engine::GameObject* object =
         newSkin ? &GetEngine().Instantiate(newSkin, &GetGameObject()) : nullptr;
+    m_skinObject = object;
     CharacterSkin* skin = object != nullptr ? object->GetComponent<CharacterSkin>() : nullptr;
     if (object != nullptr && skin == nullptr) {
-        Engine::Log::Error("Skin " + newSkin.GetName() + " has no CharacterSkin");
-        Engine::Destroy(*object);
+        Engine::Log::Warning("Skin " + newSkin.GetName() +
+                             " has no CharacterSkin: shown without bones, slots or hand and "
+                             "head movement");
     }
     characterSkin = skin;
     if (skin != nullptr) {
@@ -103,7 +105,10 @@ void Character::LoadSkin(const Engine::Template& newSkin) {
     if (CharacterConstraints* constraints = m_characterConstraints.Get()) {
         constraints->SetupConstraints();
     }
-    Engine::AnimatorComponent* skinAnimator = skin != nullptr ? skin->animator.Get() : nullptr;
+    Engine::AnimatorComponent* skinAnimator =
+        skin != nullptr     ? skin->animator.Get()
+        : object != nullptr ? object->FindInChildren<Engine::AnimatorComponent>()
+                            : nullptr;
     if (CharacterAnimation* animation = m_characterAnimation.Get()) {
         animation->animator = skinAnimator;
     }

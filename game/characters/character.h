@@ -77,6 +77,8 @@ public:
 private:
     bool m_isInTask = false;
     bool m_isInitialized = false;
+    // The shown look's object, also when its template carries no CharacterSkin.
+    Engine::Handle<Engine::GameObject> m_skinObject;
 };
 
 // The character the player steers.

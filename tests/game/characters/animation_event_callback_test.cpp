@@ -67,7 +67,7 @@ TEST_F(AnimationEventCallbackTest, FootstepsNeedMovementAndMoreThanTheirInterval
     EXPECT_TRUE(m_relay->CanPlayFootstep());
     m_relay->PlayFootStepEffects();
     ASSERT_EQ(Footsteps(), 1u);
-    const auto& first = Sound().PlayedAtLocations().front();
+    const SilentSoundPlayer::PlayedAt first = Sound().PlayedAtLocations().front();
     EXPECT_EQ(first.soundName, "Footstep");
     EXPECT_LT(Vector3::Distance(first.location, {1.0f, 0.0f, 2.0f}), 1e-5f);
     EXPECT_FLOAT_EQ(first.pitchMultiplier, 1.0f);

@@ -210,5 +210,27 @@ TEST_F(CharacterSkinTest, TheIKPassAimsTheHandsAndTheHeadAtTheirTargetsOnlyWithI
     EXPECT_FLOAT_EQ(skin.animator.Get()->GetLookAtWeight(), 0.0f) << "weights last one pass";
 }
 
+TEST_F(CharacterSkinTest, ALookWithoutSkinComponentIsStillShownAndReplacedWithAWarning) {
+    GameObject& object = GetEngine().CreateGameObject("Figure");
+    CharacterAnimation& animation = object.AddComponent<CharacterAnimation>();
+    Character& character = object.AddComponent<Character>();
+    character.m_characterAnimation = animation;
+    character.LoadSkin(Engine::Template("Plain", [](GameObject& root) {
+        root.CreateChild("Model").AddComponent<Engine::AnimatorComponent>();
+    }));
+    ASSERT_EQ(object.GetChildCount(), 1u);
+    GameObject& plain = object.GetChild(0);
+    EXPECT_EQ(character.skin(), nullptr);
+    EXPECT_EQ(character.animator(), plain.FindInChildren<Engine::AnimatorComponent>());
+    EXPECT_TRUE(GetLog().Contains("Skin Plain has no CharacterSkin", Engine::LogLevel::Warning));
+
+    character.LoadSkin(Prefabs::SkinTemplate("outfit_overalls"));
+    EXPECT_FALSE(plain.IsActiveSelf()) << "the plain look makes way";
+    ASSERT_NE(character.skin(), nullptr);
+    EXPECT_EQ(character.animator(), character.skin()->animator.Get());
+    Step();
+    EXPECT_EQ(object.GetChildCount(), 1u);
+}
+
 } // namespace
 } // namespace Tovel

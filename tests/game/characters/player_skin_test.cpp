@@ -35,6 +35,7 @@ protected:
 
 TEST_F(PlayerSkinTest, AnEquippedOutfitReplacesTheSkinAndThePartsFollowItsBones) {
     CharacterSkin& first = Skin();
+    const Engine::Handle<CharacterSkin> firstHandle(&first);
     EXPECT_EQ(first.GetGameObject().GetName(), "outfit_gardener");
     EXPECT_EQ(Mount().GetSource(0).sourceTransform.Get(), first.GetTransform(BodyPart::Spine));
 
@@ -58,7 +59,7 @@ TEST_F(PlayerSkinTest, AnEquippedOutfitReplacesTheSkinAndThePartsFollowItsBones)
     EXPECT_NEAR(Player().stackManager()->GetTransform().GetPosition().y - before.y, 0.3f, 1e-4f)
         << "the stack rides on the new skin's spine";
     Step();
-    EXPECT_EQ(Engine::Handle<CharacterSkin>(&first).Get(), nullptr) << "the old skin is gone";
+    EXPECT_EQ(firstHandle.Get(), nullptr) << "the old skin is gone";
 }
 
 TEST_F(PlayerSkinTest, TheAccessoriesComeFromTheSaveOnceAnyWasUnlocked) {
