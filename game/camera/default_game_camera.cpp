@@ -5,6 +5,7 @@
 #include "engine/render/render_system.h"
 #include "game/app/application_manager.h"
 #include "game/data/game_datas.h"
+#include "game/world/level.h"
 
 #include <cmath>
 
@@ -23,6 +24,8 @@ Engine::GameObject& DefaultGameCamera::Create(Engine::Engine& engine) {
 void DefaultGameCamera::Awake() {
     m_shadowConnection =
         GameDatas::onShadowSettingUpdated.Connect([this] { ApplyShadowSetting(); });
+    m_newWorldConnection =
+        Level::onNewWorldCamera.Connect([this](bool on) { m_newWorldView = on; });
     // The handle, not this: the callback may run after the camera is gone.
     GameDatas::RegisterOnInitializedCallback([self = Engine::Handle<DefaultGameCamera>(this)] {
         if (DefaultGameCamera* camera = self.Get()) {
@@ -33,6 +36,7 @@ void DefaultGameCamera::Awake() {
 
 void DefaultGameCamera::OnDestroy() {
     m_shadowConnection.Disconnect();
+    m_newWorldConnection.Disconnect();
 }
 
 void DefaultGameCamera::ApplyShadowSetting() {
@@ -62,12 +66,13 @@ void DefaultGameCamera::LateUpdate() {
     }
     const Engine::Vector3 followed = FollowedPoint();
     Engine::Transform& transform = GetTransform();
-    const Engine::Vector3 goal = followed + offset;
+    const Engine::Vector3 view = m_newWorldView ? offset * newWorldOffsetScale : offset;
+    const Engine::Vector3 goal = followed + view;
     // Frame-rate independent glide; the first frame jumps straight into place.
     const float t = m_placed ? 1.0f - std::exp(-followSharpness * dt) : 1.0f;
     m_placed = true;
     transform.SetPosition(Engine::Vector3::LerpUnclamped(transform.GetPosition(), goal, t));
-    transform.LookAt(transform.GetPosition() - offset + Engine::Vector3{0.0f, lookHeight, 0.0f});
+    transform.LookAt(transform.GetPosition() - view + Engine::Vector3{0.0f, lookHeight, 0.0f});
 }
 
 } // namespace Tovel

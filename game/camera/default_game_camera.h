@@ -13,7 +13,8 @@ namespace Tovel {
 // The view the game shows until the camera manager films the world: a three-quarter view from
 // above and behind that glides after the player (found by name), or looks at the world's
 // origin while there is none. It also keeps the renderer's shadows in step with the saved
-// shadow setting. Needs a CameraComponent on its object.
+// shadow setting, and pulls back while a completed world asks for its new-world view. Needs a
+// CameraComponent on its object.
 class DefaultGameCamera final : public Engine::Component {
 public:
     // A camera object of its own that survives scene loads, with the lowest priority so any
@@ -25,6 +26,8 @@ public:
     Engine::Vector3 offset{0.0f, 13.0f, -10.0f};
     // The camera looks this far above the followed point.
     float lookHeight = 1.0f;
+    // While the world's completion is celebrated the camera pulls back this much further.
+    float newWorldOffsetScale = 1.8f;
     // How quickly the camera catches up, per second (exponential glide).
     float followSharpness = 6.0f;
     // How often a missing player is looked for again, in real seconds.
@@ -43,7 +46,9 @@ private:
     Engine::Handle<Engine::GameObject> m_target;
     float m_searchCountdown = 0.0f;
     bool m_placed = false;
+    bool m_newWorldView = false;
     Engine::Connection m_shadowConnection;
+    Engine::Connection m_newWorldConnection;
 };
 
 } // namespace Tovel

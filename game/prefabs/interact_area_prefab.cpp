@@ -81,6 +81,14 @@ void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& are
     interact.m_interactType = upgrade ? InteractArea::Type::Upgrade : InteractArea::Type::WorldSwap;
     interact.m_unlockedStateGO.push_back(open);
     interact.m_lockedStateGO.push_back(locked);
+
+    Engine::GameObject& fill =
+        Part(open, "Fill", {0.0f, 0.025f, 0.0f}, PrimitiveShape::Cylinder,
+             {d * 0.7f, 0.03f, d * 0.7f}, upgrade ? kUpgradePadColor : kNextWorldPadColor, false);
+    fill.SetActive(false);
+    InteractAreaFill& filling = object.AddComponent<InteractAreaFill>();
+    filling.m_area = interact;
+    filling.m_fillDisc = fill;
 }
 
 void BuildTruck(Engine::GameObject& object, const LayoutTruck& layout) {

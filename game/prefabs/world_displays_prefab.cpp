@@ -7,6 +7,7 @@
 #include "game/ui/canvas_builder.h"
 #include "game/ui/transform_tween_anim.h"
 #include "game/ui/ui_follower.h"
+#include "game/world/buy_all_display.h"
 #include "game/world/task_display.h"
 #include "game/world/trade_display.h"
 
@@ -86,6 +87,18 @@ Engine::Template CurrencyBubbleTemplate() {
                             [](Engine::GameObject& root) { BuildBubble(root, true); });
 }
 
+Engine::Template BuyAllDisplayTemplate() {
+    return Engine::Template("BuyAllDisplay", [](Engine::GameObject& root) {
+        Engine::EnsureRectTransform(root).SetSizeDelta({96.0f, 40.0f});
+        BuyAllDisplay& display = root.AddComponent<BuyAllDisplay>();
+        display.m_uiFollower = root.AddComponent<UI::UIFollower>();
+        display.m_transformTweenAnim = root.AddComponent<UI::TransformTweenAnim>();
+        Engine::GameObject& bubble = Placed(root, "Bubble", {96.0f, 40.0f}, {0.0f, 0.0f});
+        BuildBubble(bubble, false);
+        display.m_currencyDisplay = bubble.GetComponent<CurrencyBubbleDisplay>();
+    });
+}
+
 Engine::Template TaskDisplayTemplate() {
     return Engine::Template("TaskDisplay", [](Engine::GameObject& root) {
         Engine::EnsureRectTransform(root).SetSizeDelta({120.0f, 60.0f});
@@ -147,6 +160,7 @@ void BuildWorldDisplayPools(Engine::GameObject& root) {
                                        TradeConditionDisplayTemplate());
     AddPool<CurrencyBubbleDisplayPool>(canvas, "CurrencyBubbleDisplayPool",
                                        CurrencyBubbleTemplate());
+    AddPool<WorldSwapDisplayPool>(canvas, "WorldSwapDisplayPool", BuyAllDisplayTemplate());
 }
 
 } // namespace Tovel::Prefabs

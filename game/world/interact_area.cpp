@@ -1,6 +1,7 @@
 #include "game/world/interact_area.h"
 
 #include "engine/core/time.h"
+#include "engine/math/maths.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
@@ -11,12 +12,17 @@
 namespace Tovel {
 
 float InteractArea::WaitTime() const {
-    if (m_interactType == Type::WorldSwap) {
-        return nextWorldWaitTime;
+    return m_interactType == Type::WorldSwap
+               ? nextWorldWaitTime
+               : ApplicationManager::config().idleArcade.timeToOpenUpgradePopup;
+}
+
+float InteractArea::WaitProgress() const {
+    const float full = WaitTime();
+    if (!playerInside() || !(full > 0.0f)) {
+        return 0.0f;
     }
-    return ApplicationManager::isInitialized()
-               ? ApplicationManager::config().idleArcade.timeToOpenUpgradePopup
-               : nextWorldWaitTime;
+    return Engine::Maths::Clamp01(1.0f - m_popupTimer / full);
 }
 
 void InteractArea::SetPopupTimer(float value) {
@@ -87,13 +93,13 @@ void InteractArea::OnVolumeEnter(Engine::Collider& other) {
     if (player == nullptr || !m_isUnlocked) {
         return;
     }
-    m_player = player;
-    m_playerInside = true;
+    m_player.Remember(*player);
     SetPopupTimer(WaitTime());
 }
 
 void InteractArea::OnVolumeStay(Engine::Collider& other) {
-    if (!m_isUnlocked || !m_playerInside || CharacterOf<PlayerCharacter>(other) == nullptr) {
+    if (!m_isUnlocked || !m_player.IsRemembering() ||
+        CharacterOf<PlayerCharacter>(other) == nullptr) {
         return;
     }
     if (m_popupTimer > 0.0f) {
@@ -105,17 +111,9 @@ void InteractArea::OnVolumeStay(Engine::Collider& other) {
 }
 
 void InteractArea::OnVolumeLeave(Engine::Collider* other) {
-    if (!m_playerInside) {
+    if (!m_player.Leaves(other)) {
         return;
     }
-    PlayerCharacter* player = other != nullptr ? CharacterOf<PlayerCharacter>(*other) : nullptr;
-    const bool left = other != nullptr ? player != nullptr && player == m_player.Get()
-                                       : m_player.Get() == nullptr;
-    if (!left) {
-        return;
-    }
-    m_playerInside = false;
-    m_player.Reset();
     if (m_interactType == Type::Upgrade) {
         onUpgradePopupShouldHide.Raise();
     }
@@ -125,6 +123,17 @@ void InteractArea::OnVolumeLeave(Engine::Collider* other) {
 void InteractArea::ResetClassState() {
     onUpgradePopupShouldShow.Clear();
     onUpgradePopupShouldHide.Clear();
+}
+
+void InteractAreaFill::Update() {
+    const InteractArea* area = m_area.Get();
+    Engine::GameObject* disc = m_fillDisc.Get();
+    if (area == nullptr || disc == nullptr) {
+        return;
+    }
+    const float progress = area->WaitProgress();
+    disc->SetActive(progress > 0.0f);
+    disc->GetTransform().SetLocalScale({progress, 1.0f, progress});
 }
 
 } // namespace Tovel

@@ -7,13 +7,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/trigger_listener.h"
 #include "game/ui/interactive_marker.h"
+#include "game/world/player_trigger.h"
 
 #include <vector>
 
 namespace Tovel {
 
-class PlayerCharacter;
-class PlayerTrigger;
 class UpgradeAsset;
 
 // A floor pad with a filling ground marker. After the player has stood on it for a moment, an
@@ -40,6 +39,9 @@ public:
     // Also sets the marker's fill to 1 - value / the pad's wait.
     void SetPopupTimer(float value);
     bool IsUnlocked() const { return m_isUnlocked; }
+    bool playerInside() const { return m_player.IsRemembering(); }
+    // How far the wait has gone, 0 to 1; 0 while the player is not on the pad.
+    float WaitProgress() const;
     void SetIsUnlocked(bool unlocked);
     // The pad's wait: timeToOpenUpgradePopup for an upgrade pad, nextWorldWaitTime otherwise.
     float WaitTime() const;
@@ -57,10 +59,18 @@ public:
 private:
     float m_popupTimer = 0.0f;
     bool m_isUnlocked = false;
-    // The player remembered on the pad, so a destroyed player still leaves.
-    Engine::Handle<PlayerCharacter> m_player;
-    bool m_playerInside = false;
+    RememberedPlayer m_player;
     Engine::Connection m_worldCompleteConnection;
+};
+
+// A disc on the pad's floor that grows with the wait, so the pad's filling reads in the world
+// as well as on its marker.
+class InteractAreaFill : public Engine::Component {
+public:
+    Engine::Handle<InteractArea> m_area;
+    Engine::Handle<Engine::GameObject> m_fillDisc;
+
+    void Update() override;
 };
 
 } // namespace Tovel

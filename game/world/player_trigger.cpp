@@ -19,6 +19,32 @@ T* CharacterOf(const Engine::Collider& collider) {
 template Character* CharacterOf<Character>(const Engine::Collider&);
 template PlayerCharacter* CharacterOf<PlayerCharacter>(const Engine::Collider&);
 
+// ---- RememberedPlayer ----
+
+PlayerCharacter* RememberedPlayer::Get() const {
+    return m_player.Get();
+}
+
+void RememberedPlayer::Remember(PlayerCharacter& player) {
+    m_player = &player;
+    m_remembering = true;
+}
+
+bool RememberedPlayer::Leaves(const Engine::Collider* other) {
+    if (!m_remembering) {
+        return false;
+    }
+    const PlayerCharacter* remembered = m_player.Get();
+    const bool left = other != nullptr ? (remembered != nullptr &&
+                                          CharacterOf<PlayerCharacter>(*other) == remembered)
+                                       : remembered == nullptr;
+    if (left) {
+        m_player.Reset();
+        m_remembering = false;
+    }
+    return left;
+}
+
 // ---- PlayerTrigger ----
 
 PlayerCharacter* PlayerTrigger::playerCharacter() const {
@@ -31,27 +57,15 @@ void PlayerTrigger::OnVolumeEnter(Engine::Collider& other) {
         return;
     }
     if (m_activeCharacter.Get() == nullptr) {
-        m_activeCharacter = player;
-        m_remembering = true;
+        m_activeCharacter.Remember(*player);
     }
     onTriggerEnter.Raise();
 }
 
 void PlayerTrigger::OnVolumeLeave(Engine::Collider* other) {
-    if (!m_remembering) {
-        return;
+    if (m_activeCharacter.Leaves(other)) {
+        onTriggerExit.Raise();
     }
-    const PlayerCharacter* remembered = m_activeCharacter.Get();
-    // A destroyed partner leaves with no collider: it was the player when the player is gone.
-    const bool left = other != nullptr ? (remembered != nullptr &&
-                                          CharacterOf<PlayerCharacter>(*other) == remembered)
-                                       : remembered == nullptr;
-    if (!left) {
-        return;
-    }
-    m_activeCharacter.Reset();
-    m_remembering = false;
-    onTriggerExit.Raise();
 }
 
 // ---- GroupTriggers ----

@@ -18,6 +18,21 @@ class PlayerCharacter;
 template <typename T>
 T* CharacterOf(const Engine::Collider& collider);
 
+// The player a volume remembers as inside, so that a player destroyed inside still leaves.
+class RememberedPlayer {
+public:
+    PlayerCharacter* Get() const;
+    bool IsRemembering() const { return m_remembering; }
+    void Remember(PlayerCharacter& player);
+    // True, and forgotten, when the body leaving is the remembered player; `other` is null for
+    // a body destroyed inside, which was the player when the player is gone.
+    bool Leaves(const Engine::Collider* other);
+
+private:
+    Engine::Handle<PlayerCharacter> m_player;
+    bool m_remembering = false;
+};
+
 // A trigger volume that tells when the player is inside. Every entering player body raises
 // onTriggerEnter; the player remembered first raises onTriggerExit when it leaves (or is
 // destroyed).
@@ -33,9 +48,7 @@ public:
     void OnVolumeLeave(Engine::Collider* other) override;
 
 private:
-    Engine::Handle<PlayerCharacter> m_activeCharacter;
-    // Set while a character is remembered, so one destroyed inside still leaves.
-    bool m_remembering = false;
+    RememberedPlayer m_activeCharacter;
 };
 
 class GroupTrigger;

@@ -50,8 +50,7 @@ void UpgradableElement::OnVolumeEnter(Engine::Collider& other) {
     if (player == nullptr) {
         return;
     }
-    m_player = player;
-    m_playerInside = true;
+    m_player.Remember(*player);
     PlayerEntered(*player);
 }
 
@@ -66,17 +65,10 @@ void UpgradableElement::OnVolumeStay(Engine::Collider& other) {
 }
 
 void UpgradableElement::OnVolumeLeave(Engine::Collider* other) {
-    if (!m_playerInside) {
-        return;
-    }
     PlayerCharacter* player = other != nullptr ? CharacterOf<PlayerCharacter>(*other) : nullptr;
-    const bool left = other != nullptr ? player != nullptr && player == m_player.Get()
-                                       : m_player.Get() == nullptr;
-    if (!left) {
+    if (!m_player.Leaves(other)) {
         return;
     }
-    m_playerInside = false;
-    m_player.Reset();
     PlayerExit(player);
     m_isTriggered = false;
     SetPopupTimer(TimeToOpen());

@@ -6,12 +6,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/trigger_listener.h"
 #include "game/ui/interactive_marker.h"
+#include "game/world/player_trigger.h"
 
 #include <vector>
 
 namespace Tovel {
 
-class PlayerCharacter;
 class UpgradeAsset;
 
 // A world object with upgrades of its own (a trading post): while the player stands in it long
@@ -50,9 +50,7 @@ protected:
 private:
     bool m_isTriggered = false;
     float m_popupTimer = 0.0f;
-    // The player remembered inside, so a destroyed player still leaves.
-    Engine::Handle<PlayerCharacter> m_player;
-    bool m_playerInside = false;
+    RememberedPlayer m_player;
 };
 
 } // namespace Tovel

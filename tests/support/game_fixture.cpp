@@ -1,6 +1,7 @@
 #include "tests/support/game_fixture.h"
 
 #include "engine/platform/atomic_file.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/app/fade_manager.h"
 #include "game/app/game_manager.h"
 #include "game/audio/haptic_player.h"
@@ -13,6 +14,8 @@
 #include "game/world/interact_area.h"
 #include "game/world/upgrade_behaviour.h"
 #include "game/world/world_offline_earning_manager.h"
+
+#include <fstream>
 
 namespace Tovel::Testing {
 
@@ -60,6 +63,24 @@ GameFixture::CreateApplicationManager(const std::function<void(GameConfig&)>& co
     return GetEngine()
         .CreateGameObject("ApplicationManager")
         .AddComponent<ApplicationManager>(std::move(setup));
+}
+
+std::vector<std::string> GameFixture::AnalyticsLines() const {
+    std::vector<std::string> lines;
+    std::ifstream file(GetDataDir() / std::string(AnalyticsManager::FileName));
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int GameFixture::AnalyticsCount(std::string_view eventName) const {
+    const std::string key = "{\"event\":\"" + std::string(eventName) + "\"";
+    int count = 0;
+    for (const std::string& line : AnalyticsLines()) {
+        count += line.starts_with(key) ? 1 : 0;
+    }
+    return count;
 }
 
 std::optional<SavedDatas> GameFixture::ReadMainSave() const {

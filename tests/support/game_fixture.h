@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Tovel::Testing {
 
@@ -30,6 +33,10 @@ protected:
     Engine::Platform& GetPlatform() { return Engine::PlatformSystem::Of(GetEngine()); }
     // The record in product.sav as the game would read it; none when absent or unreadable.
     std::optional<SavedDatas> ReadMainSave() const;
+    // The lines of analytics.jsonl.
+    std::vector<std::string> AnalyticsLines() const;
+    // How many of them record the event.
+    int AnalyticsCount(std::string_view eventName) const;
 
     std::uint32_t utcNow = 1'700'000'000; // 2023-11-14 22:13:20 UTC
 };

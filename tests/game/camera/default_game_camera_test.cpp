@@ -1,6 +1,7 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/render_system.h"
 #include "game/camera/default_game_camera.h"
+#include "game/world/level.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,20 @@ TEST_F(DefaultGameCameraTest, LooksAtTheOriginWithoutAPlayerThenGlidesAfterOne) 
 
     // Gone: back to the origin.
     Engine::Destroy(player);
+    Advance(3.0);
+    EXPECT_LT((View().position - Rig().offset).Magnitude(), 0.01f);
+}
+
+// The new-world view pulls the camera back along its offset and lets it come back after.
+TEST_F(DefaultGameCameraTest, TheNewWorldViewPullsBackUntilItEnds) {
+    Advance(1.0);
+    ASSERT_LT((View().position - Rig().offset).Magnitude(), 0.01f);
+    Level::onNewWorldCamera.Raise(true);
+    Advance(3.0);
+    EXPECT_LT((View().position - Rig().offset * Rig().newWorldOffsetScale).Magnitude(), 0.01f);
+    EXPECT_GT(Engine::Vector3::Dot(View().Forward(), (-Rig().offset).Normalized()), 0.99f)
+        << "still looking at the same point";
+    Level::onNewWorldCamera.Raise(false);
     Advance(3.0);
     EXPECT_LT((View().position - Rig().offset).Magnitude(), 0.01f);
 }

@@ -12,7 +12,6 @@
 #include "game/ui/push_button_skin.h"
 #include "tests/support/game_fixture.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -111,16 +110,6 @@ protected:
         for (int i = 0; i < count; ++i) {
             Frame();
         }
-    }
-
-    // The lines of analytics.jsonl.
-    std::vector<std::string> AnalyticsLines() const {
-        std::vector<std::string> lines;
-        std::ifstream file(GetDataDir() / std::string(AnalyticsManager::FileName));
-        for (std::string line; std::getline(file, line);) {
-            lines.push_back(line);
-        }
-        return lines;
     }
 
     Engine::Input input;

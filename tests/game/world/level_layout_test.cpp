@@ -1,8 +1,10 @@
 #include "engine/core/log.h"
 #include "game/data/game_assets_loader.h"
 #include "game/data/json_object_reader.h"
+#include "game/data/upgrade_asset.h"
 #include "game/world/level_layout.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -45,7 +47,24 @@ TEST(LevelLayoutContent, EveryLayoutLoadsCleanly) {
         ASSERT_TRUE(layout);
         EXPECT_GE(layout->plantSpots.size(), previous) << "later worlds have more plants";
         previous = layout->plantSpots.size();
-        EXPECT_GE(level->upgradeAssets.size(), LevelAsset::RequiredUpgradeCount);
+        ASSERT_GE(level->upgradeAssets.size(), LevelAsset::RequiredUpgradeCount);
+
+        // One pad of each kind, and every plant within the hose at its last pipe level.
+        std::multiset<LayoutInteractArea::Kind> pads;
+        for (const LayoutInteractArea& area : layout->interactAreas) {
+            pads.insert(area.kind);
+        }
+        EXPECT_EQ(pads.count(LayoutInteractArea::Kind::Upgrade), 1u) << level->layout;
+        EXPECT_EQ(pads.count(LayoutInteractArea::Kind::NextWorld), 1u) << level->layout;
+        const UpgradeAsset& pipe = *level->upgradeAssets[LevelAsset::PipeSizeIndex];
+        ASSERT_GT(pipe.maxUpgradeLevel, 0);
+        const float longest = pipe.GetUpgradeTotalValueFromProgress(pipe.maxUpgradeLevel);
+        const Engine::Vector3 ropeStart = layout->waterSource.ropeStart;
+        for (const LayoutPlantSpot& spot : layout->plantSpots) {
+            EXPECT_LE(std::hypot(spot.position.x - ropeStart.x, spot.position.z - ropeStart.z),
+                      longest)
+                << level->layout;
+        }
     }
 }
 
@@ -139,6 +158,34 @@ TEST(LevelLayoutParse, WorkSpotsOutOfTheHosesFirstReachAreLeftOut) {
     ASSERT_TRUE(unchecked);
     EXPECT_EQ(unchecked->taskSpots.size(), 3u) << "no reach given, nothing to check against";
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+}
+
+TEST(LevelLayoutParse, PadsAndTheTruckAreRead) {
+    Engine::LogCapture log;
+    const std::optional<LevelLayout> layout = ParseLevelLayout(LayoutWith(R"(,
+        "interactAreas": [{"kind": "upgrade", "position": [2, 0, 2]},
+                          {"kind": "nextWorld", "position": [-2, 0, 2], "radius": 2},
+                          {"kind": "shop", "position": [0, 0, 4]},
+                          {"kind": "upgrade", "position": [0, 0, 30]}],
+        "truck": {"position": [5, 0, 5], "rotation": 90})"),
+                                                               "pads.json", 10.0f);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->interactAreas.size(), 2u);
+    EXPECT_EQ(layout->interactAreas[0].kind, LayoutInteractArea::Kind::Upgrade);
+    EXPECT_EQ(layout->interactAreas[1].kind, LayoutInteractArea::Kind::NextWorld);
+    EXPECT_FLOAT_EQ(layout->interactAreas[1].radius, 2.0f);
+    ASSERT_TRUE(layout->truck);
+    EXPECT_FLOAT_EQ(layout->truck->rotation, 90.0f);
+    EXPECT_TRUE(log.Contains("pads.json: interactAreas[2].kind: unknown value \"shop\"",
+                             Engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("pads.json: interactAreas[3].position", Engine::LogLevel::Error))
+        << "out of the hose's first reach";
+
+    const std::optional<LevelLayout> badTruck =
+        ParseLevelLayout(LayoutWith(R"(, "truck": {"rotation": 90})"), "truck.json");
+    ASSERT_TRUE(badTruck);
+    EXPECT_FALSE(badTruck->truck) << "a truck without a place is left out";
+    EXPECT_TRUE(log.Contains("truck.json: truck.position", Engine::LogLevel::Error));
 }
 
 TEST(LevelLayoutParse, ListsLongerThanTheirLimitAreRefused) {

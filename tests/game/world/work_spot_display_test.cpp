@@ -1,5 +1,6 @@
 #include "game/data/upgrade_asset.h"
 #include "game/economy/currency_bubble_display.h"
+#include "game/world/buy_all_display.h"
 #include "game/world/task_display.h"
 #include "game/world/trade_display.h"
 #include "tests/game/world/work_spot_fixture.h"
@@ -136,6 +137,29 @@ TEST_F(WorkSpotDisplayTest, DisplaysGoBackToTheirPoolsWithTheirSpot) {
     EXPECT_EQ(TaskDisplayPool::Instance()->ActiveCount(), 0u);
     EXPECT_EQ(TradeConditionDisplayPool::Instance()->ActiveCount(), 0u);
     EXPECT_EQ(CurrencyBubbleDisplayPool::Instance()->ActiveCount(), 0u);
+}
+
+// A world-travel spot's bubble from its pool: hidden over its anchor until shown, the travel
+// currency with nothing to pay reading "FREE".
+TEST_F(WorkSpotDisplayTest, TheWorldTravelBubbleShowsItsCurrencyOverItsAnchor) {
+    Start();
+    Engine::GameObject& anchor = GetEngine().CreateGameObject("Anchor");
+    BuyAllDisplay* display = WorldSwapDisplayPool::Instance()->GetElement(nullptr);
+    ASSERT_NE(display, nullptr);
+    display->Init(&anchor);
+    Advance(0.5);
+    EXPECT_FALSE(Shown(*display));
+    EXPECT_EQ(display->m_uiFollower->transformToFollow.Get(), &anchor);
+
+    display->Show(false).RefreshTextDisplay({"Soft", 0}, "");
+    Advance(0.5);
+    EXPECT_TRUE(Shown(*display));
+    EXPECT_EQ(Text(*display->m_currencyDisplay), "FREE");
+    display->RefreshBuyDisplay({"Soft", 1500}, "");
+    EXPECT_EQ(Text(*display->m_currencyDisplay), "1.5K");
+    display->Hide(false);
+    Advance(0.5);
+    EXPECT_FALSE(Shown(*display));
 }
 
 } // namespace
