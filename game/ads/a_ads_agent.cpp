@@ -11,15 +11,13 @@ void AAdsAgent::Initialize(InitializeDone onInitializeDone) {
 
 void AAdsAgent::ShowInterstitial(std::string_view placementId, InterstitialCallback callback) {
     m_interstitialEventAction = std::move(callback);
-    m_askedPlacement = placementId;
-    onAdAsked.Raise(m_askedPlacement);
+    m_showingPlacement = placementId;
     ShowInterstitialInternal(placementId);
 }
 
 void AAdsAgent::ShowRewardedVideo(std::string_view placementId, RewardedVideoCallback callback) {
     m_rewardedVideoEventAction = std::move(callback);
-    m_askedPlacement = placementId;
-    onAdAsked.Raise(m_askedPlacement);
+    m_showingPlacement = placementId;
     ShowRewardedVideoInternal(placementId);
 }
 
@@ -32,7 +30,7 @@ void AAdsAgent::ReportInitialized() {
 
 void AAdsAgent::ReportInterstitial(InterstitialEvent event) {
     if (event == InterstitialEvent::Closed) {
-        onAdShown.Raise(m_askedPlacement);
+        onAdShown.Raise(m_showingPlacement);
     }
     if (InterstitialCallback callback = std::exchange(m_interstitialEventAction, {})) {
         callback(event);
@@ -41,7 +39,7 @@ void AAdsAgent::ReportInterstitial(InterstitialEvent event) {
 
 void AAdsAgent::ReportRewardedVideo(RewardedVideoEvent event) {
     if (event != RewardedVideoEvent::Failed) {
-        onAdShown.Raise(m_askedPlacement);
+        onAdShown.Raise(m_showingPlacement);
     }
     if (RewardedVideoCallback callback = std::exchange(m_rewardedVideoEventAction, {})) {
         callback(event);

@@ -27,8 +27,9 @@ public:
     void ShowInterstitial(std::string_view placementId, InterstitialCallback callback);
     void ShowRewardedVideo(std::string_view placementId, RewardedVideoCallback callback);
 
-    // Raised with the placement when the game asks for an ad to be shown, and when one was
-    // (watched to its end, rewarded or not); the simulator counts them.
+    // Raised with the placement when the game asks for an ad (each interstitial it would show,
+    // ready or not, and each rewarded video it asks for), and when one was shown (watched to its
+    // end, rewarded or not); the simulator counts them.
     static inline Engine::Event<const std::string&> onAdAsked;
     static inline Engine::Event<const std::string&> onAdShown;
 
@@ -54,7 +55,7 @@ protected:
     InterstitialCallback m_interstitialEventAction;
     RewardedVideoCallback m_rewardedVideoEventAction;
     InitializeDone m_onInitializeDone;
-    std::string m_askedPlacement;
+    std::string m_showingPlacement;
 };
 
 // An agent without any ad network: it initialises at once and never has an ad ready, so the game

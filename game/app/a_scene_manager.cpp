@@ -1,6 +1,7 @@
 #include "game/app/a_scene_manager.h"
 
 #include "engine/core/engine.h"
+#include "game/ads/a_ads_agent.h"
 #include "game/app/application_manager.h"
 #include "game/audio/sound_player.h"
 #include "game/ui/a_ui_manager.h"
@@ -70,6 +71,7 @@ bool ASceneManager::ShowInterstitial(std::string_view _placement) {
 
 bool ASceneManager::ShowRewardedVideo(RewardedVideoCallback _adEvent, std::string_view _placement) {
     m_rewardedAdCallback = std::move(_adEvent);
+    AAdsAgent::onAdAsked.Raise(std::string(_placement));
     if (!ApplicationManager::CanWatchRewardedVideo(_placement)) {
         return false;
     }

@@ -187,6 +187,8 @@ bool ApplicationManager::ShouldShowBannerAd() {
 }
 
 bool ApplicationManager::CanWatchInterstitial(std::string_view placement) {
+    // Every interstitial the game would show asks here first.
+    AAdsAgent::onAdAsked.Raise(std::string(placement));
     const GameConfig& c = config();
     AAdsAgent* agent = adsAgent();
     if (!c.application.enableAds || agent == nullptr || !c.ads.useInterstitial ||

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <stb_image.h>
 #include <string>
@@ -70,10 +69,10 @@ TEST(SimReportInBrowserTest, EveryChartOfTheReportDraws) {
         stbi_load((folder / "report.png").string().c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);
     std::vector<std::string> inks;
-    const std::regex ink("data-ink=\"#([0-9a-f]{6})\"");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), ink);
-         it != std::sregex_iterator(); ++it) {
-        inks.push_back((*it)[1]);
+    constexpr std::string_view inkAttribute = "data-ink=\"#";
+    for (std::size_t at = html.find(inkAttribute); at != std::string::npos;
+         at = html.find(inkAttribute, at + 1)) {
+        inks.push_back(html.substr(at + inkAttribute.size(), 6));
     }
     // Money per currency, the worlds and the upgrades.
     EXPECT_GE(inks.size(), 3u);

@@ -1,3 +1,4 @@
+#include "game/ads/a_ads_agent.h"
 #include "sim_observer.h"
 #include "tests/support/game_fixture.h"
 
@@ -99,6 +100,47 @@ TEST_F(RunObserverTest, TenMinutesWithoutIncomeOrPurchaseWhileSomethingIsAfforda
     // One row per spell.
     observer.EndMinute();
     EXPECT_EQ(RowsOf(observer, "soft_lock").size(), 1u);
+}
+
+// Always has an ad; the test ends each one as it likes.
+class ReadyAdAgent final : public AAdsAgent {
+public:
+    bool IsInterstitialReady(std::string_view, int) override { return true; }
+    bool IsRewardedAdReady(std::string_view) override { return true; }
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    void End(InterstitialEvent event) { ReportInterstitial(event); }
+
+protected:
+    void InitializeInternal() override { ReportInitialized(); }
+    void ShowInterstitialInternal(std::string_view) override {}
+    void ShowRewardedVideoInternal(std::string_view) override {}
+};
+
+class RunObserverAdsTest : public Testing::GameFixture {};
+
+TEST_F(RunObserverAdsTest, AdsAskedAndShownAreRowsWithTheirPlacement) {
+    auto& agent = GetEngine().CreateGameObject("Agent").AddComponent<ReadyAdAgent>();
+    CreateApplicationManager(
+        [](GameConfig& c) {
+            c.application.enableAds = true;
+            c.ads.useInterstitial = true;
+        },
+        Engine::Handle<AAdsAgent>(&agent));
+    Boot();
+    RunObserver observer(GetEngine(), [] { return false; });
+    ASSERT_TRUE(ApplicationManager::CanWatchInterstitial("I_after_trade"));
+    agent.ShowInterstitial("I_after_trade", {});
+    agent.End(InterstitialEvent::Closed);
+    agent.ShowInterstitial("I_after_refill", {});
+    agent.End(InterstitialEvent::Failed);
+    std::vector<std::pair<std::string, std::string>> ads;
+    for (const Row& row : observer.Rows()) {
+        ads.emplace_back(row.kind, row.name);
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"ad_asked", "I_after_trade"}, {"ad_shown", "I_after_trade"}};
+    EXPECT_EQ(ads, expected);
 }
 
 } // namespace

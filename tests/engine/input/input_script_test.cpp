@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Tovel::Engine {
 namespace {
@@ -141,6 +142,32 @@ TEST_F(InputSystemTest, ReleaseAllLetsGoOfTheScriptedJoystick) {
     System().FeedReleaseAll();
     Step();
     EXPECT_FALSE(System().GetScriptedJoystick());
+}
+
+TEST_F(InputSystemTest, TheRecorderHearsEachAppliedEventAndARecordingPlaysBackAlone) {
+    using Kind = InputSystem::InputEvent::Kind;
+    std::vector<InputSystem::InputEvent> heard;
+    System().SetRecorder([&](const InputSystem::InputEvent& event) { heard.push_back(event); });
+    System().FeedKey(Key::Space, true);
+    System().FeedScriptedJoystick(Vector2{0.5f, -1.0f});
+    EXPECT_TRUE(heard.empty()) << "told as a frame applies them, not as they are fed";
+    Step();
+    const std::vector<InputSystem::InputEvent> expected = {
+        {Kind::Key, static_cast<int>(Key::Space), {}, true},
+        {Kind::ScriptedJoystick, 0, {0.5f, -1.0f}, false}};
+    EXPECT_EQ(heard, expected);
+    System().SetRecorder(nullptr);
+
+    // Played back: live feeds are dropped, recorded ones apply, a recorded pause included.
+    System().SetLiveInputDropped(true);
+    System().FeedKey(Key::D, true);
+    System().FeedRecorded({Kind::Key, static_cast<int>(Key::Space), {}, false});
+    System().FeedRecorded({Kind::ApplicationPause, 0, {}, true});
+    Step();
+    EXPECT_FALSE(In().GetKey(Key::D));
+    EXPECT_TRUE(In().GetKeyUp(Key::Space));
+    EXPECT_TRUE(GetEngine().IsApplicationPaused());
+    EXPECT_EQ(heard.size(), 2u) << "no recorder, nothing told";
 }
 
 } // namespace
