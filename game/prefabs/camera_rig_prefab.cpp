@@ -6,6 +6,7 @@
 #include "engine/math/maths.h"
 #include "engine/particles/particle_system_component.h"
 #include "engine/render/camera_component.h"
+#include "game/camera/camera_checks.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_resizers.h"
 #include "game/camera/screen_shake_helper.h"
@@ -87,6 +88,7 @@ void BuildCameraRig(Engine::Scene& scene) {
     manager.m_dynamicTarget = managerObject.CreateChild("DynamicTarget");
 
     FXManager& fx = scene.CreateGameObject("FXManager").AddComponent<FXManager>();
+    managerObject.AddComponent<CameraChecks>().fx = fx;
     fx.m_screenShakeHelper = shake;
     fx.m_splashEffect = Burst("Splash", {0.55f, 0.8f, 1.0f, 0.9f}, 3.0f, 0.12f, 18, 0.8f);
     fx.m_smokePSTemplate = Burst("Smoke", {0.92f, 0.92f, 0.95f, 0.7f}, 1.2f, 0.5f, 14, -0.05f);

@@ -13,7 +13,10 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace Tovel {
 namespace {
@@ -35,8 +38,9 @@ protected:
         Testing::ResetGameClassState();
     }
 
-    Engine::Engine& Boot() {
+    Engine::Engine& Boot(std::optional<std::string> script = std::nullopt, int frames = 240) {
         CommandLineOptions options;
+        options.scriptFile = std::move(script);
         options.headless = true;
         options.dataDir = (m_folder.Path() / "data").string();
         options.contentDir = DefaultContentDirectory().string();
@@ -48,10 +52,16 @@ protected:
         m_backend.SetScreenSize(size);
         Engine::RenderSystem::Of(engine).SetBackend(&m_backend);
         Engine::InputSystem::Of(engine).FeedScreenSize(size);
-        for (int frame = 0; frame < 240; ++frame) {
-            m_app->Frame(engine.GetFrameTime());
-        }
+        Run(frames);
         return engine;
+    }
+    void Run(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            m_app->Frame(m_app->GetEngine().GetFrameTime());
+        }
+    }
+    Engine::Transform& View() {
+        return Engine::RenderSystem::Of(m_app->GetEngine()).MainCamera()->GetTransform();
     }
 
     Testing::TempFolder m_folder;
@@ -103,6 +113,28 @@ TEST_P(CameraFramingTest, TheWholeFieldThePostsAndTheSpotsAreInTheViewWithTheCou
             << "a counter corner at " << corner.x << ", " << corner.y;
     }
 }
+
+using CameraMovesTest = CameraFramingTest;
+
+TEST_P(CameraMovesTest, AScriptedShakeAndAShownPostMoveTheViewThenItComesBack) {
+    Boot(std::string(TOVEL_SOURCE_DIR) + "/content/scripts/camera_checks.txt", 170);
+    const Engine::Vector3 rest = View().GetPosition();
+    const Engine::Quaternion restRotation = View().GetRotation();
+    float shaken = 0.0f;
+    for (int frame = 0; frame < 20; ++frame) {
+        Run(1);
+        shaken = std::max(shaken, Engine::Quaternion::Angle(View().GetRotation(), restRotation));
+    }
+    EXPECT_GT(shaken, 0.5f) << "the shake turns the view by degrees";
+    Run(200); // 6.5 s: the post is being shown
+    const Engine::Vector3 shown = View().GetPosition();
+    EXPECT_GT((shown - rest).Magnitude(), 2.0f);
+    Run(240); // 10.5 s: the show ended at 8 s and the view glided back
+    EXPECT_LT((View().GetPosition() - rest).Magnitude(), 0.05f) << "back on the player";
+    EXPECT_LT(Engine::Quaternion::Angle(View().GetRotation(), restRotation), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, CameraMovesTest, ::testing::Values(ScreenShape{720, 1280}));
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CameraFramingTest,
                          ::testing::Values(ScreenShape{720, 1560}, ScreenShape{1080, 1920},
