@@ -9,6 +9,7 @@
 #include "game/camera/camera_checks.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_resizers.h"
+#include "game/camera/follow_distance_fit.h"
 #include "game/camera/screen_shake_helper.h"
 #include "game/world/fx_manager.h"
 
@@ -75,6 +76,7 @@ void BuildCameraRig(Engine::Scene& scene) {
     game.SetPriority(10);
     VCamera3DResizer& resizer = game.GetGameObject().AddComponent<VCamera3DResizer>();
     resizer.SetFOV(GameFieldOfView);
+    game.GetGameObject().AddComponent<FollowDistanceFit>();
     // Closer and lower: the pad or the new world's gate fills the view.
     Engine::VirtualCamera& upgrade =
         AddVirtualCamera(managerObject, "UpgradeVCam", GameOffset() * 0.45f, GameFieldOfView);

@@ -76,9 +76,13 @@ TEST_P(CameraFramingTest, TheWholeFieldThePostsAndTheSpotsAreInTheViewWithTheCou
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->GetComponent<Engine::CameraBrain>(), nullptr) << "the brain films the world";
     const Engine::Camera camera = main->ToCamera();
+    Engine::Vector2 low{screen.x, screen.y};
+    Engine::Vector2 high{0.0f, 0.0f};
     const auto expectInView = [&](const Engine::Component& marked, float height) {
         const Engine::Vector3 p = camera.WorldToScreen(
             marked.GetTransform().GetPosition() + Engine::Vector3{0, height, 0}, screen);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
         EXPECT_GT(p.z, 0.0f) << marked.GetGameObject().GetName();
         EXPECT_TRUE(p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y)
             << marked.GetGameObject().GetName() << " at " << p.x << ", " << p.y << " on "
@@ -102,6 +106,10 @@ TEST_P(CameraFramingTest, TheWholeFieldThePostsAndTheSpotsAreInTheViewWithTheCou
         expectInView(*spot, 0.0f);
         expectInView(*spot, 2.5f);
     }
+
+    EXPECT_TRUE(high.x - low.x > 0.4f * screen.x || high.y - low.y > 0.4f * screen.y)
+        << "the field fills the view's width or height, it is not a strip in the middle: "
+        << high.x - low.x << " x " << high.y - low.y;
 
     const MoneyTopCanvas* counters = MoneyTopCanvas::Instance();
     ASSERT_NE(counters, nullptr);
