@@ -98,7 +98,14 @@ void BuildCameraRig(Engine::Scene& scene) {
 
 void FollowPlayerWithCamera(CameraManager& manager, Engine::GameObject& player) {
     Engine::GameObject* point = player.FindChild("CameraTarget");
-    manager.SetDefaultTarget(point != nullptr ? *point : player);
+    Engine::GameObject& followed = point != nullptr ? *point : player;
+    manager.SetDefaultTarget(followed);
+    // Until a level or a popup points them elsewhere, the close-ups look at the player.
+    for (const auto& camera : {manager.m_upgradeCamera, manager.m_newWorldCamera}) {
+        if (Engine::VirtualCamera* c = camera.Get(); c != nullptr && c->GetFollow() == nullptr) {
+            c->SetFollow(&followed);
+        }
+    }
 }
 
 } // namespace Tovel::Prefabs

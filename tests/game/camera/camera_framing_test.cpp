@@ -5,6 +5,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "game/app/game_app.h"
+#include "game/camera/camera_manager.h"
 #include "game/data/game_assets_loader.h"
 #include "game/economy/money_top_canvas.h"
 #include "game/world/plant.h"
@@ -140,6 +141,31 @@ TEST_P(CameraMovesTest, AScriptedShakeAndAShownPostMoveTheViewThenItComesBack) {
     Run(240); // 10.5 s: the show ended at 8 s and the view glided back
     EXPECT_LT((View().GetPosition() - rest).Magnitude(), 0.05f) << "back on the player";
     EXPECT_LT(Engine::Quaternion::Angle(View().GetRotation(), restRotation), 0.05f);
+}
+
+TEST_P(CameraMovesTest, TheCloseUpsLookAtThePlayerAndGiveTheViewBack) {
+    Boot(std::nullopt, 170);
+    const Engine::Vector3 rest = View().GetPosition();
+    CameraManager* manager = CameraManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    const Engine::Vector3 player = manager->m_defaultTarget->GetTransform().GetPosition();
+    for (const bool upgrade : {true, false}) {
+        if (upgrade) {
+            manager->ShowUpgradeCamera();
+        } else {
+            manager->ShowNewWorldCamera();
+        }
+        Run(120);
+        EXPECT_LT((View().GetPosition() - player).Magnitude(), 0.7f * (rest - player).Magnitude())
+            << "closer to the player";
+        EXPECT_GT(
+            Engine::Vector3::Dot(View().GetForward(), (player - View().GetPosition()).Normalized()),
+            0.95f)
+            << "looking at the player";
+        CameraManager::ReturnToGameCamera();
+        Run(120);
+        EXPECT_LT((View().GetPosition() - rest).Magnitude(), 0.05f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Portrait, CameraMovesTest, ::testing::Values(ScreenShape{720, 1280}));
