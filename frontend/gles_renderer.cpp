@@ -135,12 +135,22 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
          {Build{m_shadowProgram, Shaders::ShadowVertex, Shaders::ShadowFragment},
           Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
           Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
-          Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment}}) {
+          Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment},
+          Build{m_postPrograms[0].program, Shaders::PostVertex, Shaders::OutlineDepthFragment},
+          Build{m_postPrograms[1].program, Shaders::PostVertex, Shaders::ContrastDebuggerFragment},
+          Build{m_postPrograms[2].program, Shaders::PostVertex,
+                Shaders::GrayscaleDebuggerFragment}}) {
         b.program.id = Link(b.vertex, b.fragment, error);
         if (b.program.id == 0) {
             return false;
         }
     }
+
+    m_postPrograms[0].shader = "Hidden/OutlineDepth";
+    m_postPrograms[1].shader = "Hidden/ContrastDebugger";
+    m_postPrograms[2].shader = "Hidden/GrayscaleDebugger";
+    // The full-screen triangle is made from the vertex index alone.
+    glGenVertexArrays(1, &m_postVao);
 
     std::string fontError;
     m_font = FontAtlas::Load(settings.fontPath, fontError);
@@ -234,6 +244,11 @@ GlesRenderer::~GlesRenderer() {
          {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram}) {
         glDeleteProgram(p->id);
     }
+    for (const NamedProgram& p : m_postPrograms) {
+        glDeleteProgram(p.program.id);
+    }
+    glDeleteVertexArrays(1, &m_postVao);
+    DeletePostTargets();
 }
 
 std::string GlesRenderer::DeviceName() const {
@@ -720,6 +735,132 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
     glDisable(GL_BLEND);
 }
 
+const GlesRenderer::Program* GlesRenderer::PostProgram(const std::string& shader) const {
+    for (const NamedProgram& p : m_postPrograms) {
+        if (shader == p.shader) {
+            return &p.program;
+        }
+    }
+    return nullptr;
+}
+
+void GlesRenderer::DeletePostTargets() {
+    const GLuint fbos[] = {m_sceneFbo, m_passFbos[0], m_passFbos[1]};
+    glDeleteFramebuffers(3, fbos);
+    const GLuint textures[] = {m_sceneColor, m_sceneDepth, m_passColors[0], m_passColors[1]};
+    glDeleteTextures(4, textures);
+    m_sceneFbo = m_sceneColor = m_sceneDepth = 0;
+    m_passFbos = {};
+    m_passColors = {};
+    m_postSize = {};
+}
+
+namespace {
+
+GLuint MakeTargetTexture(GLint format, GLsizei w, GLsizei h, GLenum layout, GLenum type) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, layout, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+GLuint MakeFramebuffer(GLuint color, GLuint depthStencil) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (depthStencil != 0) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                               depthStencil, 0);
+    }
+    return fbo;
+}
+
+} // namespace
+
+bool GlesRenderer::EnsurePostTargets() {
+    if (m_sceneFbo != 0 && m_postSize == m_screen) {
+        return true;
+    }
+    DeletePostTargets();
+    const auto w = static_cast<GLsizei>(m_screen.x), h = static_cast<GLsizei>(m_screen.y);
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    m_sceneColor = MakeTargetTexture(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
+    m_sceneDepth =
+        MakeTargetTexture(GL_DEPTH24_STENCIL8, w, h, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8);
+    m_sceneFbo = MakeFramebuffer(m_sceneColor, m_sceneDepth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    for (std::size_t i = 0; i < m_passFbos.size(); ++i) {
+        m_passColors[i] = MakeTargetTexture(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
+        m_passFbos[i] = MakeFramebuffer(m_passColors[i], 0);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!complete) {
+        Log::Warning("No off-screen picture on this driver: post effects are not drawn");
+        DeletePostTargets();
+        return false;
+    }
+    m_postSize = m_screen;
+    return true;
+}
+
+void GlesRenderer::DrawPostEffects(const RenderFrame& frame) {
+    std::vector<std::pair<const Program*, const MaterialPropertyBlock*>> passes;
+    for (const PostEffect& effect : frame.postEffects) {
+        if (const Program* program = PostProgram(effect.shader)) {
+            passes.emplace_back(program, &effect.values);
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_postVao);
+    GLuint source = m_sceneColor;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const bool last = i + 1 == passes.size();
+        glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : m_passFbos[i % 2]);
+        const Program& program = *passes[i].first;
+        const MaterialPropertyBlock& values = *passes[i].second;
+        glUseProgram(program.id);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_sceneDepth);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glUniform1i(program.Uniform("uColor"), 0);
+        glUniform1i(program.Uniform("uDepth"), 1);
+        for (const char* name : {"_Width", "_DepthThreshold", "_ThresholdScale", "_Threshold",
+                                 "_Treshold", "_Debug"}) {
+            if (const std::optional<float> v = values.GetFloat(name)) {
+                glUniform1f(program.Uniform(name), *v);
+            }
+        }
+        if (const std::optional<Color> c = values.GetColor("_Color")) {
+            glUniform4f(program.Uniform("_Color"), c->r, c->g, c->b, c->a);
+        }
+        if (const std::optional<Vector4> v = values.GetVector("_ScreenRes")) {
+            glUniform4f(program.Uniform("_ScreenRes"), v->x, v->y, v->z, v->w);
+        }
+        if (const std::optional<Matrix4> m = values.GetMatrix("_ClipToView")) {
+            glUniformMatrix4fv(program.Uniform("_ClipToView"), 1, GL_FALSE, m->Data());
+        }
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++m_current.drawCalls;
+        source = m_passColors[i % 2];
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
     BuildMeshBatches(frame, assets, m_batches);
     m_instanceData.clear();
@@ -736,6 +877,11 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceData.size() * sizeof(float)),
                  m_instanceData.data(), GL_STREAM_DRAW);
 
+    // With effects the world is drawn off screen, then through them onto the screen.
+    const bool post = std::any_of(frame.postEffects.begin(), frame.postEffects.end(),
+                                  [this](const PostEffect& e) { return PostProgram(e.shader); }) &&
+                      EnsurePostTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, post ? m_sceneFbo : 0);
     glViewport(0, 0, static_cast<GLsizei>(m_screen.x), static_cast<GLsizei>(m_screen.y));
     const Color clear = frame.camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -746,6 +892,9 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     DrawMeshes(frame, assets);
     DrawRopes(frame);
     DrawParticles(frame, assets);
+    if (post) {
+        DrawPostEffects(frame);
+    }
     DrawOverlay(frame, assets);
     glBindVertexArray(0);
 }

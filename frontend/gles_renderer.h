@@ -86,6 +86,13 @@ private:
     void DrawRopes(const Engine::RenderFrame& frame);
     void DrawOverlay(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void AddToRun(unsigned texture, const Engine::OverlayClip& clip, std::size_t indicesBefore);
+    // The program of a post effect's shader, null for one this renderer does not know.
+    const Program* PostProgram(const std::string& shader) const;
+    // The world's picture and depth, and two pictures for passes in between, at the screen's
+    // size; false when the driver cannot make them (the frame is then drawn without effects).
+    bool EnsurePostTargets();
+    void DeletePostTargets();
+    void DrawPostEffects(const Engine::RenderFrame& frame);
 
     Window& m_window;
     std::unique_ptr<FontAtlas> m_font;
@@ -93,6 +100,16 @@ private:
     static constexpr std::size_t TexturedVariant = 1;
     std::array<Program, 2> m_meshPrograms;
     Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_overlayProgram;
+    // The post effects' shaders by the names the effects give.
+    struct NamedProgram {
+        const char* shader = nullptr;
+        Program program;
+    };
+    std::array<NamedProgram, 3> m_postPrograms;
+    unsigned m_postVao = 0;
+    unsigned m_sceneFbo = 0, m_sceneColor = 0, m_sceneDepth = 0;
+    std::array<unsigned, 2> m_passFbos{}, m_passColors{};
+    Engine::Vector2 m_postSize;
     std::vector<GpuMesh> m_meshes;     // by mesh id - 1
     std::vector<GpuTexture> m_sprites; // by sprite id - 1
     unsigned m_white = 0, m_softDot = 0, m_fontTexture = 0;

@@ -209,4 +209,93 @@ void main() {
 }
 )";
 
+// Full-screen passes over the drawn world: one triangle covering the screen, the picture in
+// uColor and its depth in uDepth.
+inline constexpr const char* PostVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// An outline where the view depth jumps: the jump must pass the threshold, which grows with the
+// distance (farther surfaces differ more between neighbouring pixels). _Width is in eighths of a
+// pixel, so the default 16 draws a line about four pixels wide.
+inline constexpr const char* OutlineDepthFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+uniform float _Width;
+uniform float _DepthThreshold;
+uniform float _ThresholdScale;
+uniform vec4 _Color;
+uniform vec4 _ScreenRes;
+uniform mat4 _ClipToView;
+out vec4 fragColor;
+float ViewDepth(vec2 uv) {
+    vec4 v = _ClipToView * vec4(uv * 2.0 - 1.0, texture(uDepth, uv).r * 2.0 - 1.0, 1.0);
+    return -v.z / v.w;
+}
+void main() {
+    vec2 texel = max(_Width / 8.0, 1.0) / _ScreenRes.xy;
+    float centre = ViewDepth(vUv);
+    float jump = 0.0;
+    jump = max(jump, abs(ViewDepth(vUv + vec2(texel.x, 0.0)) - centre));
+    jump = max(jump, abs(ViewDepth(vUv - vec2(texel.x, 0.0)) - centre));
+    jump = max(jump, abs(ViewDepth(vUv + vec2(0.0, texel.y)) - centre));
+    jump = max(jump, abs(ViewDepth(vUv - vec2(0.0, texel.y)) - centre));
+    float threshold = _DepthThreshold * (1.0 + centre / max(_ThresholdScale, 0.001) * 0.1);
+    float edge = step(threshold, jump);
+    vec3 colour = texture(uColor, vUv).rgb;
+    fragColor = vec4(mix(colour, _Color.rgb, edge * _Color.a), 1.0);
+}
+)";
+
+// Marks in _Color where a pixel's brightness differs from its neighbours' (at _Width pixels)
+// by less than _Threshold: flat areas an eye will not read.
+inline constexpr const char* ContrastDebuggerFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform float _Width;
+uniform float _Threshold;
+uniform vec4 _ScreenRes;
+uniform vec4 _Color;
+out vec4 fragColor;
+float Luma(vec2 uv) { return dot(texture(uColor, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 texel = max(_Width, 1.0) / _ScreenRes.xy;
+    float centre = Luma(vUv);
+    float contrast = 0.0;
+    contrast = max(contrast, abs(Luma(vUv + vec2(texel.x, 0.0)) - centre));
+    contrast = max(contrast, abs(Luma(vUv - vec2(texel.x, 0.0)) - centre));
+    contrast = max(contrast, abs(Luma(vUv + vec2(0.0, texel.y)) - centre));
+    contrast = max(contrast, abs(Luma(vUv - vec2(0.0, texel.y)) - centre));
+    vec3 colour = texture(uColor, vUv).rgb;
+    float flat_ = contrast < _Threshold ? _Color.a : 0.0;
+    fragColor = vec4(mix(colour, _Color.rgb, flat_), 1.0);
+}
+)";
+
+// The picture in grey-scale; with _Debug above 0, pixels darker than _Treshold show in blue.
+inline constexpr const char* GrayscaleDebuggerFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform float _Treshold;
+uniform float _Debug;
+out vec4 fragColor;
+void main() {
+    float g = dot(texture(uColor, vUv).rgb, vec3(0.299, 0.587, 0.114));
+    vec3 grey = vec3(g);
+    if (_Debug > 0.0 && g < _Treshold) {
+        grey = mix(grey, vec3(0.1, 0.3, 1.0), 0.6);
+    }
+    fragColor = vec4(grey, 1.0);
+}
+)";
+
 } // namespace Tovel::Frontend::Shaders

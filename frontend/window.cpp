@@ -59,6 +59,12 @@ bool MapKey(SDL_Keycode code, Key& key) {
     case SDLK_F11:
         key = Key::F11;
         return true;
+    case SDLK_F9:
+        key = Key::F9;
+        return true;
+    case SDLK_F10:
+        key = Key::F10;
+        return true;
     default:
         return false;
     }

@@ -35,6 +35,8 @@ enum class Key {
     Space,
     Enter,
     F11,
+    F9,
+    F10,
     Count
 };
 

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_ids.h"
+#include "engine/render/shader_material.h"
 
 #include <cstdint>
 #include <string>
@@ -133,6 +134,13 @@ struct OverlayVertices {
 
 using OverlayElement = std::variant<OverlayQuad, OverlayText, OverlayVertices>;
 
+// A full-screen pass over the drawn world, under the overlay: the picture (and its depth) go
+// through the named shader with these values. Passes run in list order, each over the last.
+struct PostEffect {
+    std::string shader;
+    MaterialPropertyBlock values;
+};
+
 // Everything one frame shows, filled by the game each frame and handed to the backend. The
 // overlay draws in list order over the world (later elements on top).
 struct RenderFrame {
@@ -144,6 +152,7 @@ struct RenderFrame {
     std::vector<RopeDraw> ropes;
     std::vector<WorldText> worldTexts;
     std::vector<OverlayElement> overlay;
+    std::vector<PostEffect> postEffects;
 
     void AddOverlay(OverlayQuad quad) { overlay.emplace_back(std::move(quad)); }
     void AddOverlay(OverlayText text) { overlay.emplace_back(std::move(text)); }
@@ -159,6 +168,7 @@ inline void RenderFrame::Clear() {
     ropes.clear();
     worldTexts.clear();
     overlay.clear();
+    postEffects.clear();
 }
 
 } // namespace Tovel::Engine

@@ -183,6 +183,7 @@ void RenderSystem::BuildFrame() {
     frame.ropes.clear();
     frame.worldTexts.clear();
     frame.overlay.clear();
+    frame.postEffects.clear();
 
     if (const CameraComponent* camera = MainCamera()) {
         frame.camera = camera->ToCamera();

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/math/maths.h"
 #include "game/camera/camera_resizers.h"
+#include "game/camera/follow_distance_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,17 +275,26 @@ void CameraManager::ComputePivot() {
         Engine::Vector3::LerpUnclamped(transform.GetPosition(), goal, m_lerpSpeed));
 }
 
-void CameraManager::RefreshFittedFov() {
-    // A resizer fits the camera's lens to the screen's shape; that fitted lens is the one to
-    // ease towards, or the two would pull the lens apart.
+void CameraManager::RefreshFittedLens() {
+    // A resizer fits the camera's lens, and a distance fit its offset, to the screen's shape;
+    // those are the values to work with, or the manager would pull them back.
     bool changed = false;
     for (auto& [type, entry] : m_vCamDictionary) {
         const Engine::VirtualCamera* camera = entry.virtualCamera.Get();
-        const auto* resizer =
-            camera != nullptr ? camera->GetComponent<VCamera3DResizer>() : nullptr;
-        if (resizer != nullptr && resizer->FittedSize() != entry.fov) {
+        if (camera == nullptr) {
+            continue;
+        }
+        if (const auto* resizer = camera->GetComponent<VCamera3DResizer>();
+            resizer != nullptr && resizer->FittedSize() != entry.fov) {
             entry.fov = resizer->FittedSize();
             changed = true;
+        }
+        if (const auto* fit = camera->GetComponent<FollowDistanceFit>();
+            fit != nullptr && !(fit->FittedOffset() == entry.offset)) {
+            entry.offset = fit->FittedOffset();
+            if (type == s_currentCamera) {
+                m_activeOffset = entry.offset;
+            }
         }
     }
     if (changed) {
@@ -296,7 +306,7 @@ void CameraManager::Update() {
     if (!m_started || s_currentCamera == CameraType::Custom) {
         return;
     }
-    RefreshFittedFov();
+    RefreshFittedLens();
     if (!m_targets.empty()) {
         ComputePivot();
     } else {

@@ -98,7 +98,7 @@ private:
     void FollowWithContextualCameras(Engine::GameObject* target);
     void UpdateTargets();
     void ComputePivot();
-    void RefreshFittedFov();
+    void RefreshFittedLens();
     Engine::Routine ShowTargetCR(CameraTarget target, float seconds);
 
     float m_zoom = 1.0f;

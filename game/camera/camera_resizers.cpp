@@ -101,93 +101,13 @@ void ACameraResizer::NarrowResize(float current, float target) {
     Apply(FitToScreen(current, target, m_targetSize, ResizeMode::None, narrowResizeMode));
 }
 
-void Camera3DResizer::Awake() {
-    if (!camera) {
-        camera = GetComponent<Engine::CameraComponent>();
-    }
-    Fit();
-}
-
-void Camera3DResizer::OnDestroy() {
-    ApplySize(TargetSize());
-}
-
-void Camera3DResizer::ApplySize(float size) {
-    if (Engine::CameraComponent* c = camera.Get()) {
-        c->fieldOfView = size;
-    }
-}
-
-void Camera3DResizer::ApplyViewport(Engine::ViewportRect viewport) {
-    if (Engine::CameraComponent* c = camera.Get()) {
-        c->viewport = viewport;
-    }
-}
-
-void Camera2DResizer::Awake() {
-    if (!camera) {
-        camera = GetComponent<Engine::CameraComponent>();
-    }
-    Fit();
-}
-
-void Camera2DResizer::OnDestroy() {
-    ApplySize(TargetSize());
-}
-
-void Camera2DResizer::ApplySize(float size) {
-    if (Engine::CameraComponent* c = camera.Get()) {
-        c->orthographicSize = size;
-    }
-}
-
-void Camera2DResizer::ApplyViewport(Engine::ViewportRect viewport) {
-    if (Engine::CameraComponent* c = camera.Get()) {
-        c->viewport = viewport;
-    }
-}
-
-VCamera3DResizer::VCamera3DResizer() : ACameraResizer(60.0f) {
+VCamera3DResizer::VCamera3DResizer() : ALensResizer(60.0f) {
     targetAspectRatio = {1242.0f, 2208.0f};
     narrowResizeMode = ResizeMode::Zoom;
 }
 
-void VCamera3DResizer::Start() {
-    if (!camera) {
-        camera = GetComponent<Engine::VirtualCamera>();
-    }
-    Fit();
-}
-
-void VCamera3DResizer::OnDestroy() {
-    ApplySize(TargetSize());
-}
-
-void VCamera3DResizer::ApplySize(float size) {
-    if (Engine::VirtualCamera* c = camera.Get()) {
-        c->fieldOfView = size;
-    }
-}
-
-VCamera2DResizer::VCamera2DResizer() : ACameraResizer(5.0f) {
+VCamera2DResizer::VCamera2DResizer() : ALensResizer(5.0f) {
     targetAspectRatio = {16.0f, 9.0f};
-}
-
-void VCamera2DResizer::Awake() {
-    if (!camera) {
-        camera = GetComponent<Engine::VirtualCamera>();
-    }
-    Fit();
-}
-
-void VCamera2DResizer::OnDestroy() {
-    ApplySize(TargetSize());
-}
-
-void VCamera2DResizer::ApplySize(float size) {
-    if (Engine::VirtualCamera* c = camera.Get()) {
-        c->orthographicSize = size;
-    }
 }
 
 } // namespace Tovel

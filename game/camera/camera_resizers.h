@@ -7,6 +7,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_component.h"
 
+#include <type_traits>
+
 namespace Tovel {
 
 // How a resizer adapts a camera to a screen wider or narrower than its target shape. The
@@ -67,64 +69,77 @@ private:
     Engine::Vector2 m_screenSize;
 };
 
-// Fits a camera's field of view and viewport.
-class Camera3DResizer final : public ACameraResizer {
+// A resizer of one kind of camera and one of its lens values; only a scene camera has a viewport
+// to crop.
+template <typename CameraKind, float CameraKind::*Lens>
+class ALensResizer : public ACameraResizer {
 public:
-    Camera3DResizer() : ACameraResizer(60.0f) {}
-    Engine::Handle<Engine::CameraComponent> camera;
-    void SetFOV(float fieldOfView) { SetTargetSize(fieldOfView); }
-    float GetFOV() const { return TargetSize(); }
-    void Awake() override;
-    void OnDestroy() override;
+    Engine::Handle<CameraKind> camera;
+
+    // The camera gets the target size back.
+    void OnDestroy() override { ApplySize(TargetSize()); }
 
 protected:
-    void ApplySize(float size) override;
-    void ApplyViewport(Engine::ViewportRect viewport) override;
+    explicit ALensResizer(float targetSize) : ACameraResizer(targetSize) {}
+    // The camera on the same object when none was given, then the first fit.
+    void FindCameraAndFit() {
+        if (!camera) {
+            camera = GetComponent<CameraKind>();
+        }
+        Fit();
+    }
+    void ApplySize(float size) override {
+        if (CameraKind* c = camera.Get()) {
+            c->*Lens = size;
+        }
+    }
+    void ApplyViewport(Engine::ViewportRect viewport) override {
+        if constexpr (std::is_same_v<CameraKind, Engine::CameraComponent>) {
+            if (CameraKind* c = camera.Get()) {
+                c->viewport = viewport;
+            }
+        }
+    }
+};
+
+// Fits a camera's field of view and viewport.
+class Camera3DResizer final
+    : public ALensResizer<Engine::CameraComponent, &Engine::CameraComponent::fieldOfView> {
+public:
+    Camera3DResizer() : ALensResizer(60.0f) {}
+    void SetFOV(float fieldOfView) { SetTargetSize(fieldOfView); }
+    float GetFOV() const { return TargetSize(); }
+    void Awake() override { FindCameraAndFit(); }
 };
 
 // Fits a camera's orthographic size and viewport.
-class Camera2DResizer final : public ACameraResizer {
+class Camera2DResizer final
+    : public ALensResizer<Engine::CameraComponent, &Engine::CameraComponent::orthographicSize> {
 public:
-    Camera2DResizer() : ACameraResizer(5.0f) {}
-    Engine::Handle<Engine::CameraComponent> camera;
+    Camera2DResizer() : ALensResizer(5.0f) {}
     void SetOrtographicSize(float size) { SetTargetSize(size); }
     float GetOrtographicSize() const { return TargetSize(); }
-    void Awake() override;
-    void OnDestroy() override;
-
-protected:
-    void ApplySize(float size) override;
-    void ApplyViewport(Engine::ViewportRect viewport) override;
+    void Awake() override { FindCameraAndFit(); }
 };
 
 // Fits a virtual camera's field of view (first fit at its first frame).
-class VCamera3DResizer final : public ACameraResizer {
+class VCamera3DResizer final
+    : public ALensResizer<Engine::VirtualCamera, &Engine::VirtualCamera::fieldOfView> {
 public:
     VCamera3DResizer();
-    Engine::Handle<Engine::VirtualCamera> camera;
     void SetFOV(float fieldOfView) { SetTargetSize(fieldOfView); }
     float GetFOV() const { return TargetSize(); }
-    void Start() override;
-    void OnDestroy() override;
-
-protected:
-    void ApplySize(float size) override;
-    void ApplyViewport(Engine::ViewportRect) override {}
+    void Start() override { FindCameraAndFit(); }
 };
 
 // Fits a virtual camera's orthographic size.
-class VCamera2DResizer final : public ACameraResizer {
+class VCamera2DResizer final
+    : public ALensResizer<Engine::VirtualCamera, &Engine::VirtualCamera::orthographicSize> {
 public:
     VCamera2DResizer();
-    Engine::Handle<Engine::VirtualCamera> camera;
     void SetOrtographicSize(float size) { SetTargetSize(size); }
     float GetOrtographicSize() const { return TargetSize(); }
-    void Awake() override;
-    void OnDestroy() override;
-
-protected:
-    void ApplySize(float size) override;
-    void ApplyViewport(Engine::ViewportRect) override {}
+    void Awake() override { FindCameraAndFit(); }
 };
 
 } // namespace Tovel

@@ -4,11 +4,13 @@
 #include "engine/camera/camera_noise.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/math/maths.h"
-#include "engine/particles/particle_system_component.h"
 #include "engine/render/camera_component.h"
+#include "game/camera/camera_checks.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_resizers.h"
+#include "game/camera/follow_distance_fit.h"
 #include "game/camera/screen_shake_helper.h"
+#include "game/prefabs/effect_prefab.h"
 #include "game/world/fx_manager.h"
 
 #include <cmath>
@@ -38,24 +40,6 @@ Engine::VirtualCamera& AddVirtualCamera(Engine::GameObject& parent, const char* 
     return camera;
 }
 
-// A burst of particles that plays once.
-Engine::Template Burst(const char* name, Engine::Color color, float speed, float size, int count,
-                       float gravity) {
-    return Engine::Template(name, [=](Engine::GameObject& root) {
-        auto& particles = root.AddComponent<Engine::ParticleSystemComponent>(false);
-        Engine::ParticleSystem& system = particles.GetParticleSystem();
-        system.main.duration = 0.6f;
-        system.main.loop = false;
-        system.main.startSpeed = speed;
-        system.main.startLifetime = 1.2f;
-        system.main.startSize = size;
-        system.main.startColor = color;
-        system.main.gravityModifier = gravity;
-        system.emission.rateOverTime = 0.0f;
-        system.emission.bursts.push_back({0.0f, count});
-    });
-}
-
 } // namespace
 
 void BuildCameraRig(Engine::Scene& scene) {
@@ -74,6 +58,7 @@ void BuildCameraRig(Engine::Scene& scene) {
     game.SetPriority(10);
     VCamera3DResizer& resizer = game.GetGameObject().AddComponent<VCamera3DResizer>();
     resizer.SetFOV(GameFieldOfView);
+    game.GetGameObject().AddComponent<FollowDistanceFit>();
     // Closer and lower: the pad or the new world's gate fills the view.
     Engine::VirtualCamera& upgrade =
         AddVirtualCamera(managerObject, "UpgradeVCam", GameOffset() * 0.45f, GameFieldOfView);
@@ -87,29 +72,40 @@ void BuildCameraRig(Engine::Scene& scene) {
     manager.m_dynamicTarget = managerObject.CreateChild("DynamicTarget");
 
     FXManager& fx = scene.CreateGameObject("FXManager").AddComponent<FXManager>();
+    managerObject.AddComponent<CameraChecks>().fx = fx;
     fx.m_screenShakeHelper = shake;
-    fx.m_splashEffect = Burst("Splash", {0.55f, 0.8f, 1.0f, 0.9f}, 3.0f, 0.12f, 18, 0.8f);
-    fx.m_smokePSTemplate = Burst("Smoke", {0.92f, 0.92f, 0.95f, 0.7f}, 1.2f, 0.5f, 14, -0.05f);
-    fx.m_confettiPSTemplate = Engine::Template("Confetti", [](Engine::GameObject& root) {
-        // Before the lens, falling across the view.
-        root.GetTransform().SetLocalPosition({0.0f, 2.0f, 6.0f});
-        auto& particles = root.AddComponent<Engine::ParticleSystemComponent>(false);
-        Engine::ParticleSystem& system = particles.GetParticleSystem();
-        system.main.duration = 1.0f;
-        system.main.loop = false;
-        system.main.startSpeed = 4.0f;
-        system.main.startLifetime = 2.0f;
-        system.main.startSize = 0.12f;
-        system.main.startColor = {1.0f, 0.45f, 0.6f, 1.0f};
-        system.main.gravityModifier = 0.4f;
-        system.emission.rateOverTime = 0.0f;
-        system.emission.bursts.push_back({0.0f, 60});
-    });
+    fx.m_splashEffect = BurstTemplate("Splash", {.color = {0.55f, 0.8f, 1.0f, 0.9f},
+                                                 .count = 18,
+                                                 .lifetime = 1.2f,
+                                                 .size = 0.12f,
+                                                 .gravity = 0.8f});
+    fx.m_smokePSTemplate = BurstTemplate("Smoke", {.color = {0.92f, 0.92f, 0.95f, 0.7f},
+                                                   .count = 14,
+                                                   .speed = 1.2f,
+                                                   .lifetime = 1.2f,
+                                                   .size = 0.5f,
+                                                   .gravity = -0.05f});
+    // Before the lens, falling across the view.
+    fx.m_confettiPSTemplate = BurstTemplate("Confetti", {.color = {1.0f, 0.45f, 0.6f, 1.0f},
+                                                         .count = 60,
+                                                         .duration = 1.0f,
+                                                         .speed = 4.0f,
+                                                         .lifetime = 2.0f,
+                                                         .size = 0.12f,
+                                                         .gravity = 0.4f,
+                                                         .localPosition = {0.0f, 2.0f, 6.0f}});
 }
 
 void FollowPlayerWithCamera(CameraManager& manager, Engine::GameObject& player) {
     Engine::GameObject* point = player.FindChild("CameraTarget");
-    manager.SetDefaultTarget(point != nullptr ? *point : player);
+    Engine::GameObject& followed = point != nullptr ? *point : player;
+    manager.SetDefaultTarget(followed);
+    // Until a level or a popup points them elsewhere, the close-ups look at the player.
+    for (const auto& camera : {manager.m_upgradeCamera, manager.m_newWorldCamera}) {
+        if (Engine::VirtualCamera* c = camera.Get(); c != nullptr && c->GetFollow() == nullptr) {
+            c->SetFollow(&followed);
+        }
+    }
 }
 
 } // namespace Tovel::Prefabs

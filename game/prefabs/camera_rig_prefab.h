@@ -11,7 +11,8 @@ namespace Tovel::Prefabs {
 // and its pivot point, and the effects manager.
 void BuildCameraRig(Engine::Scene& scene);
 
-// Points the camera manager at the player's follow point ("CameraTarget", else the player).
+// Points the camera manager at the player's follow point ("CameraTarget", else the player), and
+// the close-up cameras that follow nothing yet.
 void FollowPlayerWithCamera(CameraManager& manager, Engine::GameObject& player);
 
 } // namespace Tovel::Prefabs

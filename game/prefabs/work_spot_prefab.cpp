@@ -6,6 +6,7 @@
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
+#include "game/prefabs/effect_prefab.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/primitive_mesh.h"
 #include "game/world/fx_spawner.h"
@@ -139,19 +140,7 @@ bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post)
 void BuildFxSpawner(Engine::GameObject& object) {
     FxSpawner& spawner = object.AddComponent<FxSpawner>();
     spawner.keys.push_back("TaskDone");
-    spawner.effects.push_back(Engine::Template("TaskDone", [](Engine::GameObject& root) {
-        auto& particles = root.AddComponent<Engine::ParticleSystemComponent>(false);
-        Engine::ParticleSystem& system = particles.GetParticleSystem();
-        system.main.duration = 0.5f;
-        system.main.loop = false;
-        system.main.startSpeed = 3.0f;
-        system.main.startLifetime = 0.6f;
-        system.main.startSize = 0.15f;
-        system.main.startColor = {1.0f, 0.9f, 0.35f, 1.0f};
-        system.main.gravityModifier = 0.6f;
-        system.emission.rateOverTime = 0.0f;
-        system.emission.bursts.push_back({0.0f, 16});
-    }));
+    spawner.effects.push_back(BurstTemplate("TaskDone", {.color = {1.0f, 0.9f, 0.35f, 1.0f}}));
 }
 
 } // namespace Tovel::Prefabs

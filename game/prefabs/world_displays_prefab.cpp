@@ -169,7 +169,9 @@ void BuildWorldDisplayPools(Engine::GameObject& root) {
     // A canvas of their own: the layout of the main canvas is rebuilt whenever a flying icon
     // comes or goes, and these displays need it only when they change themselves.
     Engine::GameObject& canvas = UI::MakeOverlayCanvas(root, WorldDisplaysSortingOrder);
-    UI::AddScreenShapeScale(canvas);
+    // Smaller than the interface: the camera takes in the whole field, so neighbouring posts
+    // stand close on the screen and their panels must not cover each other.
+    UI::AddScreenShapeScale(canvas, 0.75f);
     AddPool<TaskDisplayPool>(canvas, "TaskDisplayPool", TaskDisplayTemplate());
     AddPool<TradeConditionDisplayPool>(canvas, "TradeConditionDisplayPool",
                                        TradeConditionDisplayTemplate());

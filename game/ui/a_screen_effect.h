@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/math/vector.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/shader_material.h"
 
 #include <string>
@@ -9,10 +12,11 @@
 
 namespace Tovel::UI {
 
-// A full-screen pass over a camera's finished image (outline, art checks). The effect is a
-// material the renderer reads: for each frame it draws, the renderer calls OnRenderImage and
-// draws the frame's image through the returned material with its shader. Headless runs draw
-// nothing; the parameters are still set, so they can be checked.
+// A full-screen pass over a camera's finished image (outline, art checks). On the object of the
+// main camera, each frame it is drawn (the render system's frame building) the effect takes the
+// frame's camera, calls OnRenderImage and adds its material's shader and values to the frame's
+// post effects, which the renderer draws over the world in the order the effects were enabled.
+// Headless runs draw nothing; the frame still lists the passes, so they can be checked.
 class AScreenEffect : public Engine::Component {
 public:
     // Made at creation with the effect's shader, found by name.
@@ -23,6 +27,9 @@ public:
     // SetParameters, then the material to draw the frame through.
     const Engine::ShaderMaterial* OnRenderImage();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // The screen in pixels as the canvases see it.
     Engine::Vector2 ScreenSize() const;
     static Engine::Vector4 ScreenResolution(Engine::Vector2 screen) {
@@ -32,6 +39,13 @@ public:
 protected:
     AScreenEffect(std::string shader, std::vector<std::string> properties)
         : material(std::move(shader), std::move(properties)) {}
+    // The view of the frame about to be drawn.
+    virtual void TakeFrameCamera(const Engine::Camera&) {}
+
+private:
+    void AddToFrame(Engine::RenderFrame& frame);
+
+    Engine::Connection m_frameConnection;
 };
 
 } // namespace Tovel::UI

@@ -14,11 +14,11 @@ Engine::GameObject& MakeOverlayCanvas(Engine::GameObject& root, int sortingOrder
     return root;
 }
 
-Engine::CanvasScale& AddScreenShapeScale(Engine::GameObject& root) {
+Engine::CanvasScale& AddScreenShapeScale(Engine::GameObject& root, float scale) {
     Engine::CanvasScale& scaler = root.AddComponent<Engine::CanvasScale>();
     Engine::CanvasScale::Settings settings;
     settings.mode = Engine::CanvasScale::ScaleMode::ScaleWithScreenSize;
-    settings.referenceResolution = {720.0f, 1280.0f};
+    settings.referenceResolution = Engine::Vector2{720.0f, 1280.0f} / scale;
     settings.matchWidthOrHeight = 0.5f;
     scaler.SetSettings(settings);
     return scaler;

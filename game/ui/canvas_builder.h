@@ -15,10 +15,10 @@ namespace Tovel::UI {
 
 // A root canvas drawn at the given sort order, with a group over the whole tree.
 Engine::GameObject& MakeOverlayCanvas(Engine::GameObject& root, int sortingOrder);
-// Scales a root canvas with the screen: a phone held upright (720 x 1280) lays out at one unit a
-// pixel, and every other shape keeps the geometric mean of its width and height ratios, so the
-// same layout reads from a tall phone to a wide desktop window.
-Engine::CanvasScale& AddScreenShapeScale(Engine::GameObject& root);
+// Scales a root canvas with the screen: a phone held upright (720 x 1280) lays out at `scale`
+// pixels a unit, and every other shape keeps the geometric mean of its width and height ratios,
+// so the same layout reads from a tall phone to a wide desktop window.
+Engine::CanvasScale& AddScreenShapeScale(Engine::GameObject& root, float scale = 1.0f);
 // A child element stretched over its parent's whole rectangle.
 Engine::GameObject& CreateStretchedElement(Engine::GameObject& parent, std::string name);
 // A child element of a fixed size, centred in its parent.

@@ -41,7 +41,16 @@ public:
     // device renders into textures with the same projection).
     void SetParameters() override;
 
-    void OnEnable() override { SetCameraDepth(); }
+    void OnEnable() override {
+        AScreenEffect::OnEnable();
+        SetCameraDepth();
+    }
+
+protected:
+    void TakeFrameCamera(const Engine::Camera& camera) override {
+        m_camera = camera;
+        SetCameraDepth();
+    }
 };
 
 } // namespace Tovel::UI

@@ -147,6 +147,30 @@ TEST(GameWindowSignal, ATerminationSignalQuitsAsAPlayerWould) {
     }
 }
 
+// A window of a tall phone's shape: the picture has its size, the counters sit in its top-left
+// corner and the world is drawn.
+TEST(GameWindowShapes, APortraitWindowShowsTheWorldAndTheCounters) {
+    if (!HasXvfb()) {
+        GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): game window smoke test "
+                        "skipped";
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("tovel_game_portrait_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path shot = dir / "shot.png", out = dir / "out.txt";
+    const int rc = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --window 720x1560 --data-dir " +
+                                          Quoted(dir / "data") + " --seconds 3 --screenshot " +
+                                          Quoted(shot) + " > " + Quoted(out) + " 2>&1",
+                                      "800x1600x24"));
+    ASSERT_EQ(rc, 0) << ReadText(out);
+    const Picture picture = Picture::Load(shot);
+    ASSERT_EQ(picture.width, 720) << ReadText(out);
+    ASSERT_EQ(picture.height, 1560);
+    EXPECT_GT(picture.CountBrighter(190.0f, 0, 0, 320, 200), 1500) << "the counters";
+    EXPECT_GT(picture.Variance(), 100.0) << "the world picture is blank";
+    fs::remove_all(dir);
+}
+
 TEST(GameWindowWithoutDisplay, SaysSoExitsWithTwoAndLeavesTheSaveAlone) {
     const fs::path dir =
         fs::temp_directory_path() / ("tovel_game_nodisplay_" + std::to_string(::getpid()));

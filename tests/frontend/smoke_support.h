@@ -122,10 +122,11 @@ inline bool HasXvfb() {
 // threads. Under the sanitizers leak checking is off for the program alone: the GL driver and
 // D-Bus libraries it loads leave allocations behind after they are unloaded at exit, where they
 // can be neither attributed nor suppressed by name. Memory errors are still fatal.
-inline std::string UnderXvfb(const std::string& command) {
+inline std::string UnderXvfb(const std::string& command,
+                             const std::string& screen = "1280x720x24") {
     return "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
-           "LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x720x24' " +
-           command;
+           "LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 " +
+           screen + "' " + command;
 }
 
 inline std::string ReadText(const std::filesystem::path& path) {

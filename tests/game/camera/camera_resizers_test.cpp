@@ -2,6 +2,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "game/camera/camera_resizers.h"
+#include "game/camera/follow_distance_fit.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,20 @@ TEST(FitToScreen, CropsOrZoomsForWiderAndNarrowerScreens) {
         EXPECT_NEAR(fit.viewport.y, c.viewport.y, 1e-3f) << c.current;
         EXPECT_NEAR(fit.viewport.width, c.viewport.width, 1e-3f) << c.current;
         EXPECT_NEAR(fit.viewport.height, c.viewport.height, 1e-3f) << c.current;
+    }
+}
+
+TEST(FollowDistanceFit, WiderScreensBringTheCameraCloserDownToAFloor) {
+    const struct {
+        float current;
+        float factor;
+    } cases[] = {
+        {9.0f / 21.0f, 1.0f}, {0.5625f, 1.0f},      {0.75f, 0.7875f},
+        {1.0f, 0.590625f},    {16.0f / 9.0f, 0.5f}, {0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(FollowDistanceFit::FactorFor(c.current, 0.5625f, 0.5f, 1.05f), c.factor, 1e-5f)
+            << c.current;
     }
 }
 

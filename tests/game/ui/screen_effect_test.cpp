@@ -1,4 +1,6 @@
 #include "engine/core/game_object.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/render_system.h"
 #include "game/ui/camera_contrast_debug.h"
 #include "game/ui/camera_grayscale_debug.h"
 #include "game/ui/outline_effect.h"
@@ -72,6 +74,32 @@ TEST_F(ScreenEffectTest, ArtCheckViewsWriteTheirShadersParameters) {
     EXPECT_EQ(grey.material.GetValues().GetFloat("_Treshold"), 0.4f);
     EXPECT_EQ(grey.material.GetValues().GetFloat("_Debug"), 1.0f);
     EXPECT_TRUE(grey.material.HasProperty("_Treshold"));
+}
+
+TEST_F(ScreenEffectTest, EffectsOnTheMainCameraJoinTheFrameInTheOrderTheyWereEnabled) {
+    Engine::RenderSystem& render = Engine::RenderSystem::Of(GetEngine());
+    Engine::GameObject& other = GetEngine().CreateGameObject("Other");
+    other.AddComponent<Engine::CameraComponent>().priority = -5;
+    other.AddComponent<Camera_ContrastDebug>();
+    Engine::GameObject& main = GetEngine().CreateGameObject("Main");
+    main.AddComponent<Engine::CameraComponent>().fieldOfView = 35.0f;
+    auto& outline = main.AddComponent<OutlineEffect>();
+    auto& grey = main.AddComponent<Camera_GrayscaleDebug>();
+    grey.m_debug = 1.0f;
+    render.BuildFrame();
+    const auto& passes = render.LastFrame().postEffects;
+    ASSERT_EQ(passes.size(), 2u) << "only the main camera's effects";
+    EXPECT_EQ(passes[0].shader, "Hidden/OutlineDepth");
+    EXPECT_EQ(passes[1].shader, "Hidden/GrayscaleDebugger");
+    EXPECT_EQ(passes[1].values.GetFloat("_Debug"), 1.0f);
+    ASSERT_TRUE(outline.m_camera.has_value()) << "the outline takes the frame's camera";
+    EXPECT_EQ(outline.m_camera->fieldOfView, 35.0f);
+    EXPECT_TRUE(outline.RequiresDepthNormals());
+    EXPECT_TRUE(passes[0].values.Has("_ClipToView"));
+
+    grey.SetEnabled(false);
+    render.BuildFrame();
+    EXPECT_EQ(render.LastFrame().postEffects.size(), 1u);
 }
 
 } // namespace
