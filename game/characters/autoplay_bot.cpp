@@ -8,7 +8,6 @@
 #include "game/characters/character.h"
 #include "game/characters/character_movement.h"
 #include "game/characters/task_worker.h"
-#include "game/characters/task_worker.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
 #include "game/data/upgrade_asset.h"
@@ -378,9 +377,12 @@ void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
     }
     TaskBehaviour* task = ChooseTask(playerPosition);
     TradeBehaviour* post = nullptr;
-    if (task == nullptr || GoodsHeld() >= SellThreshold) {
+    // A selling round goes on from post to post until the stack is empty, so goods that no
+    // wanted upgrade needs are sold too.
+    if (task == nullptr || m_sellingRound || GoodsHeld() >= SellThreshold) {
         post = ChoosePost(playerPosition);
     }
+    m_sellingRound = post != nullptr;
     if (post != nullptr) {
         m_post = post;
     } else if (task != nullptr) {

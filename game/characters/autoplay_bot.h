@@ -101,6 +101,7 @@ private:
     double m_errandSince = 0.0;
     double m_nextErrandCheck = 0.0;
     double m_wateringUntil = 0.0;
+    bool m_sellingRound = false;
     double m_targetSince = 0.0;
     float m_bestDistance = 0.0f;
     std::vector<Skipped> m_skipped;

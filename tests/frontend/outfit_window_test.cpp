@@ -37,8 +37,8 @@ double MeanColourDifference(const Picture& a, const Picture& b, int cx, int cy, 
     return count > 0 ? total / (3.0 * count) : 0.0;
 }
 
-// The game in a virtual screen, once per outfit, each with a save that wears it; the player
-// stands where the world starts, in the middle of the picture.
+// The game in a portrait virtual screen, once per outfit, each with a save that wears it; the
+// player stands where the world starts, in the middle of the picture.
 TEST(OutfitWindow, EachEquippedOutfitChangesThePlayersLook) {
     if (!HasXvfb()) {
         GTEST_SKIP() << "xvfb-run is missing (install xvfb and xauth): outfit window test skipped";
@@ -58,17 +58,18 @@ TEST(OutfitWindow, EachEquippedOutfitChangesThePlayersLook) {
         ASSERT_TRUE(Engine::WriteFileAtomically(SavedDatas::path(data), bytes.value()));
         const fs::path shot = dir / ("outfit" + std::to_string(outfit) + ".png"),
                        out = dir / ("outfit" + std::to_string(outfit) + ".txt");
-        const int rc = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --landscape --data-dir " +
-                                          Quoted(data) + " --seconds 3.5 --screenshot " +
-                                          Quoted(shot) + " > " + Quoted(out) + " 2>&1"));
+        const int rc = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --data-dir " + Quoted(data) +
+                                              " --seconds 3.5 --screenshot " + Quoted(shot) +
+                                              " > " + Quoted(out) + " 2>&1",
+                                          "720x1280x24"));
         ASSERT_EQ(rc, 0) << ReadText(out);
         pictures.push_back(Picture::Load(shot));
-        ASSERT_EQ(pictures.back().width, 1280) << ReadText(out);
+        ASSERT_EQ(pictures.back().width, 720) << ReadText(out);
     }
     for (int a = 0; a < Outfits; ++a) {
         for (int b = a + 1; b < Outfits; ++b) {
-            const double around = MeanColourDifference(pictures[a], pictures[b], 640, 362, 28, 36);
-            const double far = MeanColourDifference(pictures[a], pictures[b], 640, 120, 45, 40);
+            const double around = MeanColourDifference(pictures[a], pictures[b], 360, 640, 14, 20);
+            const double far = MeanColourDifference(pictures[a], pictures[b], 360, 300, 45, 40);
             std::printf("outfits %d and %d: %.1f around the player, %.1f in the field\n", a, b,
                         around, far);
             EXPECT_GT(around, 8.0) << "outfits " << a << " and " << b << " look alike";
