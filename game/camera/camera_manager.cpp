@@ -6,6 +6,8 @@
 #include "engine/math/maths.h"
 #include "game/camera/camera_resizers.h"
 #include "game/camera/follow_distance_fit.h"
+#include "game/characters/character_movement.h"
+#include "game/characters/character_movement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,8 @@ void CameraManager::Start() {
         }
     }
     m_started = true;
+    m_teleportConnection = PlayerCharacterMovement::onFollowTargetWarped.Connect(
+        [](Engine::Vector3) { CutToTarget(); });
 }
 
 const VCam* CameraManager::Entry(CameraType type) const {

@@ -108,6 +108,8 @@ private:
     float m_targetFOV = 60.0f;
     std::map<CameraType, VCam> m_vCamDictionary;
     bool m_started = false;
+    // A teleported player is cut to, not glided after.
+    Engine::Connection m_teleportConnection;
 
     static inline FOVType s_currentFOV = FOVType::Default;
     static inline CameraType s_currentCamera = CameraType::Game;

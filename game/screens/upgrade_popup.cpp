@@ -7,6 +7,7 @@
 #include "game/app/a_scene_manager.h"
 #include "game/app/application_manager.h"
 #include "game/audio/sound_player.h"
+#include "game/camera/camera_manager.h"
 #include "game/data/currency_asset.h"
 #include "game/data/upgrade_asset.h"
 #include "game/screens/main_scene_ui_manager.h"
@@ -393,6 +394,9 @@ Engine::Routine UpgradePopup::DelayedRefresh() {
 
 void UpgradePopup::OnEnable() {
     UI::AClosablePopup::OnEnable();
+    if (CameraManager* cameras = CameraManager::Instance()) {
+        cameras->ShowUpgradeCamera();
+    }
     m_upgradeMade = false;
     onUpgradePopupOpened.Raise();
 }
@@ -430,6 +434,7 @@ Engine::Routine UpgradePopup::ShowPopupCR(float delay, bool instant) {
 
 Engine::Routine UpgradePopup::HidePopupCR(float delay, bool instant) {
     SetCanClick(false);
+    CameraManager::ReturnToGameCamera();
     if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
         group->SetBlocksRaycasts(false);
     }

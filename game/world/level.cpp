@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
+#include "game/camera/camera_manager.h"
 #include "game/characters/character.h"
 #include "game/data/upgrade_asset.h"
 #include "game/world/plant.h"
@@ -113,7 +114,11 @@ void Level::UpdateBloomPlantGauge() {
 
 Engine::Routine Level::SetNewWorldCameraCR() {
     onNewWorldCamera.Raise(true);
+    if (CameraManager* cameras = CameraManager::Instance()) {
+        cameras->ShowNewWorldCamera();
+    }
     co_await Engine::Wait{2.0f};
+    CameraManager::ReturnToGameCamera();
     onNewWorldCamera.Raise(false);
 }
 

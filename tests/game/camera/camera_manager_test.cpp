@@ -2,9 +2,11 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/render/camera_component.h"
 #include "game/camera/camera_manager.h"
+#include "game/characters/character_movement.h"
 #include "tests/support/event_recorder.h"
 #include "tests/support/game_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Tovel {
@@ -109,20 +111,29 @@ TEST_F(CameraManagerTest, ShowTargetAddsItForItsTimeBetweenTwoEvents) {
     EXPECT_EQ(manager->targetCount(), 0u);
 }
 
+// Asked directly, or by the player's teleport.
 TEST_F(CameraManagerTest, ACutPutsTheViewOnThePlayerAtOnce) {
+    const std::function<void()> cuts[] = {
+        [] { CameraManager::CutToTarget(); },
+        [] {
+            PlayerCharacterMovement::onFollowTargetWarped.Raise(Vector3{30, 0, 30});
+        },
+    };
     Engine::GameObject& main = GetEngine().CreateGameObject("Main");
     main.AddComponent<Engine::CameraComponent>();
     main.AddComponent<Engine::CameraBrain>();
     game->followSharpness = 2.0f;
-    Step(10);
-    player->GetTransform().SetPosition({30, 0, 30});
-    Step();
-    EXPECT_GT((main.GetTransform().GetPosition() - (Vector3{30, 0, 30} + offset)).Magnitude(),
-              5.0f);
-    CameraManager::CutToTarget();
-    Step();
-    EXPECT_LT((main.GetTransform().GetPosition() - (Vector3{30, 0, 30} + offset)).Magnitude(),
-              0.5f);
+    for (const std::function<void()>& cut : cuts) {
+        player->GetTransform().SetPosition({});
+        Step(600);
+        player->GetTransform().SetPosition({30, 0, 30});
+        Step();
+        const Vector3 wanted = Vector3{30, 0, 30} + offset;
+        EXPECT_GT((main.GetTransform().GetPosition() - wanted).Magnitude(), 5.0f);
+        cut();
+        Step();
+        EXPECT_LT((main.GetTransform().GetPosition() - wanted).Magnitude(), 0.5f);
+    }
 }
 
 } // namespace
