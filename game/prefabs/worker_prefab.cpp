@@ -12,6 +12,7 @@
 #include "game/characters/wander_ai.h"
 #include "game/economy/inventory.h"
 #include "game/prefabs/primitive_mesh.h"
+#include "game/prefabs/skin_prefab.h"
 #include "game/world/stack_manager.h"
 #include "game/world/task_behaviour.h"
 
@@ -23,8 +24,7 @@ namespace {
 
 constexpr float WorkerHeight = 1.7f;
 constexpr float WorkerRadius = 0.35f;
-// Overalls of the two kinds, so they tell apart from the player and from each other.
-const Engine::Color kTaskWorkerColor{0.95f, 0.62f, 0.25f, 1.0f};
+// The wanderer's colour, apart from the player and the task worker's overalls.
 const Engine::Color kWandererColor{0.62f, 0.45f, 0.85f, 1.0f};
 
 // Idle and walking by `parameter`, the speed as a fraction of the top speed.
@@ -43,13 +43,6 @@ Engine::AnimatorController WalkController(const char* parameter) {
         {"Walk", "Idle", {{parameter, AnimatorConditionMode::Less, 0.05f}}, false, 1.0f},
     };
     return controller;
-}
-
-Engine::Template WorkerSkin(Engine::Color color) {
-    return Engine::Template("Skin", [color](Engine::GameObject& root) {
-        AddMesh(root, PrimitiveShape::Character, {0.0f, WorkerHeight, 0.0f}, color);
-        root.AddComponent<Engine::AnimatorComponent>(WalkController("MovementSpeed"));
-    });
 }
 
 // The agent, and the nickname over the head.
@@ -72,7 +65,8 @@ void BuildTaskWorker(Engine::GameObject& root, TaskBehaviour& task) {
     Engine::WalkAgent& agent = AddAgent(root);
 
     Character& character = root.AddComponent<Character>();
-    character.m_defaultSkin = WorkerSkin(kTaskWorkerColor);
+    // Dressed as the player can be, in the outfit that sets them apart from the gardener.
+    character.m_defaultSkin = SkinTemplate("outfit_overalls");
     character.m_characterCollider = capsule;
     AICharacterMovement& movement = root.AddComponent<AICharacterMovement>();
     movement.m_navigationAgent = agent;
