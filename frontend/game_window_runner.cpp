@@ -7,6 +7,7 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/quit_signals.h"
 #include "engine/render/render_system.h"
+#include "frontend/gamepad_haptics.h"
 #include "frontend/gles_renderer.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_audio_backend.h"
@@ -31,11 +32,17 @@ double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
 }
 
 // Keeps the engine's systems pointing at the window's devices only while they live: the
-// renderer draws the frames, its font measures the canvases' texts, the audio device plays.
+// renderer draws the frames, its font measures the canvases' texts, the audio device plays,
+// the gamepads rumble the haptics.
 class InstalledDevices {
 public:
-    InstalledDevices(Engine::Engine& engine, GlesRenderer& renderer, Engine::IAudioBackend* audio)
+    InstalledDevices(Engine::Engine& engine, Window& window, GlesRenderer& renderer,
+                     Engine::IAudioBackend* audio)
         : m_engine(engine) {
+        auto haptics = std::make_unique<GamepadHaptics>(window);
+        // The player's switch may have been read already.
+        haptics->SetHapticsActive(Haptics::Library().IsHapticsActive());
+        Haptics::SetLibrary(std::move(haptics));
         Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
         Engine::CanvasSystem& canvas = Engine::CanvasSystem::Of(engine);
         render.SetBackend(&renderer);
@@ -52,6 +59,7 @@ public:
         Engine::CanvasSystem::Of(m_engine).SetFontMetrics(nullptr);
         Engine::RenderSystem::Of(m_engine).SetBackend(nullptr);
         Engine::AudioSystem::Of(m_engine).SetBackend(nullptr);
+        Haptics::SetLibrary(nullptr);
     }
     InstalledDevices(const InstalledDevices&) = delete;
     InstalledDevices& operator=(const InstalledDevices&) = delete;
@@ -167,7 +175,7 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
 
     int exitCode = 0;
     {
-        const InstalledDevices installed(engine, *renderer, audio.get());
+        const InstalledDevices installed(engine, window, *renderer, audio.get());
         DefaultGameCamera::Create(engine);
         DebugHud::Create(engine);
         Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);

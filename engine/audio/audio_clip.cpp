@@ -75,11 +75,19 @@ AudioClip Tone(float frequency, float seconds, std::span<const Partial> partials
         if (!(f > 0.0f) || f >= 0.5f * rate) {
             continue;
         }
-        const float omega = 2.0f * Maths::Pi * f / rate;
-        const float fall = std::exp(-std::max(partial.decay, 0.0f) / rate);
-        float level = partial.amplitude;
+        // sin(ωn) by the two-term recurrence, in double so long notes keep their level: far
+        // cheaper than a sine per sample when a whole tune is made at start-up.
+        const double omega = 2.0 * Maths::Pi * f / rate;
+        const double twoCos = 2.0 * std::cos(omega);
+        double previous = -std::sin(omega);
+        double current = 0.0;
+        const double fall = std::exp(-std::max(partial.decay, 0.0f) / rate);
+        double level = partial.amplitude;
         for (std::size_t i = 0; i < n; ++i) {
-            clip.samples[i] += level * std::sin(omega * static_cast<float>(i));
+            clip.samples[i] += static_cast<float>(level * current);
+            const double next = twoCos * current - previous;
+            previous = current;
+            current = next;
             level *= fall;
         }
     }

@@ -59,6 +59,7 @@ const FlagOption kFlags[] = {
     {"--offline", &CommandLineOptions::offline},
     {"--autoplay", &CommandLineOptions::autoplay},
     {"--stats", &CommandLineOptions::stats},
+    {"--notifications", &CommandLineOptions::notifications},
 };
 
 const ValueOption kValues[] = {
@@ -170,6 +171,7 @@ std::string CommandLineHelp(std::string_view program) {
                       folder inside the default data folder unless --data-dir is given)
   --screenshot FILE   write a PNG of the last frame (window only)
   --stats             print frame time and draw-call figures at exit (window only)
+  --notifications     print the reminders scheduled from the data folder and exit
   -h, --help          print this help and exit
 
 Each option may be given once.

@@ -9,14 +9,28 @@ std::unique_ptr<ISoundPlayer>& Installed() {
     return player;
 }
 
+ISoundPlayer*& InUse() {
+    static ISoundPlayer* player = nullptr;
+    return player;
+}
+
 } // namespace
 
 ISoundPlayer& Sounds::Player() {
-    return *Installed();
+    return InUse() != nullptr ? *InUse() : *Installed();
 }
 
 void Sounds::SetPlayer(std::unique_ptr<ISoundPlayer> player) {
+    InUse() = nullptr;
     Installed() = player ? std::move(player) : std::make_unique<SilentSoundPlayer>();
+}
+
+void Sounds::Use(ISoundPlayer* player) {
+    InUse() = player;
+}
+
+bool Sounds::IsInUse(const ISoundPlayer& player) {
+    return InUse() == &player;
 }
 
 void SilentSoundPlayer::FadeAudioSource(AudioSourceId source, float toVolume, float duration,

@@ -1,6 +1,7 @@
 #include "game/data/upgrade_asset.h"
 
 #include "engine/math/maths.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/data/upgrade_level_store.h"
 
 #include <algorithm>
@@ -56,6 +57,9 @@ UpgradeAsset::GetLeftUpgradeProgressionToThresholdFromUpgradeLevel(std::int32_t 
 
 void UpgradeAsset::Upgrade(UpgradeLevelStore& levels) const {
     levels.IncreaseUpgradeLevel(name);
+    AnalyticsManager::SendEvent(
+        "upgrade_done", {{"upgrade_type", name}, {"upgrade_level", levels.GetUpgradeLevel(name)}},
+        false);
     onUpgradeDone.Raise(name);
 }
 

@@ -5,11 +5,13 @@
 #include "game/app/game_manager.h"
 #include "game/audio/haptic_player.h"
 #include "game/audio/haptics.h"
+#include "game/audio/sound_manager.h"
 #include "game/audio/sound_player.h"
 #include "game/data/game_assets_loader.h"
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
 #include "game/economy/idle_arcade_utils.h"
+#include "game/notifications/local_notification_manager.h"
 
 namespace Tovel::Testing {
 
@@ -20,6 +22,10 @@ void ResetGameClassState() {
     HapticPlayer::ResetClassState();
     Haptics::SetLibrary(nullptr);
     Sounds::SetPlayer(nullptr);
+    SoundKeys::ResetClassState();
+    SoundManager::onPlayerCall.Clear();
+    LocalNotificationManager::ResetClassState();
+    LocalNotificationManager::SetServiceFactory(nullptr);
     ASceneManager::onSceneReady.Clear();
     GameManager::ResetClassState();
     FadeManager::ResetClassState();
