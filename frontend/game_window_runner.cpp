@@ -118,7 +118,8 @@ struct RunStats {
     std::optional<double> firstWorldFrameMs;
 };
 
-void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats& stats) {
+void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats& stats,
+                const SdlAudioBackend* audio) {
     const Engine::Vector2 size = renderer.ScreenSize();
     std::printf("device: %s\n", renderer.DeviceName().c_str());
     std::printf("size: %.0fx%.0f\n", static_cast<double>(size.x), static_cast<double>(size.y));
@@ -135,6 +136,14 @@ void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats
         std::printf("first world frame: %.0f ms after start\n", *stats.firstWorldFrameMs);
     } else {
         std::printf("first world frame: none (no meshes drawn)\n");
+    }
+    if (audio != nullptr) {
+        const SdlAudioBackend::Meter meter = audio->GetMeter();
+        std::printf("audio: %llu frames mixed at %d Hz, peak left %.3f right %.3f\n",
+                    static_cast<unsigned long long>(meter.frames), audio->SampleRate(),
+                    static_cast<double>(meter.peakLeft), static_cast<double>(meter.peakRight));
+    } else {
+        std::printf("audio: none (no device)\n");
     }
 }
 
@@ -248,7 +257,7 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
             exitCode = 1;
         }
         if (options.stats) {
-            PrintStats(app, *renderer, stats);
+            PrintStats(app, *renderer, stats, audio.get());
         }
     }
     return exitCode;
