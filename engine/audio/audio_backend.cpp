@@ -17,12 +17,10 @@ void NullAudioBackend::Apply(std::span<const VoiceCommand> commands) {
             break;
         case VoiceCommand::Kind::Stop:
             if (playing != m_active.end()) {
-                ++m_stops;
                 m_active.erase(playing);
             }
             break;
         case VoiceCommand::Kind::StopAll:
-            m_stops += static_cast<int>(m_active.size());
             m_active.clear();
             break;
         case VoiceCommand::Kind::Update:

@@ -23,14 +23,12 @@ public:
     void Apply(std::span<const VoiceCommand> commands) override;
 
     int StartCount() const { return m_starts; }
-    int StopCount() const { return m_stops; }
     // Voices started and not stopped since.
     int ActiveVoices() const { return static_cast<int>(m_active.size()); }
 
 private:
     std::vector<std::uint32_t> m_active;
     int m_starts = 0;
-    int m_stops = 0;
 };
 
 // Renders the mix into memory on demand, as a device would in real time: for tests and tools

@@ -19,11 +19,6 @@ AudioMixer::GroupId AudioMixer::FindGroup(std::string_view name) const {
     return found != m_groups.end() ? static_cast<GroupId>(found - m_groups.begin()) : NoGroup;
 }
 
-const std::string& AudioMixer::GroupName(GroupId group) const {
-    static const std::string none;
-    return IsGroup(group) ? m_groups[static_cast<std::size_t>(group)].name : none;
-}
-
 void AudioMixer::ExposeVolume(std::string parameter, GroupId group) {
     if (IsGroup(group) && FindParameter(parameter) == nullptr) {
         m_parameters.push_back({std::move(parameter), group});

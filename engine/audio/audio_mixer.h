@@ -21,7 +21,6 @@ public:
     // A group of that name already there is returned as it is.
     GroupId AddGroup(std::string name, GroupId parent = NoGroup);
     GroupId FindGroup(std::string_view name) const;
-    const std::string& GroupName(GroupId group) const;
 
     // Exposes the group's volume as the named parameter (a second exposure renames nothing: the
     // first group keeps the name).

@@ -61,13 +61,6 @@ void AudioSource::UnPause() {
     }
 }
 
-void AudioSource::SetPlaybackTime(float seconds) {
-    m_time = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0;
-    if (m_state == State::Playing || m_state == State::Paused) {
-        m_startVoice = true;
-    }
-}
-
 void AudioSource::OnEnable() {
     AudioSystem::Of(GetEngine()).Register(*this);
 }

@@ -50,7 +50,6 @@ public:
     bool IsPaused() const { return m_state == State::Paused; }
     // Seconds into the clip.
     float GetPlaybackTime() const { return static_cast<float>(m_time); }
-    void SetPlaybackTime(float seconds);
 
     // The voice name the source plays under, unique in the run.
     std::uint32_t Id() const { return m_id; }

@@ -60,10 +60,6 @@ AudioSource* AudioSystem::FindSource(std::uint32_t id) const {
     return found != m_sources.end() ? *found : nullptr;
 }
 
-AudioListener* AudioSystem::Listener() const {
-    return m_listener.Get();
-}
-
 void AudioSystem::Register(AudioSource& source) {
     if (source.m_system == nullptr) {
         source.m_system = this;

@@ -37,16 +37,14 @@ public:
 
     // The enabled source with that id, or null.
     AudioSource* FindSource(std::uint32_t id) const;
-    AudioListener* Listener() const;
-    std::size_t SourceCount() const { return m_sources.size(); }
 
     // Advances the sources by the real time of the frame and sends the changes.
     void OnAfterRoutines(Engine& engine) override;
 
-    // The gains a source would get now (for the mix and for tests of placement).
+private:
+    // What the source sounds like now: its gains with the mixer, distance and panning.
     VoiceParams ParamsOf(const AudioSource& source) const;
 
-private:
     friend class AudioSource;
     friend class AudioListener;
 

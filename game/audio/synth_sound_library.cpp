@@ -98,7 +98,8 @@ AudioClip Theme() {
     constexpr float beat = 0.6f;
     constexpr int beats = 32;
     const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
-    // Pentatonic C D E G A above middle C, one entry per eighth note; 99 rests.
+    // Semitones from A4 on the scale of C (mostly its pentatonic C D E G A), one entry per
+    // eighth note; 99 rests.
     constexpr int melody[64] = {3,  99, 7, 10, 99, 7,  5,  99, 3, 99, 7, 10, 12, 99, 10, 99,
                                 7,  99, 3, 7,  99, 12, 10, 99, 3, 99, 5, 7,  99, 3,  0,  99,
                                 -2, 99, 3, 5,  99, 3,  0,  99, 3, 99, 0, -2, 99, 0,  3,  99,
@@ -120,7 +121,7 @@ AudioClip Theme() {
     }
     for (int e = 0; e < 64; ++e) {
         if (melody[e] != 99) {
-            Synth::MixInto(tune, Synth::Tone(Pitch(melody[e] + 3), 0.9f, Bell, 1.0f, Rate),
+            Synth::MixInto(tune, Synth::Tone(Pitch(melody[e]), 0.9f, Bell, 1.0f, Rate),
                            static_cast<float>(e) * 0.5f * beat, e % 2 == 0 ? 0.22f : 0.16f);
         }
     }

@@ -120,10 +120,6 @@ ALocalNotificationSystem* LocalNotificationManager::system() {
     return State().system.get();
 }
 
-bool LocalNotificationManager::isInit() {
-    return State().isInit;
-}
-
 std::size_t LocalNotificationManager::queuedCount() {
     return State().queue.size();
 }

@@ -51,8 +51,6 @@ public:
     void ScheduleNotification(const LocalNotification& notification) override;
     void CancelNotification(const std::string& ID) override;
 
-    INotificationService& Service() { return *m_service; }
-
 private:
     std::unique_ptr<INotificationService> m_service;
     std::string m_channelId;
@@ -97,7 +95,6 @@ public:
     static void CancelD4Notif();
 
     static ALocalNotificationSystem* system();
-    static bool isInit();
     static std::size_t queuedCount();
     static void ResetClassState();
 

@@ -52,9 +52,6 @@ public:
     std::int32_t Send(ScheduledNotification notification) override;
     void Cancel(std::int32_t id) override;
 
-    const std::vector<ScheduledNotification>& Scheduled() const { return m_scheduled; }
-    const std::vector<NotificationChannel>& Channels() const { return m_channels; }
-
     // The notifications recorded in the folder's file; empty when there is none. A damaged
     // file reads as empty with `error` set.
     static std::vector<ScheduledNotification> Read(const std::filesystem::path& dataFolder,

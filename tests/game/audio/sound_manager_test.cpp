@@ -117,6 +117,17 @@ TEST_F(SoundManagerTest, RangesApplyOnlyWithTheirFlagsAndWeightsPickTheirCandida
     EXPECT_EQ(weighted.PickClip(0.5f)->name, "second");
     weighted.RemoveClip(0);
     EXPECT_EQ(weighted.PickClip(0.5f)->name, "plain") << "no candidates: the plain clip";
+
+    SoundLibrairyInfo shelf;
+    shelf.AddNewSound(SoundManagerTracks::UI).SetName("a");
+    shelf.AddNewSound(SoundManagerTracks::Music).SetName("b");
+    shelf.AddNewSound(SoundManagerTracks::UI).SetName("c");
+    shelf.allSounds[1].SetTrack(SoundManagerTracks::UI);
+    ASSERT_EQ(shelf.GetAllTrackSound(SoundManagerTracks::UI).size(), 3u);
+    shelf.RemoveSound(shelf.allSounds[0]);
+    const std::vector<const SoundInfo*> ui = shelf.GetAllTrackSound(SoundManagerTracks::UI);
+    ASSERT_EQ(ui.size(), 2u);
+    EXPECT_EQ(ui[0]->name, "b") << "in library order";
 }
 
 TEST_F(SoundManagerTest, SoundsPlayOnTheirTracksGroupAndFromTheirOptions) {
@@ -288,6 +299,7 @@ TEST_F(SoundManagerTest, AQueueSpacesItsSoundsAndEndsAfterItsLongestInterval) {
     Advance(0.8);
     EXPECT_EQ(device.StartCount(), 3);
     EXPECT_TRUE(manager.sfxQueueDictionary().empty());
+    EXPECT_EQ(device.ActiveVoices(), 0) << "each click has ended";
     Engine::AudioSystem::Of(GetEngine()).SetBackend(nullptr);
 }
 
