@@ -7,6 +7,7 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/quit_signals.h"
 #include "engine/render/render_system.h"
+#include "frontend/gamepad_haptics.h"
 #include "frontend/gles_renderer.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_audio_backend.h"
@@ -30,11 +31,17 @@ double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
 }
 
 // Keeps the engine's systems pointing at the window's devices only while they live: the
-// renderer draws the frames, its font measures the canvases' texts, the audio device plays.
+// renderer draws the frames, its font measures the canvases' texts, the audio device plays,
+// the gamepads rumble the haptics.
 class InstalledDevices {
 public:
-    InstalledDevices(Engine::Engine& engine, GlesRenderer& renderer, Engine::IAudioBackend* audio)
+    InstalledDevices(Engine::Engine& engine, Window& window, GlesRenderer& renderer,
+                     Engine::IAudioBackend* audio)
         : m_engine(engine) {
+        auto haptics = std::make_unique<GamepadHaptics>(window);
+        // The player's switch may have been read already.
+        haptics->SetHapticsActive(Haptics::Library().IsHapticsActive());
+        Haptics::SetLibrary(std::move(haptics));
         Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
         Engine::CanvasSystem& canvas = Engine::CanvasSystem::Of(engine);
         render.SetBackend(&renderer);
@@ -51,6 +58,7 @@ public:
         Engine::CanvasSystem::Of(m_engine).SetFontMetrics(nullptr);
         Engine::RenderSystem::Of(m_engine).SetBackend(nullptr);
         Engine::AudioSystem::Of(m_engine).SetBackend(nullptr);
+        Haptics::SetLibrary(nullptr);
     }
     InstalledDevices(const InstalledDevices&) = delete;
     InstalledDevices& operator=(const InstalledDevices&) = delete;
@@ -109,7 +117,8 @@ struct RunStats {
     std::optional<double> firstWorldFrameMs;
 };
 
-void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats& stats) {
+void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats& stats,
+                const SdlAudioBackend* audio) {
     const Engine::Vector2 size = renderer.ScreenSize();
     std::printf("device: %s\n", renderer.DeviceName().c_str());
     std::printf("size: %.0fx%.0f\n", static_cast<double>(size.x), static_cast<double>(size.y));
@@ -126,6 +135,14 @@ void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats
         std::printf("first world frame: %.0f ms after start\n", *stats.firstWorldFrameMs);
     } else {
         std::printf("first world frame: none (no meshes drawn)\n");
+    }
+    if (audio != nullptr) {
+        const SdlAudioBackend::Meter meter = audio->GetMeter();
+        std::printf("audio: %llu frames mixed at %d Hz, peak left %.3f right %.3f\n",
+                    static_cast<unsigned long long>(meter.frames), audio->SampleRate(),
+                    static_cast<double>(meter.peakLeft), static_cast<double>(meter.peakRight));
+    } else {
+        std::printf("audio: none (no device)\n");
     }
 }
 
@@ -168,7 +185,7 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
 
     int exitCode = 0;
     {
-        const InstalledDevices installed(engine, *renderer, audio.get());
+        const InstalledDevices installed(engine, window, *renderer, audio.get());
         DefaultGameCamera::Create(engine);
         Engine::RenderSystem& render = Engine::RenderSystem::Of(engine);
 
@@ -243,7 +260,7 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
             exitCode = 1;
         }
         if (options.stats) {
-            PrintStats(app, *renderer, stats);
+            PrintStats(app, *renderer, stats, audio.get());
         }
     }
     return exitCode;

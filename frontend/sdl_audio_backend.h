@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_backend.h"
 
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,11 +10,19 @@
 
 namespace Tovel::Frontend {
 
-// Plays clips on the SDL audio device, mixing up to MaxVoices at once (a new sound takes a free
-// voice; with none free it is dropped). Must be destroyed before the Window.
+// Plays the audio system's voices on the SDL audio device: the device's thread renders the mix,
+// the game's thread hands it the frame's changes under the device lock. Keeps a meter of what
+// went out (frames and loudest sample per channel), so a run with a driver that plays into the
+// void can still tell that it mixed. Must be destroyed before the Window.
 class SdlAudioBackend final : public Engine::IAudioBackend {
 public:
-    static constexpr int MaxVoices = 16;
+    static constexpr int MaxVoices = 32;
+
+    struct Meter {
+        std::uint64_t frames = 0;
+        float peakLeft = 0.0f;
+        float peakRight = 0.0f;
+    };
 
     // Null with the reason in `error` when there is no audio device.
     static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
@@ -22,27 +30,25 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    bool Play(const Engine::AudioClip& clip, float volume, float pitch) override;
-    void StopAll() override;
-    int ActiveVoices() const override;
+    int SampleRate() const override { return m_rate; }
+    void Apply(std::span<const Engine::VoiceCommand> commands) override;
+    int ActiveVoices() const;
+    Meter GetMeter() const;
 
 private:
-    struct Voice {
-        std::vector<float> samples;
-        double position = 0.0;
-        double step = 1.0; // clip samples per device frame
-        float volume = 1.0f;
-        bool active = false;
-    };
-
-    SdlAudioBackend() = default;
+    explicit SdlAudioBackend(int rate);
     static void Callback(void* self, std::uint8_t* stream, int length);
-    void Mix(float* out, int frames);
+    void Fill(float* out, int frames);
 
     std::uint32_t m_device = 0;
-    int m_rate = 48000;
+    int m_rate;
     int m_channels = 2;
-    std::array<Voice, MaxVoices> m_voices;
+    Engine::VoiceMixer m_mixer;
+    // Stereo scratch for devices with other than two channels.
+    std::vector<float> m_stereo;
+    std::atomic<std::uint64_t> m_frames = 0;
+    std::atomic<float> m_peakLeft = 0.0f;
+    std::atomic<float> m_peakRight = 0.0f;
 };
 
 } // namespace Tovel::Frontend

@@ -6,6 +6,7 @@
 #include <EGL/egl.h>
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -326,6 +327,20 @@ void Window::CloseGamepad(int instanceId) {
         SDL_GameControllerClose(*it);
         m_gamepads.erase(it);
     }
+}
+
+int Window::Rumble(float lowFrequency, float highFrequency, int milliseconds) {
+    const auto strength = [](float v) {
+        return static_cast<Uint16>(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 65535.0f);
+    };
+    int rumbled = 0;
+    for (SDL_GameController* pad : m_gamepads) {
+        if (SDL_GameControllerRumble(pad, strength(lowFrequency), strength(highFrequency),
+                                     static_cast<Uint32>(std::max(milliseconds, 0))) == 0) {
+            ++rumbled;
+        }
+    }
+    return rumbled;
 }
 
 void Window::SwapBuffers() {

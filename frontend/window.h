@@ -58,6 +58,9 @@ public:
     bool PumpEvents(Engine::InputSystem& input);
     // Presents the frame.
     void SwapBuffers();
+    // Rumbles every open gamepad that can: motor strengths 0..1, for that many milliseconds.
+    // Returns how many pads took it.
+    int Rumble(float lowFrequency, float highFrequency, int milliseconds);
     // Waits out the rest of the frame time when a target frame rate applies (vertical sync
     // off); call once per frame after presenting.
     void PaceFrame();

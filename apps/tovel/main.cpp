@@ -1,6 +1,9 @@
+#include "engine/platform/data_folder.h"
+#include "engine/platform/environment.h"
 #include "engine/platform/quit_signals.h"
 #include "game/app/command_line.h"
 #include "game/app/game_app.h"
+#include "game/notifications/notification_service.h"
 
 #ifdef TOVEL_HAS_WINDOW
 #include "frontend/game_window_runner.h"
@@ -23,6 +26,14 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(Tovel::CommandLineHelp("tovel").c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.notifications) {
+        const std::filesystem::path folder = Tovel::Engine::ResolveDataFolder(
+            parsed.options.dataDir ? std::optional<std::filesystem::path>(*parsed.options.dataDir)
+                                   : std::nullopt,
+            Tovel::Engine::SystemEnvironment());
+        std::fputs(Tovel::FileNotificationService::Describe(folder).c_str(), stdout);
         return 0;
     }
 #ifndef TOVEL_HAS_WINDOW

@@ -302,7 +302,8 @@ int main(int argc, char** argv) {
         Log::Info("tovel_view: " + error + "; sounds are off");
         audio = std::make_unique<NullAudioBackend>();
     }
-    const AudioClip blip = ClipSynth::Blip(880.0f, 1320.0f, 0.08f, 0.3f);
+    const auto blip =
+        std::make_shared<const AudioClip>(ClipSynth::Blip(880.0f, 1320.0f, 0.08f, 0.3f));
 
     Garden garden;
     Player player;
@@ -334,7 +335,11 @@ int main(int argc, char** argv) {
             running = false;
         }
         if (input.GetKeyDown(Key::Space)) {
-            audio->Play(blip, 0.8f, 1.0f);
+            // One voice, restarted by each press.
+            VoiceCommand start = VoiceCommand::Of(VoiceCommand::Kind::Start, 1);
+            start.clip = blip;
+            start.params.gainLeft = start.params.gainRight = 0.8f;
+            audio->Apply({&start, 1});
             money += 5;
         }
         player.Update(input, index > 0 ? dt : 0.0f);

@@ -1,44 +1,52 @@
 #pragma once
 
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/voice_mixer.h"
+
+#include <span>
+#include <vector>
 
 namespace Tovel::Engine {
 
-// Where sounds go. Play copies what it needs from the clip, so the clip may die right after.
+// Where the audio system's voices go: once a frame it sends what changed (voices started,
+// updated, stopped). A backend copies nothing but the clip's shared pointer.
 class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
-    // Volume 0..1 (clamped), pitch > 0 as a playback-speed factor (1 = as recorded). Returns
-    // false when the sound could not be started (empty clip, no free voice, no device).
-    virtual bool Play(const AudioClip& clip, float volume, float pitch) = 0;
-    virtual void StopAll() = 0;
-    // Sounds still playing.
-    virtual int ActiveVoices() const = 0;
+    virtual int SampleRate() const = 0;
+    virtual void Apply(std::span<const VoiceCommand> commands) = 0;
 };
 
-// Headless: plays nothing, remembers what it was asked to play.
+// Headless: plays nothing and keeps a tally of what it was asked, in order of arrival.
 class NullAudioBackend final : public IAudioBackend {
 public:
-    bool Play(const AudioClip& clip, float volume, float pitch) override {
-        if (clip.Empty()) {
-            return false;
-        }
-        ++m_playCount;
-        m_lastVolume = volume;
-        m_lastPitch = pitch;
-        return true;
-    }
-    void StopAll() override {}
-    int ActiveVoices() const override { return 0; }
+    int SampleRate() const override { return 48000; }
+    void Apply(std::span<const VoiceCommand> commands) override;
 
-    int PlayCount() const { return m_playCount; }
-    float LastVolume() const { return m_lastVolume; }
-    float LastPitch() const { return m_lastPitch; }
+    int StartCount() const { return m_starts; }
+    // Voices started and not stopped since.
+    int ActiveVoices() const { return static_cast<int>(m_active.size()); }
 
 private:
-    int m_playCount = 0;
-    float m_lastVolume = 0.0f;
-    float m_lastPitch = 0.0f;
+    std::vector<std::uint32_t> m_active;
+    int m_starts = 0;
+};
+
+// Renders the mix into memory on demand, as a device would in real time: for tests and tools
+// that listen to what the game plays.
+class OfflineAudioBackend final : public IAudioBackend {
+public:
+    explicit OfflineAudioBackend(int sampleRate = 48000) : m_mixer(sampleRate) {}
+    int SampleRate() const override { return m_mixer.SampleRate(); }
+    void Apply(std::span<const VoiceCommand> commands) override { m_mixer.Apply(commands); }
+
+    // The next `frames` stereo frames, interleaved left, right.
+    std::vector<float> Render(int frames);
+    // The next `seconds` of the mix.
+    std::vector<float> RenderSeconds(double seconds);
+    int ActiveVoices() const { return m_mixer.ActiveVoices(); }
+
+private:
+    VoiceMixer m_mixer;
 };
 
 } // namespace Tovel::Engine

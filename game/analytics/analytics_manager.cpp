@@ -5,6 +5,7 @@
 #include "engine/platform/platform_system.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -37,9 +38,27 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
     return ::close(fd) == 0;
 }
 
+std::function<AnalyticsContext()>& Context() {
+    static std::function<AnalyticsContext()> context;
+    return context;
+}
+
+AnalyticsContext CurrentContext() {
+    if (Context()) {
+        return Context()();
+    }
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return {
+        static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()),
+        0};
+}
+
 void Write(std::string_view eventName, const AnalyticsProperties& properties) {
+    const AnalyticsContext context = CurrentContext();
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["event"] = std::string(eventName);
+    line["time"] = context.time;
+    line["session"] = context.session;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& property : properties) {
         std::visit([&](const auto& v) { values[property.first] = v; }, property.second);
@@ -63,6 +82,10 @@ void Write(std::string_view eventName, const AnalyticsProperties& properties) {
 }
 
 } // namespace
+
+void AnalyticsManager::SetContext(std::function<AnalyticsContext()> context) {
+    Context() = std::move(context);
+}
 
 void AnalyticsManager::SendEvent(std::string_view eventName) {
     Write(eventName, {});

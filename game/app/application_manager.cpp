@@ -6,6 +6,7 @@
 #include "engine/math/maths.h"
 #include "engine/platform/platform_system.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/analytics/publisher_interface.h"
 #include "game/app/rating_prompt.h"
 #include "game/app/version_handler.h"
@@ -77,6 +78,10 @@ void ApplicationManager::Awake() {
     m_connections += Engine::Engine::Current().onSceneLoaded.Connect([](Engine::Scene&) {});
     m_connections += ASceneManager::onSceneReady.Connect([] {});
     s.currentCulture = Engine::ChooseCulture(CurrentPlatform().DeviceLanguage());
+    AnalyticsManager::SetContext([] {
+        return AnalyticsContext{
+            UtcNow(), isInitialized() && GameDatas::IsInitialized() ? datas().sessionCount() : 0};
+    });
 }
 
 void ApplicationManager::Start() {
@@ -482,6 +487,7 @@ Engine::Routine ApplicationManager::CheckNetworkReachability() {
 
 void ApplicationManager::ResetClassState() {
     s = ApplicationManagerState{};
+    AnalyticsManager::SetContext(nullptr);
     onNetworkReachabilityChange.Clear();
     onRewardedVideoAvailabilityChange.Clear();
     onUTCTimeUpdated.Clear();

@@ -82,6 +82,7 @@ const FlagOption kFlags[] = {
     {"--offline", &CommandLineOptions::offline},
     {"--autoplay", &CommandLineOptions::autoplay},
     {"--stats", &CommandLineOptions::stats},
+    {"--notifications", &CommandLineOptions::notifications},
 };
 
 const ValueOption kValues[] = {
@@ -267,6 +268,7 @@ std::string CommandLineHelp(std::string_view program) {
   --window WxH        the window's size (default 720x1280, portrait; resizable)
   --portrait          the same as --window 720x1280
   --landscape         the same as --window 1280x720
+  --notifications     print the reminders scheduled from the data folder and exit
   -h, --help          print this help and exit
 
 Each option may be given once.

@@ -16,6 +16,8 @@ struct CommandLineOptions {
     bool offline = false;
     bool autoplay = false;
     bool stats = false;
+    // Print the notifications scheduled in the data folder and exit.
+    bool notifications = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<std::string> summaryFile;

@@ -19,6 +19,9 @@
 #include "game/app/main_scene_manager.h"
 #include "game/app/rating_prompt.h"
 #include "game/app/scene_loading.h"
+#include "game/audio/audio_listener_manager.h"
+#include "game/audio/sound_manager.h"
+#include "game/audio/synth_sound_library.h"
 #include "game/characters/autoplay_bot.h"
 #include "game/characters/character.h"
 #include "game/characters/input_manager.h"
@@ -28,6 +31,7 @@
 #include "game/data/game_assets_loader.h"
 #include "game/economy/currency_pools.h"
 #include "game/economy/money_top_canvas.h"
+#include "game/notifications/local_notification_manager.h"
 #include "game/prefabs/camera_rig_prefab.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/player_prefab.h"
@@ -247,8 +251,10 @@ bool GameApp::Prepare(std::string& error) {
 void GameApp::RegisterScenes() {
     const std::filesystem::path content = m_contentDirectory;
     const bool headless = m_sessionHeadless;
-    m_engine->RegisterScene(std::string(InitSceneName), [content, prepared = m_content,
-                                                         headless](Engine::Scene& scene) {
+    // Made once for the run; the manager keeps it across scene loads.
+    std::shared_ptr<const SoundLibrairyInfo> sounds = BuildSynthSoundLibrary();
+    m_engine->RegisterScene(std::string(InitSceneName), [content, prepared = m_content, headless,
+                                                         sounds](Engine::Scene& scene) {
         ApplicationManager::Setup setup;
         setup.clockFollowsGameTime = headless;
         setup.gameConfig = prepared->config;
@@ -260,6 +266,7 @@ void GameApp::RegisterScenes() {
         // A child of the manager, so it survives the scene loads with it.
         setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
         managerObject.AddComponent<ApplicationManager>(std::move(setup));
+        scene.CreateGameObject("SoundManager").AddComponent<SoundManager>(sounds);
         scene.Instantiate(SceneLoading::LoadingScreenTemplate());
     });
     // In steps, so the loading screen's bar moves while the main scene is built.
@@ -283,9 +290,14 @@ void GameApp::RegisterScenes() {
                 if (MainSceneManager* manager = FindInScene<MainSceneManager>(scene)) {
                     manager->gameManager = &gameManager;
                 }
+                if (const Engine::AudioSource* theme = AddGameTheme(gameManager.GetGameObject())) {
+                    gameManager.SetGameThemeAudioSource(theme->Id());
+                }
                 Prefabs::BuildFxSpawner(scene.CreateGameObject("FxSpawner"));
                 Prefabs::BuildCameraRig(scene);
                 scene.CreateGameObject("BuffManager").AddComponent<BuffManager>();
+                scene.CreateGameObject("LocalNotificationManager")
+                    .AddComponent<LocalNotificationManager>();
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());
@@ -295,6 +307,12 @@ void GameApp::RegisterScenes() {
                 if (CameraManager* cameras = FindInScene<CameraManager>(scene)) {
                     Prefabs::FollowPlayerWithCamera(*cameras, player);
                 }
+                // Sounds are heard from where the camera looks, the player: from the camera's
+                // height the three-dimensional sounds (5 m of reach) would be out of earshot.
+                Engine::GameObject& listener = scene.CreateGameObject("AudioListener");
+                listener.AddComponent<Engine::AudioListener>();
+                listener.AddComponent<AudioListenerManager>(&player);
+                listener.AddComponent<AudioListenerSetter>();
                 BuildJoysticks(scene);
             },
         });

@@ -20,6 +20,10 @@ void Haptics::SetLibrary(std::unique_ptr<IHapticsLibrary> library) {
 }
 
 void SilentHaptics::Play(HapticType type) {
+    if (!m_active || type == HapticType::None) {
+        ++m_silenced;
+        return;
+    }
     ++m_played;
     m_last = type;
 }

@@ -26,7 +26,8 @@ public:
     static void SetLibrary(std::unique_ptr<IHapticsLibrary> library);
 };
 
-// The built-in library: no device, it only keeps count.
+// The built-in library: no device, it only keeps count (the headless log), of what it would
+// have played and of what its switch (or the type None) kept silent.
 class SilentHaptics final : public IHapticsLibrary {
 public:
     void Play(HapticType type) override;
@@ -34,11 +35,13 @@ public:
     bool IsHapticsActive() const override { return m_active; }
 
     int PlayedCount() const { return m_played; }
+    int SilencedCount() const { return m_silenced; }
     HapticType LastPlayed() const { return m_last; }
 
 private:
     bool m_active = true;
     int m_played = 0;
+    int m_silenced = 0;
     HapticType m_last = HapticType::None;
 };
 

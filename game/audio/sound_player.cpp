@@ -9,13 +9,19 @@ std::unique_ptr<ISoundPlayer>& Installed() {
     return player;
 }
 
+ISoundPlayer*& InUse() {
+    static ISoundPlayer* player = nullptr;
+    return player;
+}
+
 } // namespace
 
 ISoundPlayer& Sounds::Player() {
-    return *Installed();
+    return InUse() != nullptr ? *InUse() : *Installed();
 }
 
 void Sounds::SetPlayer(std::unique_ptr<ISoundPlayer> player) {
+    InUse() = nullptr;
     Installed() = player ? std::move(player) : std::make_unique<SilentSoundPlayer>();
 }
 
@@ -34,6 +40,14 @@ AudioSourceId SilentSoundPlayer::PlaySoundAt(std::string_view soundName, Engine:
     m_playedAt.push_back(
         {std::string(soundName), location, source, volumeMultiplier, pitchMultiplier});
     return source;
+}
+
+void Sounds::Use(ISoundPlayer* player) {
+    InUse() = player;
+}
+
+bool Sounds::IsInUse(const ISoundPlayer& player) {
+    return InUse() == &player;
 }
 
 void SilentSoundPlayer::FadeAudioSource(AudioSourceId source, float toVolume, float duration,

@@ -57,9 +57,12 @@ void TaskAnimation::AnimateTaskReadyFromDone() {
     const Engine::Vector3 base = m_baseTaskTransformScale;
     m_taskTween = Engine::TweenScale(transform, base * 1.2f, 0.25f).OnComplete([this, base] {
         if (Engine::GameObject* popped = m_taskTransform.Get()) {
-            m_taskTween = Engine::TweenScale(popped->GetTransform(), base, 0.25f).OnComplete([] {
-                Sounds::Player().PlaySound("Bop");
-            });
+            m_taskTween =
+                Engine::TweenScale(popped->GetTransform(), base, 0.25f).OnComplete([this] {
+                    PlaySoundOptions at = PlaySoundOptions::ThreeDimensional();
+                    at.Location = GetTransform().GetPosition();
+                    Sounds::Player().PlaySound("Bop", at, 1.0f, 1.0f);
+                });
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/math/maths.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/analytics/analytics_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
@@ -266,6 +267,7 @@ void RefillWaterBehaviour::Awake() {
                 agent->ShowInterstitial(InterstitialPlacement, {});
             }
         }
+        AnalyticsManager::SendEvent("refill_end");
     });
 }
 

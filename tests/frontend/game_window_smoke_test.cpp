@@ -55,11 +55,11 @@ protected:
         const fs::path data = Dir() / (name + "_data"), shot = Dir() / (name + ".png"),
                        summary = Dir() / (name + ".json"), out = Dir() / (name + ".txt");
         GameRun run;
-        run.exitCode = RunShell(UnderXvfb(Quoted(TOVEL_EXE) + " --landscape --data-dir " +
-                                          Quoted(data) + " --seconds " + std::to_string(seconds) +
-                                          " --script " + Quoted(WalkScript) + " --screenshot " +
-                                          Quoted(shot) + " --summary " + Quoted(summary) +
-                                          " --stats > " + Quoted(out) + " 2>&1"));
+        run.exitCode = RunShell(UnderXvfb(
+            "env SDL_AUDIODRIVER=dummy " + Quoted(TOVEL_EXE) + " --landscape --data-dir " +
+            Quoted(data) + " --seconds " + std::to_string(seconds) + " --script " +
+            Quoted(WalkScript) + " --screenshot " + Quoted(shot) + " --summary " + Quoted(summary) +
+            " --stats > " + Quoted(out) + " 2>&1"));
         run.output = ReadText(out);
         run.picture = Picture::Load(shot);
         run.summary = nlohmann::json::parse(ReadText(summary), nullptr, false);
@@ -85,6 +85,28 @@ TEST_F(GameWindow, RunsTheGameAndShowsTheHeadsUpDisplay) {
     }
     std::printf("%s", s_late.output.c_str());
     EXPECT_GT(s_late.summary.value("frames", 0), s_early.summary.value("frames", 0));
+}
+
+// The game's mix went out to the device (SDL's dummy driver, which plays into the void): the
+// theme music, at the level the library and the Music track give it.
+TEST_F(GameWindow, TheGameMixesItsSoundForTheDevice) {
+    ASSERT_EQ(s_late.exitCode, 0) << s_late.output;
+    unsigned long long frames = 0;
+    int rate = 0;
+    double left = 0.0;
+    double right = 0.0;
+    const std::size_t at = s_late.output.find("audio: ");
+    ASSERT_NE(at, std::string::npos) << s_late.output;
+    ASSERT_EQ(std::sscanf(s_late.output.c_str() + at,
+                          "audio: %llu frames mixed at %d Hz, peak left %lf right %lf", &frames,
+                          &rate, &left, &right),
+              4)
+        << s_late.output.substr(at);
+    // Some of the 4.5 s went out (the dummy device takes blocks at its own pace).
+    EXPECT_GT(frames, static_cast<unsigned long long>(rate)) << s_late.output.substr(at);
+    EXPECT_GT(left, 0.05) << "the theme is heard";
+    EXPECT_LT(left, 0.9) << "and leaves headroom";
+    EXPECT_NEAR(left, right, 0.2) << "the music is centred";
 }
 
 // The draw calls of the last frame, as --stats prints them ("draw calls: 41 (max 52), ...").

@@ -45,8 +45,12 @@ TEST(SdlAudio, PlaysASynthesisedClipOnTheDevice) {
     std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open(error);
     ASSERT_NE(audio, nullptr) << error;
 
-    const Engine::AudioClip blip = Engine::ClipSynth::Blip(880.0f, 1320.0f, 0.08f, 0.3f);
-    EXPECT_TRUE(audio->Play(blip, 0.8f, 1.0f));
+    Engine::VoiceCommand start = Engine::VoiceCommand::Of(Engine::VoiceCommand::Kind::Start, 1);
+    start.clip = std::make_shared<const Engine::AudioClip>(
+        Engine::ClipSynth::Blip(880.0f, 1320.0f, 0.08f, 0.3f));
+    start.params.gainLeft = 0.8f;
+    start.params.gainRight = 0.8f;
+    audio->Apply({&start, 1});
     // The driver writes in real time on its own thread: wait for the clip to come out, with a
     // generous limit for a busy machine.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -59,6 +63,10 @@ TEST(SdlAudio, PlaysASynthesisedClipOnTheDevice) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(audio->ActiveVoices(), 0) << "the voice is freed once the clip has played";
+    const SdlAudioBackend::Meter meter = audio->GetMeter();
+    EXPECT_GT(meter.frames, 0u);
+    EXPECT_NEAR(meter.peakLeft, meter.peakRight, 1e-4f) << "a centred voice";
+    EXPECT_GT(meter.peakLeft, 0.05f);
     audio.reset();
     fs::remove(file);
 }

@@ -6,17 +6,20 @@
 #include "game/app/game_manager.h"
 #include "game/audio/haptic_player.h"
 #include "game/audio/haptics.h"
+#include "game/audio/sound_manager.h"
 #include "game/audio/sound_player.h"
 #include "game/camera/camera_manager.h"
 #include "game/data/game_assets_loader.h"
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
 #include "game/economy/idle_arcade_utils.h"
+#include "game/notifications/local_notification_manager.h"
 #include "game/world/interact_area.h"
 #include "game/world/upgrade_behaviour.h"
 #include "game/world/world_offline_earning_manager.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace Tovel::Testing {
 
@@ -28,6 +31,10 @@ void ResetGameClassState() {
     HapticPlayer::ResetClassState();
     Haptics::SetLibrary(nullptr);
     Sounds::SetPlayer(nullptr);
+    SoundKeys::ResetClassState();
+    SoundManager::onPlayerCall.Clear();
+    LocalNotificationManager::ResetClassState();
+    LocalNotificationManager::SetServiceFactory(nullptr);
     ASceneManager::onSceneReady.Clear();
     GameManager::ResetClassState();
     FadeManager::ResetClassState();
@@ -74,6 +81,19 @@ std::vector<std::string> GameFixture::AnalyticsLines() const {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> GameFixture::AnalyticsBodies() const {
+    std::vector<std::string> bodies;
+    for (const std::string& line : AnalyticsLines()) {
+        nlohmann::ordered_json event = nlohmann::ordered_json::parse(line, nullptr, false);
+        if (event.is_object()) {
+            event.erase("time");
+            event.erase("session");
+        }
+        bodies.push_back(event.dump());
+    }
+    return bodies;
 }
 
 int GameFixture::AnalyticsCount(std::string_view eventName) const {

@@ -35,6 +35,8 @@ protected:
     std::optional<SavedDatas> ReadMainSave() const;
     // The lines of analytics.jsonl.
     std::vector<std::string> AnalyticsLines() const;
+    // The lines without their time and session, in the order the fields were written.
+    std::vector<std::string> AnalyticsBodies() const;
     // How many of them record the event.
     int AnalyticsCount(std::string_view eventName) const;
 

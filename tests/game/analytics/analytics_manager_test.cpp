@@ -11,6 +11,10 @@ namespace {
 
 class AnalyticsManagerTest : public Testing::GameFixture {
 protected:
+    AnalyticsManagerTest() {
+        AnalyticsManager::SetContext([] { return AnalyticsContext{1'700'000'000, 4}; });
+    }
+
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         std::ifstream file(GetDataDir() / std::string(AnalyticsManager::FileName));
@@ -30,9 +34,9 @@ TEST_F(AnalyticsManagerTest, EventsAppendOneLineEachWithPropertiesInOrder) {
     EXPECT_EQ(
         Lines(),
         (std::vector<std::string>{
-            R"({"event":"refill_end","properties":{}})",
-            R"({"event":"next_world_triggered","properties":{"next_world_index":3,"current_world_index":2}})",
-            R"({"event":"video_ads_available","properties":{"ad_type":"rewarded","connection":true}})",
+            R"({"event":"refill_end","time":1700000000,"session":4,"properties":{}})",
+            R"({"event":"next_world_triggered","time":1700000000,"session":4,"properties":{"next_world_index":3,"current_world_index":2}})",
+            R"({"event":"video_ads_available","time":1700000000,"session":4,"properties":{"ad_type":"rewarded","connection":true}})",
         }));
 }
 
@@ -41,7 +45,8 @@ TEST_F(AnalyticsManagerTest, HostileNamesStayOnOneValidLine) {
                                 false);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "{\"event\":\"button_clicked\",\"properties\":{\"button_name\":"
+    EXPECT_EQ(lines[0], "{\"event\":\"button_clicked\",\"time\":1700000000,\"session\":4,"
+                        "\"properties\":{\"button_name\":"
                         "\"a\\\"b\\nc\xEF\xBF\xBD\"}}");
 }
 

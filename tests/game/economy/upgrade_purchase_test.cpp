@@ -77,7 +77,7 @@ TEST_F(UpgradePurchaseTest, EachLevelBoughtIsSentToAnalyticsWithTheLevelReached)
     ApplicationManager::SetCurrency("Soft", 1000, FeedbackFlags::None);
     ASSERT_EQ(UpgradePurchase::Buy(upgrade), UpgradePurchase::Result::Bought);
     ASSERT_EQ(UpgradePurchase::Buy(upgrade), UpgradePurchase::Result::Bought);
-    const std::vector<std::string> lines = AnalyticsLines();
+    const std::vector<std::string> lines = AnalyticsBodies();
     ASSERT_EQ(AnalyticsCount("upgrade_done"), 2);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         R"({"event":"upgrade_done","properties":{"upgrade_type":"TestUpgrade",)"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,9 @@ TEST_F(PushButtonTest, ClickPlaysSoundThenHandlersThenAnalyticsThenHaptic) {
     EXPECT_EQ(order.entries,
               (std::vector<std::string>{"sound:ClickBtn@0", "onClick@0", "haptic:Selection@1"}));
     ASSERT_EQ(AnalyticsLines().size(), 1u);
-    EXPECT_EQ(AnalyticsLines()[0],
-              R"({"event":"button_clicked","properties":{"button_name":"ShopButton"}})");
+    const nlohmann::json line = nlohmann::json::parse(AnalyticsLines()[0]);
+    EXPECT_EQ(line["event"], "button_clicked");
+    EXPECT_EQ(line["properties"], nlohmann::json::parse(R"({"button_name":"ShopButton"})"));
 }
 
 TEST_F(PushButtonTest, ClickWithoutListenersStillGivesFeedbackAndAnalytics) {

@@ -97,7 +97,7 @@ TEST_F(InteractAreaTest, TheNextWorldPadOpensWithCompletionAndTravels) {
     Advance(1.2);
     EXPECT_EQ(AnalyticsCount("next_world_triggered"), 0);
     Advance(0.5);
-    const std::vector<std::string> lines = AnalyticsLines();
+    const std::vector<std::string> lines = AnalyticsBodies();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         R"({"event":"next_world_triggered","properties":)"
                         R"({"current_world_index":0,"next_world_index":1}})"),

@@ -266,6 +266,12 @@ TEST_F(TaskBehaviourTest, TheSpotBurstsWhenDoneAndPopsWhenReadyAgain) {
     Advance(0.3);
     EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x, 1e-3f);
     EXPECT_EQ(played("Bop"), 1);
+    // Heard from where the spot's animation stands.
+    ASSERT_EQ(sounds.PlayedOptions().size(), 1u);
+    EXPECT_FLOAT_EQ(sounds.PlayedOptions()[0].SpatialBlend, 1.0f);
+    const Vector3 heardAt = sounds.PlayedOptions()[0].Location;
+    EXPECT_NEAR(heardAt.x, spot.GetTransform().GetPosition().x, 2.0f);
+    EXPECT_NEAR(heardAt.z, spot.GetTransform().GetPosition().z, 2.0f);
 }
 
 TEST_F(TaskBehaviourTest, WorkingIsNotIdling) {
