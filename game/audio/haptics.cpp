@@ -20,6 +20,9 @@ void Haptics::SetLibrary(std::unique_ptr<IHapticsLibrary> library) {
 }
 
 void SilentHaptics::Play(HapticType type) {
+    if (!m_active) {
+        return;
+    }
     ++m_played;
     m_last = type;
 }

@@ -67,6 +67,12 @@ TEST_F(SettingsPanelTest, VibrationSwitchSetsTheHapticsLibrarySwitch) {
     settings.m_vibrationElement->m_pushButton->OnClick();
     EXPECT_FALSE(Datas().isVibrationActive());
     EXPECT_FALSE(Haptics::Library().IsHapticsActive());
+    auto& silent = dynamic_cast<SilentHaptics&>(Haptics::Library());
+    const int played = silent.PlayedCount();
+    settings.m_closeBtn->OnClick();
+    EXPECT_EQ(silent.PlayedCount(), played) << "a button press plays no haptic while off";
+    Advance(0.5);
+    Open();
     settings.m_vibrationElement->m_pushButton->OnClick();
     EXPECT_TRUE(Haptics::Library().IsHapticsActive());
 }
