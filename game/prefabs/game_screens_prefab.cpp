@@ -21,6 +21,7 @@
 #include "game/ui/push_button_skin.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovel::Prefabs {
 
@@ -203,25 +204,81 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     return panel;
 }
 
+// A settings row: its background and its name on the left; the caller adds its control.
+template <typename Row>
+Row& SettingsRow(GameObject& box, std::vector<Engine::Handle<SettingsElement>>& rows,
+                 const std::string& name, const Engine::Sprite& round) {
+    const float y = -100.0f - 76.0f * static_cast<float>(rows.size());
+    GameObject& object =
+        UI::CreateAnchoredElement(box, "Row: " + name, Top, {0.0f, y}, {600.0f, 70.0f})
+            .GetGameObject();
+    auto& row = object.AddComponent<Row>();
+    row.m_backColorImg = Picture(object, round, kTrack);
+    GameObject& caption =
+        UI::CreateAnchoredElement(object, "Name", Left, {24.0f, 0.0f}, {330.0f, 60.0f})
+            .GetGameObject();
+    TextIn(caption, name, 26.0f, kInk, Engine::TextAnchor::MiddleLeft);
+    rows.emplace_back(row);
+    return row;
+}
+
+SettingsRadialElement& SettingsSwitch(GameObject& box,
+                                      std::vector<Engine::Handle<SettingsElement>>& rows,
+                                      const std::string& name, const Engine::Sprite& round) {
+    auto& row = SettingsRow<SettingsRadialElement>(box, rows, name, round);
+    UI::PushButton& track = Button(row.GetGameObject(), name, "", Right, {-90.0f, 0.0f},
+                                   {150.0f, 56.0f}, SettingsRadialElement::BACKDARKBLUE, round);
+    row.m_pushButton = track;
+    row.m_radialBackColorImg = track.GetGameObject().GetComponent<Engine::UiImage>();
+    GameObject& dot = UI::CreateAnchoredElement(track.GetGameObject(), "Dot", Centre,
+                                                {-40.0f, 0.0f}, {48.0f, 48.0f})
+                          .GetGameObject();
+    Picture(dot, round, Color::White());
+    row.m_DotRectTfm = dot.GetComponent<Engine::RectTransform>();
+    return row;
+}
+
 SettingsPanel& BuildSettingsPanel(GameObject& layer, const Engine::Sprite& round) {
     auto& panel = Screen<SettingsPanel>(layer, "SettingsPanel");
     GameObject& page = Container(panel, {0.0f, -120.0f});
     GameObject& box =
-        UI::CreateAnchoredElement(page, "Box", Centre, {}, {560.0f, 360.0f}).GetGameObject();
+        UI::CreateAnchoredElement(page, "Box", Centre, {}, {660.0f, 900.0f}).GetGameObject();
     Picture(box, round, kDialog, true);
     GameObject& heading =
         UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
             .GetGameObject();
     TextIn(heading, "SETTINGS", 34.0f, kInk);
-    UI::PushButton& back =
+    std::vector<Engine::Handle<SettingsElement>>& rows = panel.m_elementArray;
+    panel.m_vibrationElement = SettingsSwitch(box, rows, "Vibration", round);
+    panel.m_notificationElement = SettingsSwitch(box, rows, "Notifications", round);
+    panel.m_stackingElement = SettingsSwitch(box, rows, "Carried stack", round);
+    panel.m_fpsCounterElement = SettingsSwitch(box, rows, "Frame counter", round);
+    panel.m_joystickVisibilityElement = SettingsSwitch(box, rows, "Joystick shown", round);
+    panel.m_joystickTypeElement = SettingsSwitch(box, rows, "Joystick follows", round);
+    auto& quality = SettingsRow<SettingsQualityChooseElement>(box, rows, "Shadows", round);
+    quality.m_pushButtonArray[0] = Button(quality.GetGameObject(), "Lower", "<", Right,
+                                          {-260.0f, 0.0f}, {56.0f, 56.0f}, kBlue, round);
+    quality.m_pushButtonArray[1] = Button(quality.GetGameObject(), "Higher", ">", Right,
+                                          {-40.0f, 0.0f}, {56.0f, 56.0f}, kBlue, round);
+    GameObject& value = UI::CreateAnchoredElement(quality.GetGameObject(), "Value", Right,
+                                                  {-140.0f, 0.0f}, {100.0f, 56.0f})
+                            .GetGameObject();
+    quality.m_enumBackColorImg = Picture(value, round, SettingsRadialElement::BACKDARKBLUE);
+    quality.m_valueText = TextIn(value, "LOW", 24.0f, Color::White());
+    panel.m_qualityChooseElement = quality;
+
+    panel.m_privacyBtn = Button(box, "Privacy", "Privacy", {0.5f, 0.0f}, {-150.0f, 170.0f},
+                                {260.0f, 56.0f}, kBlue, round);
+    panel.m_termsOfServiceBtn = Button(box, "Terms", "Terms", {0.5f, 0.0f}, {150.0f, 170.0f},
+                                       {260.0f, 56.0f}, kBlue, round);
+    panel.m_privacyURL = "https://tovel.example/privacy";
+    panel.m_TermOfServiceURL = "https://tovel.example/terms";
+    GameObject& version =
+        UI::CreateAnchoredElement(box, "Version", {0.5f, 0.0f}, {0.0f, 110.0f}, {600.0f, 36.0f})
+            .GetGameObject();
+    panel.m_versionText = TextIn(version, "", 20.0f, kInk);
+    panel.m_closeBtn =
         Button(box, "Back", "Back", {0.5f, 0.0f}, {0.0f, 24.0f}, {200.0f, 60.0f}, kBlue, round);
-    back.onClick
-        .Connect([handle = Engine::Handle<SettingsPanel>(panel)] {
-            if (SettingsPanel* live = handle.Get(); live && live->UIManager()) {
-                live->UIManager()->Back(true);
-            }
-        })
-        .Release();
     panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
     return panel;
 }
