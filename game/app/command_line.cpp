@@ -42,6 +42,15 @@ std::string ParseSeed(CommandLineOptions& o, std::string_view v) {
     return {};
 }
 
+std::string ParseAds(CommandLineOptions& o, std::string_view v) {
+    AdNetworkSettingsResult parsed = ParseAdNetworkSettings(v);
+    if (!parsed.error.empty()) {
+        return parsed.error;
+    }
+    o.ads = parsed.settings;
+    return {};
+}
+
 std::string ParseWindowSize(CommandLineOptions& o, std::string_view v) {
     const std::string error = "--window needs WIDTHxHEIGHT, each from " +
                               std::to_string(MinWindowSide) + " to " +
@@ -96,6 +105,7 @@ const ValueOption kValues[] = {
     {"--replay", StoreText(&CommandLineOptions::replayFile, "--replay")},
     {"--seconds", ParseSeconds},
     {"--seed", ParseSeed},
+    {"--ads", ParseAds},
     {"--window", ParseWindowSize},
 };
 
@@ -252,6 +262,9 @@ std::string CommandLineHelp(std::string_view program) {
   --content DIR       folder of the authored content (default: the build's content/)
   --seconds S         run S seconds of game time, then quit as a player would
   --seed N            seed of the game's random numbers (default 1)
+  --ads fill=F,latency=S,fail=F
+                      play ads from a simulated network: share of loads filled,
+                      seconds a load takes, share of shows that fail to display
   --summary FILE      write a JSON summary of the run to FILE at exit
   --script FILE       play timed input from FILE (joystick, taps, keys, pause/resume)
   --autoplay          let a bot play

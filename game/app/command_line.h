@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ads/simulated_ad_network.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,6 +34,8 @@ struct CommandLineOptions {
     // (headless runs need it).
     std::optional<double> seconds;
     std::uint32_t seed = 1;
+    // The simulated ad network's behaviour; none means ads come from no network at all.
+    std::optional<AdNetworkSettings> ads;
     // The window's size in screen points: portrait by default, as the game is played on phones.
     int windowWidth = 720;
     int windowHeight = 1280;

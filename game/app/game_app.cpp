@@ -10,6 +10,7 @@
 #include "engine/platform/quit_signals.h"
 #include "engine/platform/thread_clock.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/ads/mediation_ad_agent.h"
 #include "game/app/application_manager.h"
 #include "game/app/content_check.h"
 #include "game/app/fade_manager.h"
@@ -253,8 +254,10 @@ void GameApp::RegisterScenes() {
     const bool headless = m_sessionHeadless;
     // Made once for the run; the manager keeps it across scene loads.
     std::shared_ptr<const SoundLibrairyInfo> sounds = BuildSynthSoundLibrary();
+    const std::optional<AdNetworkSettings> ads = m_options.ads;
+    const std::uint32_t seed = m_options.seed;
     m_engine->RegisterScene(std::string(InitSceneName), [content, prepared = m_content, headless,
-                                                         sounds](Engine::Scene& scene) {
+                                                         sounds, ads, seed](Engine::Scene& scene) {
         ApplicationManager::Setup setup;
         setup.clockFollowsGameTime = headless;
         setup.gameConfig = prepared->config;
@@ -264,7 +267,18 @@ void GameApp::RegisterScenes() {
         setup.gameDatasFunctions = GameAssetsLoader::LoadGameDatasFunctions(content);
         Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
         // A child of the manager, so it survives the scene loads with it.
-        setup.adsAgent = managerObject.CreateChild("AdsAgent").AddComponent<NoFillAdAgent>();
+        Engine::GameObject& agentObject = managerObject.CreateChild("AdsAgent");
+        // Asking for the simulated network turns ads on; ads switched on by the configuration
+        // alone play from it with its default behaviour.
+        if (ads) {
+            setup.gameConfig.application.enableAds = true;
+        }
+        if (setup.gameConfig.application.enableAds) {
+            setup.adsAgent =
+                agentObject.AddComponent<MediationAdAgent>(ads.value_or(AdNetworkSettings{}), seed);
+        } else {
+            setup.adsAgent = agentObject.AddComponent<NoFillAdAgent>();
+        }
         managerObject.AddComponent<ApplicationManager>(std::move(setup));
         scene.CreateGameObject("SoundManager").AddComponent<SoundManager>(sounds);
         scene.Instantiate(SceneLoading::LoadingScreenTemplate());

@@ -94,12 +94,26 @@ TEST(CommandLine, TheWindowIsPortraitUnlessGivenAnotherShape) {
     }
 }
 
+TEST(CommandLine, AdsTakesTheNetworkSettingsAndRefusesBadOnes) {
+    const std::string_view good[] = {"--headless", "--ads", "fill=0.8,latency=2,fail=0.1"};
+    const CommandLineResult parsed = ParseCommandLine(good);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ASSERT_TRUE(parsed.options.ads.has_value());
+    EXPECT_DOUBLE_EQ(parsed.options.ads->fill, 0.8);
+    EXPECT_DOUBLE_EQ(parsed.options.ads->latency, 2.0);
+    EXPECT_DOUBLE_EQ(parsed.options.ads->fail, 0.1);
+    const std::string_view none[] = {"--headless"};
+    EXPECT_FALSE(ParseCommandLine(none).options.ads.has_value());
+    const std::string_view bad[] = {"--ads=fill=2"};
+    EXPECT_NE(ParseCommandLine(bad).error.find("--ads"), std::string::npos);
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = CommandLineHelp("tovel");
     for (const char* option :
          {"--headless", "--data-dir", "--content", "--seconds", "--seed", "--summary", "--script",
           "--autoplay", "--offline", "--scene", "--screenshot", "--stats", "--window", "--portrait",
-          "--landscape", "--help"}) {
+          "--landscape", "--help", "--ads"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
