@@ -31,7 +31,7 @@ constexpr std::array<PlantModel, 9> kModels{{
     {"apple_tree", 2.2f, 5, 0.16f},
 }};
 
-constexpr float SproutHeight = 2.4f;
+constexpr float SproutHeight = 3.0f;
 
 const PlantModel& ModelOf(std::string_view name) {
     for (const PlantModel& model : kModels) {
