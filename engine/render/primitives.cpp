@@ -255,6 +255,25 @@ Mesh Plant(float height) {
     return m;
 }
 
+Mesh Sprout(float height) {
+    const float s = height;
+    const Color soil{0.45f, 0.30f, 0.18f, 1.0f};
+    const Color stem{0.40f, 0.70f, 0.25f, 1.0f};
+    const Color leaf{0.72f, 0.95f, 0.30f, 1.0f};
+    // Broad, bright and few-sided: a seedling is the smallest thing the camera has to read.
+    Mesh m;
+    Append(m, Sphere(0.5f, 6, 3), Matrix4::Scale({0.55f * s, 0.16f * s, 0.55f * s}), soil);
+    Append(m, Cylinder(0.05f * s, 0.5f * s, 5), Matrix4::Translate({0, 0.3f * s, 0}), stem);
+    for (const float side : {-1.0f, 1.0f}) {
+        const Quaternion tilt = Quaternion::Euler(0.0f, 0.0f, 35.0f * side);
+        Append(m, Sphere(0.5f, 6, 3),
+               Matrix4::TRS(tilt * Vector3{-0.3f * side * s, 0, 0} + Vector3{0, 0.55f * s, 0},
+                            tilt, Vector3{0.62f * s, 0.1f * s, 0.42f * s}),
+               leaf);
+    }
+    return m;
+}
+
 Mesh Character(float height) {
     const float s = height / 1.8f;
     const Color shoes{0.22f, 0.20f, 0.24f, 1.0f};

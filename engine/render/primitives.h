@@ -27,6 +27,8 @@ Mesh Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
 // Stacked shapes with vertex colours, standing on y = 0 and facing +z.
 // A potted plant: pot, stem, leaves and a round head.
 Mesh Plant(float height = 1.0f);
+// A seedling: a mound of soil, a short stem and two broad leaves open like a V.
+Mesh Sprout(float height = 1.0f);
 // A gardener: feet, body, arms, head with a nose pointing forward.
 Mesh Character(float height = 1.8f);
 

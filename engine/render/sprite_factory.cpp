@@ -3,6 +3,7 @@
 #include "engine/math/vector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -59,6 +60,14 @@ float RoundedBoxDistance(Vector2 p, Vector2 c, Vector2 h, float r) {
     return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
+Color32 Mix(Color32 a, Color32 b, float t) {
+    const float k = Maths::Clamp01(t);
+    const auto lerp = [k](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (y - x) * k));
+    };
+    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
+}
+
 } // namespace
 
 SpriteImage RoundedRectangle(int width, int height, int radius, Color32 fill, int outline,
@@ -113,20 +122,82 @@ SpriteImage Coin(int size) {
     size = ClampSize(size);
     const float s = static_cast<float>(size);
     const Vector2 c{s * 0.5f, s * 0.5f};
-    const Color32 rim{196, 132, 18, 255};
-    const Color32 face{255, 200, 40, 255};
-    const Color32 shine{255, 236, 140, 255};
+    const Color32 outline{120, 70, 10, 255};
     Image image = Rasterize(size, size, [&](Vector2 p) -> std::optional<Color32> {
-        const float d = Vector2::Distance(p, c) / (s * 0.5f);
+        const Vector2 q{(p.x - c.x) / (s * 0.5f), (p.y - c.y) / (s * 0.5f)}; // -1..1, y down
+        const float d = q.Magnitude();
         if (d > 1.0f) {
             return std::nullopt;
         }
-        if (d > 0.8f) {
-            return rim;
+        if (d > 0.9f) {
+            return outline;
         }
-        // A raised bar across the face reads as a coin even when tiny.
-        const bool bar = std::fabs(p.x - c.x) < s * 0.08f && std::fabs(p.y - c.y) < s * 0.26f;
-        return bar ? shine : face;
+        // Light from the top left: the rim is lit above, the face darkens towards the bottom.
+        const float light = 0.5f - 0.5f * (q.x * 0.4f + q.y * 0.9f);
+        if (d > 0.72f) {
+            return Mix({190, 120, 20, 255}, {255, 214, 90, 255}, light);
+        }
+        Color32 face = Mix({235, 165, 30, 255}, {255, 212, 70, 255}, light);
+        // An embossed diamond: its upper edges catch the light, its lower edges fall in shade.
+        const float mark = std::fabs(q.x) + std::fabs(q.y) * 0.8f;
+        if (mark < 0.42f) {
+            const bool edge = mark > 0.3f;
+            face = !edge        ? Color32{255, 200, 50, 255}
+                   : q.y < 0.0f ? Color32{255, 240, 170, 255}
+                                : Color32{180, 110, 15, 255};
+        }
+        // A soft gloss across the upper left of the face.
+        const float gloss = Vector2::Distance(q, {-0.35f, -0.4f});
+        return gloss < 0.2f ? Mix(face, {255, 255, 255, 255}, 0.55f) : face;
+    });
+    return {std::move(image), {}};
+}
+
+SpriteImage Gem(int size) {
+    size = ClampSize(size);
+    const float s = static_cast<float>(size);
+    // A cut stone, point down: a flat table, a crown of three facets, a pavilion of three.
+    const std::array<Vector2, 5> corners{
+        {{0.27f, 0.16f}, {0.73f, 0.16f}, {0.96f, 0.4f}, {0.5f, 0.94f}, {0.04f, 0.4f}}};
+    const Color32 outline{40, 70, 110, 255};
+    Image image = Rasterize(size, size, [&](Vector2 p) -> std::optional<Color32> {
+        const Vector2 q{p.x / s, p.y / s};
+        // Inside a convex outline, the distance to the border is the least over its edges.
+        float inside = 1.0f;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Vector2 a = corners[i];
+            const Vector2 b = corners[(i + 1) % corners.size()];
+            const Vector2 edge{b.x - a.x, b.y - a.y};
+            const float length = edge.Magnitude();
+            inside = std::min(inside, ((q.x - a.x) * edge.y - (q.y - a.y) * edge.x) / -length);
+        }
+        if (inside < 0.0f) {
+            return std::nullopt;
+        }
+        if (inside < 0.055f) {
+            return outline;
+        }
+        if (q.y < 0.4f) {
+            // Crown: the table in the middle is brightest, the side facets take the light's slant.
+            if (q.x < 0.36f) {
+                return Color32{150, 230, 255, 255};
+            }
+            if (q.x > 0.64f) {
+                return Color32{70, 160, 230, 255};
+            }
+            return Color32{205, 245, 255, 255};
+        }
+        // Pavilion: facets meeting at the point.
+        const float t = (q.y - 0.4f) / 0.54f;
+        const float left = 0.36f + (0.5f - 0.36f) * t;
+        const float right = 0.64f + (0.5f - 0.64f) * t;
+        if (q.x < left) {
+            return Color32{80, 175, 240, 255};
+        }
+        if (q.x > right) {
+            return Color32{35, 105, 190, 255};
+        }
+        return Color32{55, 140, 220, 255};
     });
     return {std::move(image), {}};
 }

@@ -18,7 +18,10 @@ SpriteImage RoundedRectangle(int width, int height, int radius, Color32 fill = {
 // Slices into a pill (borders of half the diameter).
 SpriteImage Circle(int diameter, Color32 color = {255, 255, 255, 255});
 SpriteImage Ring(int diameter, int thickness, Color32 color = {255, 255, 255, 255});
+// A gold coin: outline, a rim lit from the top left, an embossed mark and a gloss.
 SpriteImage Coin(int size);
+// A faceted blue stone, point down, with an outline.
+SpriteImage Gem(int size);
 SpriteImage Drop(int size);
 SpriteImage Leaf(int size);
 

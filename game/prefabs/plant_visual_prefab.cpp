@@ -31,6 +31,8 @@ constexpr std::array<PlantModel, 9> kModels{{
     {"apple_tree", 2.2f, 5, 0.16f},
 }};
 
+constexpr float SproutHeight = 3.0f;
+
 const PlantModel& ModelOf(std::string_view name) {
     for (const PlantModel& model : kModels) {
         if (model.name == name) {
@@ -52,6 +54,11 @@ Engine::Template PlantVisualTemplate(const PlantVisualDescription& description) 
         Engine::GameObject& growth = root.CreateChild("Growth");
         visual.m_growthSkinnedMeshRenderer = AddMesh(
             growth, PrimitiveShape::Plant, {0.0f, model.height, 0.0f}, description.growthColor);
+
+        // One seedling for every model: sized to read from the game camera at the seed's scale.
+        Engine::GameObject& sprout = root.CreateChild("Sprout");
+        visual.m_sproutRenderer = AddMesh(sprout, PrimitiveShape::Sprout,
+                                          {0.0f, SproutHeight, 0.0f}, Engine::Color::White());
 
         for (int i = 0; i < model.blossoms; ++i) {
             Engine::GameObject& blossom = root.CreateChild("Blossom");

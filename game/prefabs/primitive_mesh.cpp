@@ -26,6 +26,8 @@ const char* ShapeName(PrimitiveShape shape) {
         return "cone";
     case PrimitiveShape::Plant:
         return "plant";
+    case PrimitiveShape::Sprout:
+        return "sprout";
     case PrimitiveShape::Character:
         return "character";
     }
@@ -53,6 +55,8 @@ Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
         return P::Cone(size.x * 0.5f, size.y, Around);
     case PrimitiveShape::Plant:
         return P::Plant(size.y);
+    case PrimitiveShape::Sprout:
+        return P::Sprout(size.y);
     case PrimitiveShape::Character:
         return P::Character(size.y);
     }

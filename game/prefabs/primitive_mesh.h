@@ -9,12 +9,12 @@
 namespace Tovel {
 
 // The procedural shapes the world is made of (engine/render/primitives.h).
-enum class PrimitiveShape { Box, Plane, Cylinder, Sphere, Capsule, Cone, Plant, Character };
+enum class PrimitiveShape { Box, Plane, Cylinder, Sphere, Capsule, Cone, Plant, Sprout, Character };
 
 // The mesh of a shape at a size, built once per shape and size in the engine's render assets, so
 // objects of equal shape share it and draw as one batch. Size per shape: box: edges; plane:
 // width, -, depth; cylinder, cone, capsule: diameter, height, -; sphere: diameter; plant,
-// character: -, height, -.
+// sprout, character: -, height, -.
 Engine::MeshId SharedPrimitiveMesh(Engine::Engine& engine, PrimitiveShape shape,
                                    Engine::Vector3 size);
 

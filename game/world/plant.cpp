@@ -32,9 +32,7 @@ void PlantVisual::Init() {
             component->SetEnabled(false);
         }
     }
-    if (Engine::MeshRenderer* growth = m_growthSkinnedMeshRenderer.Get()) {
-        growth->SetEnabled(true);
-    }
+    ShowStage(0.0f);
     m_growthBlendShapeWeight = 0.0f;
     GetTransform().SetLocalScale(Engine::Vector3::One() * GrowthSeedScale);
 }
@@ -45,9 +43,21 @@ void PlantVisual::Growth(float growthProgression) {
         return;
     }
     m_growthBlendShapeWeight = growthProgression * 100.0f;
+    ShowStage(growthProgression);
     // From the seed's size to full size, so the first drop of water does not shrink it.
     GetTransform().SetLocalScale(Engine::Vector3::One() *
                                  Engine::Maths::Lerp(GrowthSeedScale, 1.0f, growthProgression));
+}
+
+void PlantVisual::ShowStage(float growthProgression) {
+    // A look without a seedling keeps its growing model from the start.
+    const bool sprout = m_sproutRenderer.Get() != nullptr && growthProgression < SproutStageEnd;
+    if (Engine::MeshRenderer* component = m_sproutRenderer.Get()) {
+        component->SetEnabled(sprout);
+    }
+    if (Engine::MeshRenderer* growth = m_growthSkinnedMeshRenderer.Get()) {
+        growth->SetEnabled(!sprout);
+    }
 }
 
 void PlantVisual::BonusGrowth() {
@@ -84,6 +94,7 @@ void PlantVisual::Bloom() {
             component->SetEnabled(true);
         }
     }
+    ShowStage(1.0f);
     ScaleThenSettle(0.2f, 0.8f);
 }
 

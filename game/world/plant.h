@@ -20,8 +20,12 @@ namespace Tovel {
 // bending away from the player.
 class PlantVisual : public Engine::Component {
 public:
+    static constexpr float SproutStageEnd = 0.35f;
+
     // The growing model; blend shape 0 is its growth shape (weight 0..100).
     Engine::Handle<Engine::MeshRenderer> m_growthSkinnedMeshRenderer;
+    // The seedling, shown instead of the growing model until the growth passes SproutStageEnd.
+    Engine::Handle<Engine::MeshRenderer> m_sproutRenderer;
     // Shown only once bloomed.
     std::vector<Engine::Handle<Engine::MeshRenderer>> m_bloomRendererArray;
     PlantVisualCategory m_plantVisualCategory = PlantVisualCategory::None;
@@ -48,6 +52,7 @@ public:
 private:
     void KillScaleTweens();
     void ScaleThenSettle(float dipScale, float settleDuration);
+    void ShowStage(float growthProgression);
 
     float m_growthBlendShapeWeight = 0.0f;
 };

@@ -37,8 +37,8 @@ TEST(SpriteFactory, CircleRingAndIconsHaveTheirShapes) {
     EXPECT_EQ(ring.image.At(16, 16).a, 0) << "the hole";
     EXPECT_EQ(ring.image.At(16, 1).a, 255);
 
-    for (const auto& icon :
-         {SpriteFactory::Coin(48), SpriteFactory::Drop(48), SpriteFactory::Leaf(48)}) {
+    for (const auto& icon : {SpriteFactory::Coin(48), SpriteFactory::Gem(48),
+                             SpriteFactory::Drop(48), SpriteFactory::Leaf(48)}) {
         EXPECT_FALSE(icon.border.Any());
         int opaque = 0, clear = 0;
         for (const Color32& p : icon.image.pixels) {
@@ -48,6 +48,27 @@ TEST(SpriteFactory, CircleRingAndIconsHaveTheirShapes) {
         EXPECT_GT(opaque, 48 * 48 / 8);
         EXPECT_GT(clear, 48 * 48 / 8);
     }
+}
+
+// Brightness of a pixel, for comparing lit and shaded sides.
+int Luma(Color32 c) {
+    return c.r * 3 + c.g * 6 + c.b;
+}
+
+TEST(SpriteFactory, CoinAndGemAreOutlinedAndShaded) {
+    const auto coin = SpriteFactory::Coin(64);
+    // The rim is lit above and shaded below; the edge is a dark outline.
+    EXPECT_GT(Luma(coin.image.At(32, 7)), Luma(coin.image.At(32, 56)));
+    EXPECT_LT(Luma(coin.image.At(32, 1)), Luma(coin.image.At(32, 7)));
+    // The mark stands out from the face round it.
+    EXPECT_NE(coin.image.At(32, 32), coin.image.At(32, 46));
+
+    const auto gem = SpriteFactory::Gem(64);
+    EXPECT_EQ(gem.image.At(32, 62).a, 0) << "below the point";
+    EXPECT_EQ(gem.image.At(2, 12).a, 0) << "beside the table";
+    // The table is brighter than the facets of the pavilion.
+    EXPECT_GT(Luma(gem.image.At(32, 18)), Luma(gem.image.At(40, 45)));
+    EXPECT_NE(gem.image.At(19, 36), gem.image.At(45, 36)) << "facets differ side to side";
 }
 
 TEST(SpriteFactory, HostileSizesAreClamped) {

@@ -92,6 +92,43 @@ TEST_F(WorldLookTest, AWorldDrawsEveryPartInFewBatchesAndBloomsShowTheirBlossoms
     EXPECT_EQ(Drawn(blossom), before + visual.m_bloomRendererArray.size());
 }
 
+TEST_F(WorldLookTest, APlantShowsASeedlingThenItsGrowingModelThenItsBlossoms) {
+    StartGame();
+    LoadWorld(0);
+    Plant& plant = *Plants().front();
+    PlantVisual& visual = *plant.plantVisual();
+    ASSERT_NE(visual.m_sproutRenderer.Get(), nullptr);
+    const Engine::MeshId sprout = MeshOf(*visual.m_sproutRenderer.Get());
+    const Engine::MeshId growth = MeshOf(*visual.m_growthSkinnedMeshRenderer.Get());
+    const Engine::MeshId blossom = MeshOf(*visual.m_bloomRendererArray.front().Get());
+    ASSERT_NE(sprout, growth);
+
+    visual.Init();
+    EXPECT_GE(Drawn(sprout), 1u);
+    EXPECT_TRUE(visual.m_sproutRenderer->IsEnabled()) << "a seed shows its seedling";
+    EXPECT_FALSE(visual.m_growthSkinnedMeshRenderer->IsEnabled());
+
+    struct Stage {
+        float growth;
+        bool seedling;
+    };
+    for (const Stage stage : {Stage{0.1f, true}, Stage{PlantVisual::SproutStageEnd, false},
+                              Stage{0.8f, false}, Stage{0.2f, true}}) {
+        visual.Growth(stage.growth);
+        EXPECT_EQ(visual.m_sproutRenderer->IsEnabled(), stage.seedling) << stage.growth;
+        EXPECT_EQ(visual.m_growthSkinnedMeshRenderer->IsEnabled(), !stage.seedling) << stage.growth;
+    }
+
+    // A bloom always stands on the grown model, even when restored without its growth.
+    visual.Init();
+    const std::size_t blossoms = Drawn(blossom);
+    visual.Bloom();
+    EXPECT_FALSE(visual.m_sproutRenderer->IsEnabled());
+    EXPECT_TRUE(visual.m_growthSkinnedMeshRenderer->IsEnabled());
+    EXPECT_EQ(Drawn(blossom), blossoms + visual.m_bloomRendererArray.size());
+    EXPECT_GE(Drawn(growth), 1u);
+}
+
 TEST_F(WorldLookTest, ThePlaneGeneratorBuildsItsFloorAtItsHeight) {
     Engine::GameObject& object = GetEngine().CreateGameObject("Floor");
     object.GetTransform().SetPosition({3, 7, -2});
