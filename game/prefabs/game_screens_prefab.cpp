@@ -2,6 +2,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/label.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/core/engine.h"
@@ -233,13 +234,13 @@ LeaveGamePopup& BuildLeaveGamePopup(GameObject& layer, const Engine::Sprite& rou
     return popup;
 }
 
-constexpr float RowHeight = 112.0f;
+constexpr float RowHeight = 96.0f;
 constexpr float RowWidth = 860.0f;
 
 Engine::Template GaugeSegmentTemplate(const Engine::Sprite& round) {
     return Engine::Template("GaugePart", [round](GameObject& root) {
         auto& rect = root.AddComponent<Engine::RectTransform>();
-        rect.SetSizeDelta({44.0f, 18.0f});
+        rect.SetSizeDelta({44.0f, 16.0f});
         auto& part = root.AddComponent<UpgradeGaugePart>();
         part.m_emptyColor = kTrack;
         part.m_img = Picture(root, round, kTrack);
@@ -251,7 +252,7 @@ Engine::Template GaugeSegmentTemplate(const Engine::Sprite& round) {
 }
 
 ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::Sprite& round) {
-    const float y = -static_cast<float>(index) * (RowHeight + 10.0f);
+    const float y = -static_cast<float>(index) * (RowHeight + 8.0f);
     GameObject& rowObject = UI::CreateAnchoredElement(list, "Upgrade " + std::to_string(index), Top,
                                                       {0.0f, y}, {RowWidth, RowHeight})
                                 .GetGameObject();
@@ -262,7 +263,7 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
     card.GetComponent<Engine::RectTransform>()->SetOffsetMax({-6.0f, -6.0f});
     Picture(card, round, kDialog);
 
-    GameObject& icon = UI::CreateAnchoredElement(card, "Icon", Left, {14.0f, 0.0f}, {80.0f, 80.0f})
+    GameObject& icon = UI::CreateAnchoredElement(card, "Icon", Left, {12.0f, 0.0f}, {70.0f, 70.0f})
                            .GetGameObject();
     row.m_outlineUpgradeImage = Picture(icon, round, kInk);
     GameObject& iconFace = UI::CreateStretchedElement(icon, "Face");
@@ -276,9 +277,9 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
             UI::CreateAnchoredElement(card, name, TopLeft, position, size).GetGameObject();
         return TextIn(box, {}, fontSize, color, Engine::TextAnchor::MiddleLeft);
     };
-    row.m_upgradeName = textAt("Name", {110.0f, -8.0f}, {380.0f, 34.0f}, 24.0f, kInk);
+    row.m_upgradeName = textAt("Name", {110.0f, -4.0f}, {380.0f, 30.0f}, 24.0f, kInk);
     GameObject& stats =
-        UI::CreateAnchoredElement(card, "Stats", TopLeft, {110.0f, -42.0f}, {380.0f, 28.0f})
+        UI::CreateAnchoredElement(card, "Stats", TopLeft, {110.0f, -34.0f}, {380.0f, 26.0f})
             .GetGameObject();
     row.m_componentsToDisable.emplace_back(stats);
     const auto statAt = [&](const char* name, float x) -> Engine::Label& {
@@ -295,13 +296,20 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
     row.m_newStat = statAt("New", 160.0f);
 
     GameObject& barObject =
-        UI::CreateAnchoredElement(card, "Gauge", TopLeft, {110.0f, -76.0f}, {260.0f, 18.0f})
+        UI::CreateAnchoredElement(card, "Gauge", TopLeft, {110.0f, -64.0f}, {260.0f, 16.0f})
             .GetGameObject();
+    auto& segments = barObject.AddComponent<Engine::HorizontalLayoutGroup>();
+    segments.SetSpacing(8.0f);
+    segments.SetChildAlignment(Engine::TextAnchor::MiddleLeft);
+    segments.SetChildControlWidth(false);
+    segments.SetChildControlHeight(false);
+    segments.SetChildForceExpandWidth(false);
+    segments.SetChildForceExpandHeight(false);
     auto& bar = barObject.AddComponent<ProgressBar>();
     bar.m_progressImgTemplate = GaugeSegmentTemplate(round);
     row.m_progressBar = bar;
 
-    const Vector2 buttonSize{220.0f, 84.0f};
+    const Vector2 buttonSize{220.0f, 72.0f};
     row.m_moneyUpgradeButton = Button(card, "Buy " + std::to_string(index), "UPGRADE", Right,
                                       {-10.0f, 0.0f}, buttonSize, kGreen, round, true);
     UI::PushButton& video = Button(card, "Video " + std::to_string(index), "WATCH AD", Right,
@@ -320,7 +328,7 @@ UpgradePopup& BuildUpgradePopup(GameObject& layer, const Engine::Sprite& round) 
     auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
     group.SetAlpha(0.0f);
     popup.m_canvasGroup = group;
-    GameObject& box = Dialog(popup, {RowWidth + 60.0f, 100.0f + Rows * (RowHeight + 10.0f)}, round);
+    GameObject& box = Dialog(popup, {RowWidth + 60.0f, 100.0f + Rows * (RowHeight + 8.0f)}, round);
     Title(box, "UPGRADES");
     GameObject& heading = *box.FindChild("Title");
     popup.m_upgradeTitleText = heading.FindChild("Text")->GetComponent<Engine::Label>();
