@@ -36,6 +36,8 @@
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
+#include "game/world/buff_manager.h"
+#include "game/world/choice_interact_behaviour.h"
 #include "game/world/level.h"
 
 #include <algorithm>
@@ -284,6 +286,8 @@ void GameApp::RegisterScenes() {
                 }
                 Prefabs::BuildFxSpawner(scene.CreateGameObject("FxSpawner"));
                 Prefabs::BuildCameraRig(scene);
+                scene.CreateGameObject("BuffManager").AddComponent<BuffManager>();
+                scene.CreateGameObject("ChoiceManager").AddComponent<ChoiceManager>();
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());

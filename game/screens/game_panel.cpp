@@ -7,12 +7,14 @@
 #include "game/app/main_scene_manager.h"
 #include "game/characters/character.h"
 #include "game/economy/money_top_canvas.h"
+#include "game/screens/buff_ui_manager.h"
 #include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/offline_earning_popup.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/ui_tweens.h"
 #include "game/world/interact_area.h"
+#include "game/world/interact_behaviour.h"
 #include "game/world/level.h"
 #include "game/world/player_afk.h"
 #include "game/world/trade_behaviour.h"
@@ -76,6 +78,20 @@ void GamePanel::AwakeVok() {
     m_connections += PlayerAFK::onPlayerStartAFK.Connect([this] { ShowInterstitialAfterAFK(); });
     m_connections +=
         TradeBehaviour::onPlayerStopTrade.Connect([this] { ShowInterstitialAfterTrade(); });
+    m_connections += CollectibleInteractEvent::onCollectibleInteract.Connect(
+        [](const HiddenCollectible& collectible) { GrantCollectible(collectible); });
+}
+
+void GamePanel::GrantCollectible(const HiddenCollectible& collectible) {
+    switch (collectible.type) {
+    case HiddenCollectible::Type::Soft:
+        ApplicationManager::AddCurrency("Soft", collectible.amount,
+                                        FeedbackFlags::Haptic | FeedbackFlags::Sound);
+        break;
+    case HiddenCollectible::Type::Loot:
+    case HiddenCollectible::Type::Achievement:
+        break;
+    }
 }
 
 void GamePanel::OnEnableVok() {
@@ -87,6 +103,9 @@ void GamePanel::OnEnableVok() {
         ui->ShowTopCanvas<MoneyTopCanvas>();
     } else {
         ui->HideTopCanvas<MoneyTopCanvas>();
+    }
+    if (BuffUIManager* buffs = m_buffUIManager.Get()) {
+        buffs->RefreshAllBuffAvailability();
     }
 }
 

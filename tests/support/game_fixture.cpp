@@ -12,7 +12,10 @@
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
 #include "game/economy/idle_arcade_utils.h"
+#include "game/world/buff_manager.h"
+#include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_area.h"
+#include "game/world/interact_behaviour.h"
 #include "game/world/upgrade_behaviour.h"
 #include "game/world/world_offline_earning_manager.h"
 
@@ -33,6 +36,9 @@ void ResetGameClassState() {
     FadeManager::ResetClassState();
     IdleArcadeUtils::ResetClassState();
     InteractArea::ResetClassState();
+    AInteractBehaviour::ResetClassState();
+    BuffManager::ResetClassState();
+    ChoiceManager::ResetClassState();
     UpgradeBehaviour::ResetClassState();
     WorldOfflineEarningManager::ResetClassState();
 }

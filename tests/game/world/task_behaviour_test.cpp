@@ -257,15 +257,17 @@ TEST_F(TaskBehaviourTest, TheSpotBurstsWhenDoneAndPopsWhenReadyAgain) {
     EXPECT_EQ(workPoint.GetChildCount(), 0u) << "and goes once it is over";
 
     PlacePlayer(kAway);
+    // Other spots of the world (a choice giver popping at load) may have played theirs.
+    const auto bopsBefore = played("Bop");
     for (int i = 0; i < 600 && task.TaskStatus() != State::Ready; ++i) {
         Step(1);
     }
     Advance(0.25);
     EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x * 1.2f, 0.05f);
-    EXPECT_EQ(played("Bop"), 0);
+    EXPECT_EQ(played("Bop"), bopsBefore);
     Advance(0.3);
     EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x, 1e-3f);
-    EXPECT_EQ(played("Bop"), 1);
+    EXPECT_EQ(played("Bop"), bopsBefore + 1);
 }
 
 TEST_F(TaskBehaviourTest, WorkingIsNotIdling) {
