@@ -148,7 +148,7 @@ T& Screen(GameObject& layer, const std::string& name) {
 BuffDisplay& BuildBuffBadge(GameObject& parent, const std::string& name, const std::string& title,
                             Vector2 position, Color color, const Engine::Sprite& round) {
     GameObject& object =
-        UI::CreateAnchoredElement(parent, "Buff: " + name, TopLeft, position, {180.0f, 96.0f})
+        UI::CreateAnchoredElement(parent, "Buff: " + name, TopRight, position, {180.0f, 96.0f})
             .GetGameObject();
     auto& display = object.AddComponent<BuffDisplay>();
     GameObject& container = UI::CreateStretchedElement(object, "Container");
@@ -201,9 +201,9 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     GameObject& buffs = UI::CreateStretchedElement(hud, "Buffs");
     auto& buffUI = buffs.AddComponent<BuffUIManager>();
     buffUI.m_moneyBuffDisplay =
-        BuildBuffBadge(buffs, "Money", "SOFT x2", {110.0f, -130.0f}, kGreen, round);
+        BuildBuffBadge(buffs, "Money", "SOFT x2", {-110.0f, -130.0f}, kGreen, round);
     buffUI.m_taskBuffDisplay =
-        BuildBuffBadge(buffs, "Task", "TASKS x2", {110.0f, -236.0f}, kBlue, round);
+        BuildBuffBadge(buffs, "Task", "TASKS x2", {-110.0f, -236.0f}, kBlue, round);
     panel.m_buffUIManager = buffUI;
     panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
     return panel;
@@ -433,7 +433,7 @@ InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round
     group.SetAlpha(0.0f);
     popup.m_canvasGroup = group;
     GameObject& box = UI::CreateAnchoredElement(popup.GetGameObject(), "Box", Bottom,
-                                                {0.0f, 260.0f}, {760.0f, 150.0f})
+                                                {0.0f, 140.0f}, {760.0f, 150.0f})
                           .GetGameObject();
     Picture(box, round, kDialog, true);
     const Vector2 size{320.0f, 96.0f};
