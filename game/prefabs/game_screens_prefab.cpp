@@ -11,6 +11,7 @@
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/game_panel.h"
 #include "game/screens/interact_popup.h"
+#include "game/screens/item_unlock_popup.h"
 #include "game/screens/leave_game_popup.h"
 #include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/offline_earning_popup.h"
@@ -449,6 +450,38 @@ InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round
     return popup;
 }
 
+// The reward card: a title per kind, the description, the amount or name, and its claim button.
+ItemUnlockPopup& BuildItemUnlockPopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<ItemUnlockPopup>(layer, "ItemUnlockPopup");
+    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    popup.m_canvasGroup = group;
+    GameObject& box = Dialog(popup, {560.0f, 360.0f}, round);
+    GameObject& titles =
+        UI::CreateAnchoredElement(box, "Titles", Top, {0.0f, -18.0f}, {520.0f, 50.0f})
+            .GetGameObject();
+    popup.m_titleRectTransform = titles;
+    const char* const names[] = {"YOU EARNED", "NEW OUTFIT", "NEW ITEM"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        GameObject& title = UI::CreateStretchedElement(titles, names[i]);
+        TextIn(title, names[i], 32.0f, kInk);
+        popup.m_titleGOArray[i] = title;
+        popup.m_iconContainerGOArray[i] = title;
+    }
+    GameObject& item =
+        UI::CreateAnchoredElement(box, "Item", Centre, {0.0f, 30.0f}, {500.0f, 140.0f})
+            .GetGameObject();
+    popup.m_toolRectTransform = item;
+    popup.m_moneyText = Message(item, {0.0f, 30.0f}, {480.0f, 60.0f}, 40.0f);
+    popup.m_descriptionText = Message(item, {0.0f, -30.0f}, {480.0f, 40.0f}, 22.0f);
+    UI::PushButton& claim =
+        Button(box, "Claim", "CLAIM", {0.5f, 0.0f}, {0.0f, 24.0f}, {240.0f, 70.0f}, kGreen, round);
+    popup.SetCloseButton(&claim);
+    popup.m_closeBtnRectTransform = claim.GetGameObject();
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
 } // namespace
 
 Engine::Template ChoicePanel(Engine::Engine& engine) {
@@ -463,6 +496,7 @@ GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
     ui.AddPanel(BuildSettingsPanel(panelLayer, round));
     ui.AddPopup(BuildUpgradePopup(popupLayer, round));
     ui.AddPopup(BuildInteractPopup(popupLayer, round));
+    ui.AddPopup(BuildItemUnlockPopup(popupLayer, round));
     ui.AddPopup(BuildLeaveGamePopup(popupLayer, round));
     ui.AddPopup(BuildOfflineEarningPopup(popupLayer, round));
     ui.AddPopup(BuildOfflineEarningNotice(popupLayer, round));

@@ -8,6 +8,7 @@
 #include "game/characters/character.h"
 #include "game/economy/money_top_canvas.h"
 #include "game/screens/buff_ui_manager.h"
+#include "game/screens/item_unlock_popup.h"
 #include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/offline_earning_popup.h"
 #include "game/screens/settings_panel.h"
@@ -79,7 +80,7 @@ void GamePanel::AwakeVok() {
     m_connections +=
         TradeBehaviour::onPlayerStopTrade.Connect([this] { ShowInterstitialAfterTrade(); });
     m_connections += CollectibleInteractEvent::onCollectibleInteract.Connect(
-        [](const HiddenCollectible& collectible) { GrantCollectible(collectible); });
+        [this](const HiddenCollectible& collectible) { GrantCollectible(collectible); });
 }
 
 void GamePanel::GrantCollectible(const HiddenCollectible& collectible) {
@@ -89,8 +90,36 @@ void GamePanel::GrantCollectible(const HiddenCollectible& collectible) {
                                         FeedbackFlags::Haptic | FeedbackFlags::Sound);
         break;
     case HiddenCollectible::Type::Loot:
-    case HiddenCollectible::Type::Achievement:
+        GrantLoot();
         break;
+    case HiddenCollectible::Type::Achievement:
+        // The collectible achievements keep no record in the save yet: nothing to claim.
+        break;
+    }
+}
+
+void GamePanel::GrantLoot() {
+    GameDatas& datas = ApplicationManager::datas();
+    std::vector<const UnlockableContent*> locked;
+    for (const auto& type : kUnlockableContentTypeNames) {
+        for (const auto& content : datas.GetUnlockableContentArray(type.value)) {
+            if (content->usable && !datas.IsContentUnlocked(*content)) {
+                locked.push_back(content.get());
+            }
+        }
+    }
+    if (locked.empty()) {
+        return;
+    }
+    const UnlockableContent& content = *locked[static_cast<std::size_t>(
+        GetEngine().GetRandom().Range(0, static_cast<int>(locked.size())))];
+    if (!datas.UnlockContent(content)) {
+        return;
+    }
+    UI::AUIManager* ui = UI::AUIPanel::UIManager();
+    if (ItemUnlockPopup* card =
+            ui != nullptr ? ui->OpenPopup<ItemUnlockPopup>(0.0f, false) : nullptr) {
+        card->Init(content, {});
     }
 }
 

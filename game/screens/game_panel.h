@@ -70,7 +70,9 @@ public:
     // the card is closed through one of its buttons, then tells what was paid.
     void ShowOfflineEarning();
     // What a picked-up collectible gives the player.
-    static void GrantCollectible(const HiddenCollectible& collectible);
+    void GrantCollectible(const HiddenCollectible& collectible);
+    // Unlocks a random content not owned yet and shows it on the item-unlock card.
+    void GrantLoot();
 
     void Awake() override;
     void OnEnable() override;

@@ -2,6 +2,8 @@
 #include "game/prefabs/game_screens_prefab.h"
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/interact_popup.h"
+#include "game/screens/item_unlock_popup.h"
+#include "game/ui/push_button_skin.h"
 #include "game/world/buff_manager.h"
 #include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_behaviour.h"
@@ -233,6 +235,77 @@ TEST_F(InteractPopupTest, AChoiceRecordAgesAcrossARelaunch) {
     ApplicationManager::datas().SetLastApplicationQuitTime(utcNow - 30);
     ApplicationManager::CheckAppLaunchTimes();
     EXPECT_FALSE(ChoiceManager::HasChoiceOfName("Away"));
+}
+
+// A loot collectible unlocks a content the player did not own and shows it on the card, whose
+// claim button has no unlock effect here: the card reports the effect over once it has shown.
+TEST_F(InteractPopupTest, ALootUnlocksAContentShownOnTheCard) {
+    GameDatas& datas = ApplicationManager::datas();
+    const auto owned = [&datas] {
+        std::size_t count = 0;
+        for (const auto& type : kUnlockableContentTypeNames) {
+            for (const auto& content : datas.GetUnlockableContentArray(type.value)) {
+                count += datas.IsContentUnlocked(*content) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const std::size_t before = owned();
+    CollectibleInteractBehavior& spot = Collectible(0);
+    spot.collectible.type = HiddenCollectible::Type::Loot;
+    spot.Init();
+    spot.OnInteractTriggered();
+    Advance(0.6);
+    Click(interact->m_normalBtn);
+    Advance(0.6);
+    EXPECT_EQ(owned(), before + 1);
+    auto* card = ui->GetPopup<ItemUnlockPopup>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(ui->activePopup(), card) << "after the interaction popup has closed";
+    EXPECT_EQ(card->unlockedItemType(), ItemUnlockPopup::UnlockedItemType::UNLOCKABLECONTENT);
+    EXPECT_EQ(card->closeButton()->TitleText(), "CLAIM");
+}
+
+// The card's three kinds: the Soft card reads "+" and the amount in engineering notation; a
+// content card without an unlock effect on its button reports the effect over as soon as it has
+// shown, instead of leaving its owner waiting.
+TEST_F(InteractPopupTest, TheItemUnlockCardShowsEachKind) {
+    auto* card = ui->OpenPopup<ItemUnlockPopup>(0.0f, false);
+    ASSERT_NE(card, nullptr);
+    card->Init(1500);
+    EXPECT_EQ(card->m_moneyText->GetText(), "+1.5K");
+    EXPECT_EQ(card->closeButton()->TitleText(), "CLAIM");
+    EXPECT_TRUE(card->m_titleGOArray[0]->IsActiveSelf());
+    EXPECT_FALSE(card->m_titleGOArray[1]->IsActiveSelf());
+    card->Init("A shiny hose", {}, {});
+    EXPECT_EQ(card->closeButton()->TitleText(), "GOT IT!");
+    EXPECT_EQ(card->descriptionTextString(), "A shiny hose");
+
+    ASSERT_FALSE(card->closeButton()->Skin()->HasUnlockAnimation());
+    int finished = 0;
+    const UnlockableContent& content =
+        *ApplicationManager::datas().GetUnlockableContent(UnlockableContentType::CHARACTER_SKIN, 1);
+    card->Init(content, [&finished] { ++finished; });
+    card->ShowPopup(0.0f, false);
+    EXPECT_EQ(finished, 0);
+    Advance(0.6);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(card->CanClick());
+}
+
+// Enabling the game panel shows a badge for every buff the manager holds and hides the others.
+TEST_F(InteractPopupTest, TheBadgesFollowTheBuffManagerWhenThePanelIsEnabled) {
+    BuffUIManager& badges = *panel->m_buffUIManager.Get();
+    Buff money;
+    money.buffType = BuffType::Money;
+    money.duration = money.totalDuration = 100.0f;
+    money.remaingDuration = 50.0f;
+    badges.GetGameObject().SetActive(false);
+    ApplicationManager::datas().currentBuffs().assign({money});
+    badges.GetGameObject().SetActive(true);
+    EXPECT_TRUE(Active(badges.m_moneyBuffDisplay.Get()));
+    EXPECT_FALSE(Active(badges.m_taskBuffDisplay.Get()));
+    EXPECT_FLOAT_EQ(badges.m_moneyBuffDisplay->m_fillImgArray[0]->GetFillAmount(), 0.5f);
 }
 
 } // namespace
