@@ -42,6 +42,7 @@
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
 #include "game/world/buff_manager.h"
+#include "game/world/choice_interact_behaviour.h"
 #include "game/world/level.h"
 
 #include <algorithm>
@@ -312,6 +313,7 @@ void GameApp::RegisterScenes() {
                 scene.CreateGameObject("BuffManager").AddComponent<BuffManager>();
                 scene.CreateGameObject("LocalNotificationManager")
                     .AddComponent<LocalNotificationManager>();
+                scene.CreateGameObject("ChoiceManager").AddComponent<ChoiceManager>();
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
+#include "game/app/a_scene_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
@@ -12,7 +13,11 @@
 #include "game/data/trade_asset.h"
 #include "game/data/upgrade_asset.h"
 #include "game/economy/upgrade_purchase.h"
+#include "game/screens/interact_popup.h"
+#include "game/ui/a_ui_manager.h"
+#include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_area.h"
+#include "game/world/interact_behaviour.h"
 #include "game/world/level.h"
 #include "game/world/plant.h"
 #include "game/world/task_behaviour.h"
@@ -270,6 +275,57 @@ void AutoplayBot::Skip(Engine::Component& spot) {
     m_skipped.push_back({Engine::Handle<Engine::Component>(&spot), now + SkipSeconds});
 }
 
+bool AutoplayBot::Wanted(const AInteractBehaviour& spot) {
+    if (dynamic_cast<const CollectibleInteractBehavior*>(&spot) != nullptr) {
+        return spot.GetGameObject().IsActiveInHierarchy();
+    }
+    const auto* giver = dynamic_cast<const ChoiceInteractBehaviour*>(&spot);
+    return giver != nullptr && giver->CanTrigger();
+}
+
+InteractPopup* AutoplayBot::FindInteractPopup() {
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    return ui != nullptr ? ui->GetPopup<InteractPopup>() : nullptr;
+}
+
+AInteractBehaviour* AutoplayBot::ChooseInteractSpot(Engine::Vector3 playerPosition) const {
+    const Level* level = Level::current();
+    // Without the popup a spot offers nothing to take.
+    if (level == nullptr || FindInteractPopup() == nullptr) {
+        return nullptr;
+    }
+    AInteractBehaviour* best = nullptr;
+    float bestDistance = DetourDistance;
+    for (AInteractBehaviour* spot :
+         level->GetGameObject().FindAllInChildren<AInteractBehaviour>()) {
+        const PlayerTrigger* zone = spot->m_interactPlayerTrigger.Get();
+        if (zone == nullptr || !Wanted(*spot) || IsSkipped(*spot) || !Reachable(*zone)) {
+            continue;
+        }
+        const float distance =
+            Flat(zone->GetTransform().GetPosition() - playerPosition).Magnitude();
+        if (distance < bestDistance) {
+            best = spot;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::AnswerInteractPopup() const {
+    InteractPopup* popup = FindInteractPopup();
+    if (popup == nullptr || !popup->GetGameObject().IsActiveSelf() || !popup->CanClick()) {
+        return;
+    }
+    if (auto* choices = dynamic_cast<InteractChoiceUI*>(popup->interactUI())) {
+        // The free option: the bot does not watch videos.
+        choices->OnOptionClicked(1);
+    } else if (dynamic_cast<CollectibleInteractEvent*>(popup->InteractEvent()) != nullptr) {
+        popup->OnClickNormalBtn();
+    }
+}
+
 bool AutoplayBot::Reachable(const Engine::Component& zone) const {
     const WaterSource* source = WaterSource::Current();
     if (source == nullptr) {
@@ -375,6 +431,13 @@ void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
         ResetProgress();
         return;
     }
+    if (AInteractBehaviour* spot = ChooseInteractSpot(playerPosition)) {
+        m_interactSpot = spot;
+        m_target.Reset();
+        m_errandSince = now;
+        ResetProgress();
+        return;
+    }
     TaskBehaviour* task = ChooseTask(playerPosition);
     TradeBehaviour* post = nullptr;
     // A selling round goes on from post to post until the stack is empty, so goods that no
@@ -396,13 +459,14 @@ void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
 }
 
 bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
-    Engine::Component* spot = m_task   ? static_cast<Engine::Component*>(m_task.Get())
-                              : m_post ? static_cast<Engine::Component*>(m_post.Get())
-                                       : static_cast<Engine::Component*>(m_pad.Get());
+    AInteractBehaviour* interact = m_interactSpot.Get();
+    Engine::Component* spot =
+        m_task     ? static_cast<Engine::Component*>(m_task.Get())
+        : m_post   ? static_cast<Engine::Component*>(m_post.Get())
+        : interact ? static_cast<Engine::Component*>(interact->m_interactPlayerTrigger.Get())
+                   : static_cast<Engine::Component*>(m_pad.Get());
     if (spot == nullptr) {
-        m_task.Reset();
-        m_post.Reset();
-        m_pad.Reset();
+        ClearErrand();
         return false;
     }
     bool over = false;
@@ -411,6 +475,8 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
     } else if (TradeBehaviour* post = m_post.Get()) {
         over = !post->PlayerHasGoods() &&
                post->TradeStatus() == TradeBehaviour::TradeState::WaitingForTrade;
+    } else if (interact != nullptr) {
+        over = !Wanted(*interact);
     } else {
         // The next-world pad ends the errand by taking the player away.
         over = m_padServed;
@@ -420,13 +486,11 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
         SteerTowards(playerPosition, spot->GetTransform().GetPosition(), SpotStop);
     const bool stuck = distance > SpotStop && Stuck(distance);
     if (!over && (stuck || now - m_errandSince > ErrandSeconds)) {
-        Skip(*spot);
+        Skip(interact != nullptr ? static_cast<Engine::Component&>(*interact) : *spot);
         over = true;
     }
     if (over) {
-        m_task.Reset();
-        m_post.Reset();
-        m_pad.Reset();
+        ClearErrand();
         Steer(std::nullopt);
         const WaterSource* source = WaterSource::Current();
         if (source != nullptr && ChooseTarget(playerPosition, WateringReach(*source)) != nullptr) {
@@ -435,6 +499,13 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
         return false;
     }
     return true;
+}
+
+void AutoplayBot::ClearErrand() {
+    m_task.Reset();
+    m_post.Reset();
+    m_pad.Reset();
+    m_interactSpot.Reset();
 }
 
 void AutoplayBot::ResetProgress() {
@@ -493,10 +564,14 @@ void AutoplayBot::Update() {
     } else if (source->WaterAmount() >= source->maxWaterAmount) {
         m_refilling = false;
     }
-    if (!m_task && !m_post && !m_pad && !m_refilling) {
+    AnswerInteractPopup();
+    const auto onErrand = [this] {
+        return m_task || m_post || m_pad || m_interactSpot;
+    };
+    if (!onErrand() && !m_refilling) {
         ChooseErrand(position);
     }
-    if ((m_task || m_post || m_pad) && RunErrand(position)) {
+    if (onErrand() && RunErrand(position)) {
         return;
     }
     if (m_refilling) {

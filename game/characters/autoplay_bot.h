@@ -11,7 +11,9 @@
 
 namespace Tovel {
 
+class AInteractBehaviour;
 class InteractArea;
+class InteractPopup;
 class Plant;
 class TaskBehaviour;
 class TradeBehaviour;
@@ -26,7 +28,9 @@ class UpgradeAsset;
 // Errands come first: a task spot that is ready is worked until it is done, and once the goods
 // carried are worth a trip (or nothing else is to be done at the spots) they are sold at the
 // post paying the currency its next upgrade needs (else the one the player has least of). A
-// plant or spot it cannot get to in a while is left alone for some seconds.
+// plant or spot it cannot get to in a while is left alone for some seconds. A collectible or a
+// choice giver close by comes before them: the bot steps in, takes the collectible, or the
+// giver's free option.
 //
 // Upgrades: while unbloomed plants lie beyond the hose's reach the pipe comes first; otherwise
 // the cheapest upgrade of each currency is next. Once one is affordable the bot steps on the
@@ -37,6 +41,8 @@ class AutoplayBot : public Engine::Component {
 public:
     // Goods carried before a trip to a trading post is worth it while tasks are ready.
     static constexpr unsigned long long SellThreshold = 30;
+    // How far the bot goes out of its way for a collectible or a choice giver.
+    static constexpr float DetourDistance = 9.0f;
 
     // The direction given to the joystick this frame; none while it is released.
     std::optional<Engine::Vector2> steering() const { return m_steering; }
@@ -83,6 +89,14 @@ private:
     bool IsSkipped(const Engine::Component& spot) const;
     void Skip(Engine::Component& spot);
     void ResetProgress();
+    void ClearErrand();
+    // A collectible not yet taken or a giver that offers a choice.
+    static bool Wanted(const AInteractBehaviour& spot);
+    // The nearest wanted interaction spot within DetourDistance and reach.
+    AInteractBehaviour* ChooseInteractSpot(Engine::Vector3 playerPosition) const;
+    static InteractPopup* FindInteractPopup();
+    // Takes a collectible or a choice's free option once the popup accepts touches.
+    void AnswerInteractPopup() const;
     // Records how close the player got; true when it has not got closer in a while.
     bool Stuck(float distance);
     // Walks towards the point, releasing the joystick within stopDistance; the distance left.
@@ -93,6 +107,7 @@ private:
     Engine::Handle<TaskBehaviour> m_task;
     Engine::Handle<TradeBehaviour> m_post;
     Engine::Handle<InteractArea> m_pad;
+    Engine::Handle<AInteractBehaviour> m_interactSpot;
     Engine::Connection m_popupConnection;
     // The upgrade pad asked for its popup since the bot stepped on it.
     bool m_padServed = false;

@@ -10,6 +10,8 @@
 #include "engine/core/template.h"
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/game_panel.h"
+#include "game/screens/interact_popup.h"
+#include "game/screens/item_unlock_popup.h"
 #include "game/screens/leave_game_popup.h"
 #include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/offline_earning_popup.h"
@@ -143,22 +145,25 @@ T& Screen(GameObject& layer, const std::string& name) {
     return object.AddComponent<T>();
 }
 
-// A buff's badge, hidden until its buff runs: a disc with the buff's word and a bar of the time
-// left under it.
-BuffDisplay& BuildBuffDisplay(GameObject& parent, const std::string& name, const std::string& word,
-                              Vector2 position, Color color, const Engine::Sprite& round) {
+// A buff's badge: its name, the time left and a gauge that empties with it; hidden until the
+// buff runs.
+BuffDisplay& BuildBuffBadge(GameObject& parent, const std::string& name, const std::string& title,
+                            Vector2 position, Color color, const Engine::Sprite& round) {
     GameObject& object =
-        UI::CreateAnchoredElement(parent, name, TopLeft, position, {110.0f, 110.0f})
+        UI::CreateAnchoredElement(parent, "Buff: " + name, TopRight, position, {180.0f, 96.0f})
             .GetGameObject();
     auto& display = object.AddComponent<BuffDisplay>();
-    display.m_height = 110.0f;
     GameObject& container = UI::CreateStretchedElement(object, "Container");
-    display.m_container = container.GetComponent<Engine::RectTransform>();
-    display.button = Button(container, name, word, Centre, {}, {96.0f, 96.0f}, color, round);
-    Engine::UiImage& fill = Gauge(container, "Time", {0.5f, 0.0f}, {0.0f, -6.0f}, {96.0f, 12.0f},
-                                  Color::White(), round);
-    fill.SetFillAmount(1.0f);
-    display.m_fillImgArray.emplace_back(fill);
+    display.m_container = container;
+    UI::PushButton& badge =
+        Button(container, name, title, Top, {0.0f, 0.0f}, {180.0f, 60.0f}, color, round);
+    display.button = badge;
+    display.m_fillImgArray.emplace_back(
+        Gauge(container, "Time", Top, {0.0f, -64.0f}, {180.0f, 12.0f}, color, round));
+    GameObject& timer =
+        UI::CreateAnchoredElement(container, "Timer", Top, {0.0f, -76.0f}, {180.0f, 22.0f})
+            .GetGameObject();
+    display.m_timerText = TextIn(timer, "0:00", 18.0f, kInk);
     object.SetActive(false);
     return display;
 }
@@ -192,14 +197,16 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     outOfWater.SetActive(false);
     panel.m_outOfWaterText = outOfWater;
 
-    auto& buffs = hud.AddComponent<BuffUIManager>();
-    buffs.m_moneyBuffDisplay =
-        BuildBuffDisplay(hud, "MoneyBuff", "x2 $", {24.0f, -200.0f}, kGreen, round);
-    buffs.m_taskBuffDisplay =
-        BuildBuffDisplay(hud, "TaskBuff", "FAST", {24.0f, -320.0f}, kBlue, round);
-
     panel.m_settingsBtn = Button(hud, "Settings", "Settings", TopRight, {-16.0f, -16.0f},
                                  {150.0f, 54.0f}, kBlue, round);
+
+    GameObject& buffs = UI::CreateStretchedElement(hud, "Buffs");
+    auto& buffUI = buffs.AddComponent<BuffUIManager>();
+    buffUI.m_moneyBuffDisplay =
+        BuildBuffBadge(buffs, "Money", "SOFT x2", {-110.0f, -130.0f}, kGreen, round);
+    buffUI.m_taskBuffDisplay =
+        BuildBuffBadge(buffs, "Task", "TASKS x2", {-110.0f, -236.0f}, kBlue, round);
+    panel.m_buffUIManager = buffUI;
     panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
     return panel;
 }
@@ -454,7 +461,89 @@ OfflineEarningNotificationPopup& BuildOfflineEarningNotice(GameObject& layer,
     return popup;
 }
 
+constexpr Vector2 Bottom{0.5f, 0.0f};
+
+// The three option buttons a choice giver shows in the interaction popup; the first needs a
+// video.
+Engine::Template ChoicePanelTemplate(const Engine::Sprite& round) {
+    return Engine::Template("InteractChoiceUI", [round](GameObject& root) {
+        auto& rect = root.AddComponent<Engine::RectTransform>();
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({1.0f, 1.0f});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        std::array<Engine::Handle<UI::PushButton>, 3> buttons;
+        const Color colors[] = {kBlue, kGreen, kBloom};
+        for (int i = 0; i < 3; ++i) {
+            UI::PushButton& button = Button(root, "Option " + std::to_string(i), {}, Centre,
+                                            {(static_cast<float>(i) - 1.0f) * 230.0f, 0.0f},
+                                            {210.0f, 90.0f}, colors[i], round);
+            button.SetAdButton(i == 0);
+            buttons[i] = button;
+        }
+        root.AddComponent<InteractChoiceUI>().m_optionButtonList = buttons;
+    });
+}
+
+// A box low on the screen, so the world stays in sight while the player decides.
+InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<InteractPopup>(layer, "InteractPopup");
+    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    popup.m_canvasGroup = group;
+    GameObject& box = UI::CreateAnchoredElement(popup.GetGameObject(), "Box", Bottom,
+                                                {0.0f, 140.0f}, {760.0f, 150.0f})
+                          .GetGameObject();
+    Picture(box, round, kDialog, true);
+    const Vector2 size{320.0f, 96.0f};
+    popup.m_normalBtn = Button(box, "Interact", "TAKE", Centre, {}, size, kGreen, round);
+    UI::PushButton& video = Button(box, "Video", "WATCH AD", Centre, {}, size, kBlue, round);
+    video.SetAdButton(true);
+    popup.m_rewardedBtn = video;
+    popup.m_fakeRvBtn = Button(box, "Free", "FREE", Centre, {}, size, kBloom, round);
+    popup.SetCloseButton(
+        &Button(box, "Close", "X", TopRight, {-10.0f, -10.0f}, {56.0f, 56.0f}, kRed, round));
+    popup.m_interactUIContainer = UI::CreateStretchedElement(box, "Custom");
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
+// The reward card: a title per kind, the description, the amount or name, and its claim button.
+ItemUnlockPopup& BuildItemUnlockPopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<ItemUnlockPopup>(layer, "ItemUnlockPopup");
+    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    popup.m_canvasGroup = group;
+    GameObject& box = Dialog(popup, {560.0f, 360.0f}, round);
+    GameObject& titles =
+        UI::CreateAnchoredElement(box, "Titles", Top, {0.0f, -18.0f}, {520.0f, 50.0f})
+            .GetGameObject();
+    popup.m_titleRectTransform = titles;
+    const char* const names[] = {"YOU EARNED", "NEW OUTFIT", "NEW ITEM"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        GameObject& title = UI::CreateStretchedElement(titles, names[i]);
+        TextIn(title, names[i], 32.0f, kInk);
+        popup.m_titleGOArray[i] = title;
+        popup.m_iconContainerGOArray[i] = title;
+    }
+    GameObject& item =
+        UI::CreateAnchoredElement(box, "Item", Centre, {0.0f, 30.0f}, {500.0f, 140.0f})
+            .GetGameObject();
+    popup.m_toolRectTransform = item;
+    popup.m_moneyText = Message(item, {0.0f, 30.0f}, {480.0f, 60.0f}, 40.0f);
+    popup.m_descriptionText = Message(item, {0.0f, -30.0f}, {480.0f, 40.0f}, 22.0f);
+    UI::PushButton& claim =
+        Button(box, "Claim", "CLAIM", {0.5f, 0.0f}, {0.0f, 24.0f}, {240.0f, 70.0f}, kGreen, round);
+    popup.SetCloseButton(&claim);
+    popup.m_closeBtnRectTransform = claim.GetGameObject();
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
 } // namespace
+
+Engine::Template ChoicePanel(Engine::Engine& engine) {
+    return ChoicePanelTemplate(UI::RegisterRoundSprite(engine));
+}
 
 GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
                             GameObject& popupLayer) {
@@ -463,6 +552,8 @@ GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
     ui.AddPanel(gamePanel);
     ui.AddPanel(BuildSettingsPanel(panelLayer, round));
     ui.AddPopup(BuildUpgradePopup(popupLayer, round));
+    ui.AddPopup(BuildInteractPopup(popupLayer, round));
+    ui.AddPopup(BuildItemUnlockPopup(popupLayer, round));
     ui.AddPopup(BuildLeaveGamePopup(popupLayer, round));
     ui.AddPopup(BuildOfflineEarningPopup(popupLayer, round));
     ui.AddPopup(BuildOfflineEarningNotice(popupLayer, round));

@@ -2,9 +2,13 @@
 
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
+#include "game/prefabs/game_screens_prefab.h"
 #include "game/prefabs/level_prefab.h"
 #include "game/prefabs/primitive_mesh.h"
+#include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_area.h"
+#include "game/world/interact_behaviour.h"
+#include "game/world/player_trigger.h"
 #include "game/world/truck.h"
 
 namespace Tovel::Prefabs {
@@ -18,6 +22,11 @@ const Engine::Color kSignColor{0.98f, 0.98f, 0.95f, 1.0f};
 const Engine::Color kTruckColor{0.85f, 0.25f, 0.22f, 1.0f};
 const Engine::Color kWheelColor{0.15f, 0.15f, 0.17f, 1.0f};
 const Engine::Color kCrateColor{0.80f, 0.60f, 0.30f, 1.0f};
+
+const Engine::Color kCollectibleColor{1.00f, 0.80f, 0.20f, 1.0f};
+const Engine::Color kCollectionColor{0.75f, 0.45f, 0.85f, 1.0f};
+const Engine::Color kTaskSpeedColor{0.25f, 0.80f, 0.95f, 1.0f};
+const Engine::Color kGiverColor{0.95f, 0.55f, 0.35f, 1.0f};
 
 constexpr int kTruckCrates = 8;
 
@@ -35,7 +44,81 @@ Engine::GameObject& Part(Engine::GameObject& parent, const std::string& name,
     return part;
 }
 
+// The zone the player steps into, on the ground at the spot.
+PlayerTrigger& SpotZone(Engine::GameObject& object, float radius) {
+    Engine::GameObject& zone = object.CreateChild("Zone");
+    zone.SetLayer(PlayerTriggerLayer);
+    zone.AddComponent<Engine::SphereCollider>(radius, Engine::Vector3{0.0f, 0.5f, 0.0f})
+        .SetIsTrigger(true);
+    const float d = radius * 2.0f;
+    Part(zone, "Ring", {0.0f, 0.012f, 0.0f}, PrimitiveShape::Cylinder, {d, 0.02f, d},
+         Engine::Color{1.0f, 1.0f, 1.0f, 0.5f}, false);
+    return zone.AddComponent<PlayerTrigger>();
+}
+
+HiddenCollectible::Type RewardType(LayoutInteractSpot::Reward reward) {
+    switch (reward) {
+    case LayoutInteractSpot::Reward::Loot:
+        return HiddenCollectible::Type::Loot;
+    case LayoutInteractSpot::Reward::Achievement:
+        return HiddenCollectible::Type::Achievement;
+    case LayoutInteractSpot::Reward::Soft:
+        break;
+    }
+    return HiddenCollectible::Type::Soft;
+}
+
+AInteractBehaviour& BuildChoiceGiver(Engine::GameObject& object, const LayoutInteractSpot& spot) {
+    Engine::GameObject& body = object.CreateChild("Body");
+    Part(body, "Figure", {}, PrimitiveShape::Character, {0.0f, 1.6f, 0.0f}, kGiverColor);
+    Part(body, "Hat", {0.0f, 1.75f, 0.0f}, PrimitiveShape::Cone, {0.5f, 0.4f, 0.0f}, kSignColor);
+    auto& giver = object.AddComponent<ChoiceInteractBehaviour>();
+    giver.m_transformToScaleUp = body;
+    giver.m_cameraTargetObject = object;
+    giver.m_interactUI = ChoicePanel(object.GetEngine());
+    giver.m_choiceName = spot.choiceName;
+    std::string* names[] = {&giver.m_firstOptionName, &giver.m_secondOptionName,
+                            &giver.m_thirdOptionName};
+    for (std::size_t i = 0; i < spot.options.size() && i < 3; ++i) {
+        *names[i] = spot.options[i];
+    }
+    return giver;
+}
+
 } // namespace
+
+void BuildInteractSpot(Engine::GameObject& object, const LayoutInteractSpot& spot) {
+    Place(object, spot.position, 0.0f);
+    AInteractBehaviour* behaviour = nullptr;
+    switch (spot.kind) {
+    case LayoutInteractSpot::Kind::Collectible: {
+        Part(object, "Chest", {0.0f, 0.3f, 0.0f}, PrimitiveShape::Box, {0.7f, 0.5f, 0.5f},
+             kCollectibleColor);
+        Part(object, "Lid", {0.0f, 0.6f, 0.0f}, PrimitiveShape::Cylinder, {0.5f, 0.12f, 0.5f},
+             kCrateColor);
+        auto& collectible = object.AddComponent<CollectibleInteractBehavior>();
+        collectible.collectible = {RewardType(spot.reward), spot.amount};
+        behaviour = &collectible;
+        break;
+    }
+    case LayoutInteractSpot::Kind::Collection:
+        Part(object, "Wardrobe", {0.0f, 0.8f, 0.0f}, PrimitiveShape::Box, {0.9f, 1.6f, 0.5f},
+             kCollectionColor);
+        behaviour = &object.AddComponent<CollectionInteractBehaviour>();
+        break;
+    case LayoutInteractSpot::Kind::TaskSpeed:
+        Part(object, "Bolt", {0.0f, 0.9f, 0.0f}, PrimitiveShape::Cone, {0.5f, 0.8f, 0.0f},
+             kTaskSpeedColor);
+        Part(object, "Post", {0.0f, 0.25f, 0.0f}, PrimitiveShape::Cylinder, {0.15f, 0.5f, 0.15f},
+             kSignColor);
+        behaviour = &object.AddComponent<TaskSpeedInteractBehaviour>();
+        break;
+    case LayoutInteractSpot::Kind::Choice:
+        behaviour = &BuildChoiceGiver(object, spot);
+        break;
+    }
+    behaviour->m_interactPlayerTrigger = SpotZone(object, spot.radius);
+}
 
 void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& area) {
     Place(object, area.position, 0.0f);

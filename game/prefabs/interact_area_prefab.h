@@ -10,6 +10,10 @@ namespace Tovel::Prefabs {
 // wrench-like sign, the next-world pad an arch.
 void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& area);
 
+// An interaction spot on `object`: its look (a chest, a wardrobe, a bolt or a character), its
+// zone and its behaviour, which opens the interaction popup while the player stands there.
+void BuildInteractSpot(Engine::GameObject& object, const LayoutInteractSpot& spot);
+
 // The delivery truck on `object`: a body, a cab, wheels and crates on its bed that show the
 // world's progress (a Truck), with a puff of smoke when the world is complete.
 void BuildTruck(Engine::GameObject& object, const LayoutTruck& truck);

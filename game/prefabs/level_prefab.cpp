@@ -303,6 +303,11 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
                        BuildInteractArea(object, area);
                        return true;
                    });
+        BuildSpots(root.CreateChild("InteractSpots"), "InteractSpot", layout.interactSpots,
+                   [](Engine::GameObject& object, const LayoutInteractSpot& spot) {
+                       BuildInteractSpot(object, spot);
+                       return true;
+                   });
         if (layout.truck) {
             BuildTruck(root.CreateChild("Truck"), *layout.truck);
         }

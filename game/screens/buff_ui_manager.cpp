@@ -1,10 +1,11 @@
 #include "game/screens/buff_ui_manager.h"
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/math/maths.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/tween_system.h"
 #include "game/world/buff_manager.h"
+
+#include <cmath>
 
 namespace Tovel {
 
@@ -14,84 +15,80 @@ constexpr float ShowHideDuration = 0.2f;
 
 } // namespace
 
-// ---- BuffDisplay ----
-
 void BuffDisplay::Awake() {
-    m_currentPrefSize = {m_height, 0.0f};
-    if (Engine::LayoutElement* element = m_layoutElement.Get()) {
-        element->SetPreferredHeight(0.0f);
+    if (Engine::GameObject* container = m_container.Get()) {
+        container->GetTransform().SetLocalScale(Engine::Vector3::Zero());
     }
-    if (Engine::RectTransform* container = m_container.Get()) {
-        container->GetGameObject().GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
-    }
+}
+
+void BuffDisplay::OnDestroy() {
+    m_showHideSeq.Kill();
 }
 
 void BuffDisplay::ShowBuff(const Buff& buff) {
     GetGameObject().SetActive(true);
     m_canClick = true;
-    PlayShowHide(m_height, 1.0f);
+    m_showHideSeq.Kill();
+    if (Engine::GameObject* container = m_container.Get()) {
+        m_showHideSeq = Engine::TweenScale(container->GetTransform(), 1.0f, ShowHideDuration)
+                            .Easing(Engine::Ease::OutQuad)
+                            .BindTo(*this);
+    }
     UpdateTimerAndFill(buff.remaingDuration, buff.totalDuration);
 }
 
 void BuffDisplay::HideBuff() {
     m_canClick = false;
-    PlayShowHide(0.0f, 0.0f).AppendCallback([self = Engine::Handle<BuffDisplay>(this)] {
-        if (BuffDisplay* display = self.Get()) {
-            display->GetGameObject().SetActive(false);
-        }
-    });
-}
-
-Engine::Sequence BuffDisplay::PlayShowHide(float height, float scale) {
     m_showHideSeq.Kill();
-    m_currentPrefSize.y = height;
-    m_showHideSeq = Engine::Tweens::CreateSequence();
-    m_showHideSeq.BindTo(*this);
-    if (Engine::LayoutElement* element = m_layoutElement.Get()) {
-        m_showHideSeq.Append(
-            Engine::Tweens::To([element] { return element->GetPreferredHeight(); },
-                               [element](float h) { element->SetPreferredHeight(h); }, height,
-                               ShowHideDuration)
-                .Easing(Engine::Ease::OutQuad));
+    Engine::GameObject* container = m_container.Get();
+    if (container == nullptr) {
+        GetGameObject().SetActive(false);
+        return;
     }
-    if (Engine::RectTransform* container = m_container.Get()) {
-        m_showHideSeq.Join(
-            Engine::TweenScale(container->GetGameObject().GetTransform(), scale, ShowHideDuration)
-                .Easing(Engine::Ease::OutQuad));
-    }
-    return m_showHideSeq;
+    m_showHideSeq = Engine::TweenScale(container->GetTransform(), 0.0f, ShowHideDuration)
+                        .Easing(Engine::Ease::OutQuad)
+                        .BindTo(*this)
+                        .OnComplete([self = Engine::Handle<BuffDisplay>(this)] {
+                            if (BuffDisplay* display = self.Get()) {
+                                display->GetGameObject().SetActive(false);
+                            }
+                        });
 }
 
 void BuffDisplay::BounceBuff() {
     m_showHideSeq.Kill();
-    m_currentPrefSize.y = m_height;
-    if (Engine::LayoutElement* element = m_layoutElement.Get()) {
-        element->SetPreferredHeight(m_height);
-    }
-    if (Engine::RectTransform* container = m_container.Get()) {
-        Engine::Transform& transform = container->GetGameObject().GetTransform();
-        transform.SetLocalScale({1.0f, 1.0f, 1.0f});
-        m_showHideSeq = Engine::Tweens::CreateSequence().Append(
-            Engine::PunchScale(transform, {0.2f, 0.2f, 0.2f}, 0.6f, 5, 0.5f));
-        m_showHideSeq.BindTo(*this);
+    GetGameObject().SetActive(true);
+    if (Engine::GameObject* container = m_container.Get()) {
+        container->GetTransform().SetLocalScale(Engine::Vector3::One());
+        m_showHideSeq =
+            Engine::PunchScale(container->GetTransform(), {0.2f, 0.2f, 0.2f}, 0.6f, 5, 0.5f)
+                .BindTo(*this);
     }
 }
 
 void BuffDisplay::ChangeAvailability(bool value) {
-    if (UI::PushButton* live = button.Get()) {
-        live->SetInteractable(value);
+    if (UI::PushButton* b = button.Get()) {
+        b->SetInteractable(value);
     }
 }
 
 void BuffDisplay::UpdateTimerAndFill(float current, float total) {
-    for (const auto& entry : m_fillImgArray) {
-        if (Engine::UiImage* image = entry.Get()) {
-            image->SetFillAmount(current / total);
+    const float fill = total > 0.0f ? Engine::Maths::Clamp01(current / total) : 0.0f;
+    for (const auto& image : m_fillImgArray) {
+        if (Engine::UiImage* img = image.Get()) {
+            img->SetFillAmount(fill);
         }
+    }
+    if (Engine::Label* text = m_timerText.Get()) {
+        text->SetText(TimerText(current));
     }
 }
 
-// ---- BuffUIManager ----
+std::string BuffDisplay::TimerText(float seconds) {
+    const auto whole = static_cast<long>(std::ceil(std::max(seconds, 0.0f)));
+    const long rest = whole % 60;
+    return std::to_string(whole / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
 
 void BuffUIManager::Awake() {
     m_connections += BuffManager::onBuffStart.Connect(
@@ -103,7 +100,17 @@ void BuffUIManager::Awake() {
         BuffManager::onBuffTick.Connect([this](const Buff& buff) { OnBuffTick(buff); });
 }
 
-BuffDisplay* BuffUIManager::DisplayOf(BuffType buffType) const {
+void BuffUIManager::OnEnable() {
+    if (BuffManager::Instance() != nullptr) {
+        RefreshAllBuffAvailability();
+    }
+}
+
+void BuffUIManager::OnDestroy() {
+    m_connections.Clear();
+}
+
+BuffDisplay* BuffUIManager::GetBuffDisplay(BuffType buffType) const {
     switch (buffType) {
     case BuffType::Money:
         return m_moneyBuffDisplay.Get();
@@ -116,39 +123,48 @@ BuffDisplay* BuffUIManager::DisplayOf(BuffType buffType) const {
 void BuffUIManager::OnShowBuff(BuffType buffType, bool) {
     Engine::Log::Info("GamePanel / OnShowBuff");
     const Buff* buff = BuffManager::GetBuffOfType(buffType);
-    if (BuffDisplay* display = DisplayOf(buffType); display != nullptr && buff != nullptr) {
+    if (BuffDisplay* display = GetBuffDisplay(buffType); display && buff) {
         display->ShowBuff(*buff);
     }
 }
 
 void BuffUIManager::OnHideBuff(BuffType buffType) {
     Engine::Log::Info("GamePanel / OnHideBuff");
-    if (BuffDisplay* display = DisplayOf(buffType)) {
+    if (BuffDisplay* display = GetBuffDisplay(buffType)) {
         display->HideBuff();
     }
 }
 
 void BuffUIManager::OnUpdateBuff(BuffType buffType, bool) {
-    if (BuffDisplay* display = DisplayOf(buffType)) {
+    if (BuffDisplay* display = GetBuffDisplay(buffType)) {
         display->BounceBuff();
     }
 }
 
 void BuffUIManager::OnBuffTick(const Buff& buff) {
-    if (BuffDisplay* display = DisplayOf(buff.buffType)) {
+    if (BuffDisplay* display = GetBuffDisplay(buff.buffType)) {
         display->UpdateTimerAndFill(buff.remaingDuration, buff.totalDuration);
     }
 }
 
 void BuffUIManager::OnBuffAvailabilityChange(BuffType buffType, bool value) {
-    if (BuffDisplay* display = DisplayOf(buffType)) {
+    if (BuffDisplay* display = GetBuffDisplay(buffType)) {
         display->ChangeAvailability(value);
     }
 }
 
-Engine::Transform* BuffUIManager::GetBuffTransform(BuffType buffType) const {
-    BuffDisplay* display = DisplayOf(buffType);
-    return display != nullptr ? &display->GetGameObject().GetTransform() : nullptr;
+void BuffUIManager::RefreshAllBuffAvailability() {
+    for (const BuffType type : {BuffType::Money, BuffType::Task}) {
+        BuffDisplay* display = GetBuffDisplay(type);
+        if (display == nullptr) {
+            continue;
+        }
+        if (const Buff* buff = BuffManager::GetBuffOfType(type)) {
+            display->ShowBuff(*buff);
+        } else if (display->GetGameObject().IsActiveSelf()) {
+            display->HideBuff();
+        }
+    }
 }
 
 } // namespace Tovel

@@ -1,51 +1,50 @@
 #pragma once
 
-#include "engine/canvas/layout_element.h"
-#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/label.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
-#include "engine/math/vector.h"
 #include "engine/tween/tween.h"
 #include "game/data/buff.h"
 #include "game/ui/push_button.h"
 
+#include <string>
 #include <vector>
 
 namespace Tovel {
 
-// One running buff's badge: it grows in when the buff starts, bounces when it is extended,
-// drains its fill with the remaining time and shrinks away when it ends.
+// One badge of a running buff: it pops in when the buff starts, bounces when it is extended,
+// fills with the time left and pops out when the buff ends.
 class BuffDisplay final : public Engine::Component {
 public:
     Engine::Handle<UI::PushButton> button;
     std::vector<Engine::Handle<Engine::UiImage>> m_fillImgArray;
-    // May be empty.
-    Engine::Handle<Engine::LayoutElement> m_layoutElement;
-    Engine::Handle<Engine::RectTransform> m_container;
-    float m_height = 180.0f;
+    Engine::Handle<Engine::GameObject> m_container;
+    // The time left as minutes and seconds; may be empty.
+    Engine::Handle<Engine::Label> m_timerText;
 
     void ShowBuff(const Buff& buff);
     void HideBuff();
     void BounceBuff();
     void ChangeAvailability(bool value);
+    // Fill = current / total, kept within 0..1.
     void UpdateTimerAndFill(float current, float total);
     bool canClick() const { return m_canClick; }
+    // The "1:58" the timer shows for that many seconds left.
+    static std::string TimerText(float seconds);
 
     void Awake() override;
-    void OnDestroy() override { m_showHideSeq.Kill(); }
+    void OnDestroy() override;
 
 private:
-    // Grows or shrinks the badge to the height and scale; returns the running sequence.
-    Engine::Sequence PlayShowHide(float height, float scale);
-
-    Engine::Sequence m_showHideSeq;
-    Engine::Vector2 m_currentPrefSize;
+    Engine::Tween m_showHideSeq;
     bool m_canClick = false;
 };
 
-// The heads-up badges of the money and task buffs, following the buff manager.
+// The badges of the money and task buffs in the game panel, driven by the buff manager's
+// events.
 class BuffUIManager final : public Engine::Component {
 public:
     Engine::Handle<BuffDisplay> m_moneyBuffDisplay;
@@ -56,15 +55,15 @@ public:
     void OnUpdateBuff(BuffType buffType, bool autoUse);
     void OnBuffTick(const Buff& buff);
     void OnBuffAvailabilityChange(BuffType buffType, bool value);
-    // The display's transform; null for another type.
-    Engine::Transform* GetBuffTransform(BuffType buffType) const;
+    BuffDisplay* GetBuffDisplay(BuffType buffType) const;
+    // Every badge shown, filled or hidden after the buffs the buff manager holds now.
+    void RefreshAllBuffAvailability();
 
     void Awake() override;
-    void OnDestroy() override { m_connections.Clear(); }
+    void OnEnable() override;
+    void OnDestroy() override;
 
 private:
-    BuffDisplay* DisplayOf(BuffType buffType) const;
-
     Engine::ConnectionList m_connections;
 };
 

@@ -7,12 +7,15 @@
 #include "game/app/main_scene_manager.h"
 #include "game/characters/character.h"
 #include "game/economy/money_top_canvas.h"
+#include "game/screens/buff_ui_manager.h"
+#include "game/screens/item_unlock_popup.h"
 #include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/offline_earning_popup.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/ui_tweens.h"
 #include "game/world/interact_area.h"
+#include "game/world/interact_behaviour.h"
 #include "game/world/level.h"
 #include "game/world/player_afk.h"
 #include "game/world/trade_behaviour.h"
@@ -76,6 +79,48 @@ void GamePanel::AwakeVok() {
     m_connections += PlayerAFK::onPlayerStartAFK.Connect([this] { ShowInterstitialAfterAFK(); });
     m_connections +=
         TradeBehaviour::onPlayerStopTrade.Connect([this] { ShowInterstitialAfterTrade(); });
+    m_connections += CollectibleInteractEvent::onCollectibleInteract.Connect(
+        [this](const HiddenCollectible& collectible) { GrantCollectible(collectible); });
+}
+
+void GamePanel::GrantCollectible(const HiddenCollectible& collectible) {
+    switch (collectible.type) {
+    case HiddenCollectible::Type::Soft:
+        ApplicationManager::AddCurrency("Soft", collectible.amount,
+                                        FeedbackFlags::Haptic | FeedbackFlags::Sound);
+        break;
+    case HiddenCollectible::Type::Loot:
+        GrantLoot();
+        break;
+    case HiddenCollectible::Type::Achievement:
+        // The collectible achievements keep no record in the save yet: nothing to claim.
+        break;
+    }
+}
+
+void GamePanel::GrantLoot() {
+    GameDatas& datas = ApplicationManager::datas();
+    std::vector<const UnlockableContent*> locked;
+    for (const auto& type : kUnlockableContentTypeNames) {
+        for (const auto& content : datas.GetUnlockableContentArray(type.value)) {
+            if (content->usable && !datas.IsContentUnlocked(*content)) {
+                locked.push_back(content.get());
+            }
+        }
+    }
+    if (locked.empty()) {
+        return;
+    }
+    const UnlockableContent& content = *locked[static_cast<std::size_t>(
+        GetEngine().GetRandom().Range(0, static_cast<int>(locked.size())))];
+    if (!datas.UnlockContent(content)) {
+        return;
+    }
+    UI::AUIManager* ui = UI::AUIPanel::UIManager();
+    if (ItemUnlockPopup* card =
+            ui != nullptr ? ui->OpenPopup<ItemUnlockPopup>(0.0f, false) : nullptr) {
+        card->Init(content, {});
+    }
 }
 
 void GamePanel::OnEnableVok() {
@@ -87,6 +132,9 @@ void GamePanel::OnEnableVok() {
         ui->ShowTopCanvas<MoneyTopCanvas>();
     } else {
         ui->HideTopCanvas<MoneyTopCanvas>();
+    }
+    if (BuffUIManager* buffs = m_buffUIManager.Get()) {
+        buffs->RefreshAllBuffAvailability();
     }
 }
 

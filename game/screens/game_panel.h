@@ -17,6 +17,8 @@
 
 namespace Tovel {
 
+class BuffUIManager;
+struct HiddenCollectible;
 class MainSceneUIManager;
 class UpgradeAsset;
 
@@ -45,6 +47,7 @@ public:
     Engine::Handle<Engine::RectTransform> m_completionMarkerImage;
     Engine::Handle<Engine::GameObject> m_outOfWaterText;
     Engine::Handle<UI::PushButton> m_settingsBtn;
+    Engine::Handle<BuffUIManager> m_buffUIManager;
 
     static const Engine::CallRegistry<GamePanel>& GetCallRegistry();
 
@@ -66,6 +69,10 @@ public:
     // Offers what the time away earned, once per launch and per return to the game; pays once
     // the card is closed through one of its buttons, then tells what was paid.
     void ShowOfflineEarning();
+    // What a picked-up collectible gives the player.
+    void GrantCollectible(const HiddenCollectible& collectible);
+    // Unlocks a random content not owned yet and shows it on the item-unlock card.
+    void GrantLoot();
 
     void Awake() override;
     void OnEnable() override;

@@ -394,7 +394,14 @@ AUIPopup* AUIManager::OpenPopup(const std::type_info& type, float delay, bool in
         return popup;
     }
     // Activation raises onPopupOpened, which makes it the active popup.
-    popup->GetGameObject().SetActive(true);
+    Engine::GameObject& object = popup->GetGameObject();
+    const bool stillShowing = object.IsActiveSelf();
+    object.SetActive(true);
+    if (stillShowing) {
+        // Asked for again while its hide runs: it was never disabled, so no open event comes.
+        SetActivePopup(*popup);
+        object.SetAsLastSibling();
+    }
     popup->ShowPopup(delay, instant);
     return popup;
 }

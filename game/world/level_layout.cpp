@@ -24,6 +24,19 @@ constexpr std::array<EnumEntry<LayoutInteractArea::Kind>, 2> kInteractAreaKindNa
     {"nextWorld", LayoutInteractArea::Kind::NextWorld},
 }};
 
+constexpr std::array<EnumEntry<LayoutInteractSpot::Kind>, 4> kInteractSpotKindNames{{
+    {"collectible", LayoutInteractSpot::Kind::Collectible},
+    {"collection", LayoutInteractSpot::Kind::Collection},
+    {"taskSpeed", LayoutInteractSpot::Kind::TaskSpeed},
+    {"choice", LayoutInteractSpot::Kind::Choice},
+}};
+
+constexpr std::array<EnumEntry<LayoutInteractSpot::Reward>, 3> kRewardNames{{
+    {"soft", LayoutInteractSpot::Reward::Soft},
+    {"loot", LayoutInteractSpot::Reward::Loot},
+    {"achievement", LayoutInteractSpot::Reward::Achievement},
+}};
+
 float RoundToHundredths(float value) {
     // The default rounding mode rounds halves to even.
     return static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0);
@@ -148,6 +161,26 @@ void ReadInteractArea(JsonObjectReader& r, LayoutInteractArea& area) {
     ReadNamed(r, "kind", area.kind, kInteractAreaKindNames, "upgrade or nextWorld", true);
     ReadVector3(r, "position", area.position, true);
     ReadPositiveRadius(r, "radius", area.radius);
+}
+
+void ReadInteractSpot(JsonObjectReader& r, LayoutInteractSpot& spot) {
+    ReadNamed(r, "kind", spot.kind, kInteractSpotKindNames,
+              "collectible, collection, taskSpeed or choice", true);
+    ReadVector3(r, "position", spot.position, true);
+    ReadPositiveRadius(r, "radius", spot.radius);
+    if (spot.kind == LayoutInteractSpot::Kind::Collectible) {
+        ReadNamed(r, "reward", spot.reward, kRewardNames, "soft, loot or achievement", false);
+        r.Read("amount", spot.amount);
+    }
+    if (spot.kind == LayoutInteractSpot::Kind::Choice) {
+        if (r.Require("choiceName", spot.choiceName) && spot.choiceName.empty()) {
+            r.Error("choiceName", "must not be empty");
+        }
+        if (r.Require("options", spot.options) &&
+            (spot.options.size() < 2 || spot.options.size() > 3)) {
+            r.Error("options", "must name two or three options");
+        }
+    }
 }
 
 void ReadTruck(JsonObjectReader& r, LayoutTruck& truck) {
@@ -304,6 +337,11 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const
              [&](JsonObjectReader& r, LayoutInteractArea& area) {
                  ReadInteractArea(r, area);
                  withinReach(r, area.position, area.radius);
+             });
+    ReadList(root, "interactSpots", layout.interactSpots,
+             [&](JsonObjectReader& r, LayoutInteractSpot& spot) {
+                 ReadInteractSpot(r, spot);
+                 withinReach(r, spot.position, spot.radius);
              });
     if (root.Find("truck") != nullptr) {
         LayoutTruck truck;

@@ -78,6 +78,23 @@ struct LayoutInteractArea {
     float radius = 1.3f;
 };
 
+// A spot that offers something in the interaction popup as soon as the player steps in: a
+// collectible (Soft, a loot or the collectible achievement), the collection, a task-speed boost
+// or a character with a choice of options.
+struct LayoutInteractSpot {
+    enum class Kind { Collectible, Collection, TaskSpeed, Choice };
+    enum class Reward { Soft, Loot, Achievement };
+    Kind kind = Kind::Collectible;
+    Engine::Vector3 position;
+    float radius = 1.1f;
+    // Collectible: what it grants.
+    Reward reward = Reward::Soft;
+    std::uint64_t amount = 0;
+    // Choice: the key its choice is remembered under, and the option labels (two or three).
+    std::string choiceName;
+    std::vector<std::string> options;
+};
+
 // The delivery truck whose load shows the world's progress.
 struct LayoutTruck {
     Engine::Vector3 position;
@@ -122,6 +139,7 @@ struct LevelLayout {
     std::vector<LayoutTaskSpot> taskSpots;
     std::vector<LayoutTradingPost> tradingPosts;
     std::vector<LayoutInteractArea> interactAreas;
+    std::vector<LayoutInteractSpot> interactSpots;
     std::optional<LayoutTruck> truck;
     std::vector<LayoutDecor> decor;
     std::vector<LayoutWorker> workers;

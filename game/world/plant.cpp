@@ -10,6 +10,7 @@
 #include "game/audio/haptic_player.h"
 #include "game/characters/character.h"
 #include "game/prefabs/plant_visual_prefab.h"
+#include "game/world/buff_manager.h"
 #include "game/world/level.h"
 #include "game/world/level_layout.h"
 #include "game/world/world_feedback.h"
@@ -291,8 +292,9 @@ void Plant::BonusBloom() {
 }
 
 void Plant::GainCurrency(std::uint32_t valueGain) {
-    WorldFeedback::Spawn(WorldFeedback::Kind::Currency, GetTransform().GetPosition(), valueGain);
-    ApplicationManager::AddCurrency("Soft", valueGain);
+    const std::uint64_t paid = BuffManager::SoftPaid(valueGain);
+    WorldFeedback::Spawn(WorldFeedback::Kind::Currency, GetTransform().GetPosition(), paid);
+    ApplicationManager::AddCurrency("Soft", paid);
 }
 
 void Plant::SavePlantDatas() {

@@ -11,6 +11,7 @@
 #include "game/data/game_datas.h"
 #include "game/economy/currency_transactions.h"
 #include "game/economy/inventory.h"
+#include "game/world/buff_manager.h"
 #include "game/world/player_trigger.h"
 #include "game/world/stack_manager.h"
 #include "game/world/task_display.h"
@@ -162,6 +163,10 @@ void TaskBehaviour::Awake() {
             task->Init();
         }
     });
+}
+
+float TaskBehaviour::ComputeTaskSpeedMultiplier() const {
+    return BuffManager::Multiplier(BuffType::Task);
 }
 
 void TaskBehaviour::Init() {

@@ -81,7 +81,8 @@ public:
     bool isWorking() const { return static_cast<bool>(m_taskRoutine); }
 
     bool IsAvailableOrDoing() const;
-    virtual float ComputeTaskSpeedMultiplier() const { return 1.0f; }
+    // Twice as fast while the task buff runs.
+    virtual float ComputeTaskSpeedMultiplier() const;
     virtual bool CharacterCanDoTask(const Character& /*character*/) const { return true; }
     void OnTaskStart() { SetTaskStatus(TaskState::Doing); }
     void OnTaskProgress(Engine::GameObject& characterTransform);

@@ -9,6 +9,7 @@
 #include "game/data/trade_asset.h"
 #include "game/economy/currency_transactions.h"
 #include "game/economy/inventory.h"
+#include "game/world/buff_manager.h"
 #include "game/world/trade_display.h"
 
 #include <algorithm>
@@ -216,9 +217,12 @@ void TradeBehaviour::Trade() {
             const std::uint64_t amount = std::min(m_currenciesToConsume[i], held);
             CurrencyExchangeParameters parameters;
             parameters.currencySent = Currency(trade->baseCurrencyType->name, amount);
+            const std::uint64_t received =
+                Engine::Maths::SaturatingMul(amount, TradeValuePerItem(*trade));
             parameters.currencyReceived =
-                Currency(trade->currencyGivenType->name,
-                         Engine::Maths::SaturatingMul(amount, TradeValuePerItem(*trade)));
+                Currency(trade->currencyGivenType->name, trade->currencyGivenType->name == "Soft"
+                                                             ? BuffManager::SoftPaid(received)
+                                                             : received);
             parameters.originTarget = FollowingUtility(&player->GetGameObject());
             parameters.stackOriginTarget = parameters.originTarget;
             parameters.destinationTarget = FollowingUtility(m_traderTransform.Get());

@@ -14,7 +14,10 @@
 #include "game/data/save_file_codec.h"
 #include "game/economy/idle_arcade_utils.h"
 #include "game/notifications/local_notification_manager.h"
+#include "game/world/buff_manager.h"
+#include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_area.h"
+#include "game/world/interact_behaviour.h"
 #include "game/world/upgrade_behaviour.h"
 #include "game/world/world_offline_earning_manager.h"
 
@@ -40,6 +43,9 @@ void ResetGameClassState() {
     FadeManager::ResetClassState();
     IdleArcadeUtils::ResetClassState();
     InteractArea::ResetClassState();
+    AInteractBehaviour::ResetClassState();
+    BuffManager::ResetClassState();
+    ChoiceManager::ResetClassState();
     UpgradeBehaviour::ResetClassState();
     WorldOfflineEarningManager::ResetClassState();
 }

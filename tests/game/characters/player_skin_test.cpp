@@ -117,10 +117,11 @@ TEST_F(PlayerSkinTest, WalkingPlaysFootstepsAtThePlayerNoCloserThanTheirInterval
     Steer({1.0f, 0.0f});
     Advance(2.0);
     Release();
-    const auto& steps = Sound().PlayedAtLocations();
+    // Spots of the world play their own sounds too (a choice giver pops at load).
+    auto steps = Sound().PlayedAtLocations();
+    std::erase_if(steps, [](const auto& played) { return played.soundName != "Footstep"; });
     ASSERT_GE(steps.size(), 4u);
     for (const auto& step : steps) {
-        EXPECT_EQ(step.soundName, "Footstep");
         EXPECT_EQ(step.source, steps.front().source) << "one source, reused";
         EXPECT_FLOAT_EQ(step.volumeMultiplier, 1.0f);
     }

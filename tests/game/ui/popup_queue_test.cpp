@@ -188,5 +188,30 @@ TEST_F(PopupQueueTest, UnknownPopupIsLoggedAndNothingChanges) {
     EXPECT_EQ(ui->activePopup(), nullptr);
 }
 
+// Asked for again while its own hide runs, a popup is the active one again and in front: a
+// later popup waits behind it and the back action reaches it.
+TEST_F(PopupQueueTest, APopupReopenedDuringItsHideIsActiveAndInFront) {
+    ui->OpenPopup<PopupB>(0.0f, false);
+    PastAnimation();
+    ui->CloseActivePopup(false);
+    ui->OpenPopup<PopupA>(0.0f, false);
+    PastAnimation();
+    ui->ClosePopup<PopupA>(0.0f, false);
+    ASSERT_TRUE(a->IsHiding());
+    ui->OpenPopup<PopupA>(0.0f, false);
+    EXPECT_EQ(ui->activePopup(), a);
+    const Engine::GameObject& layer = *a->GetGameObject().GetParent();
+    EXPECT_EQ(a->GetGameObject().GetSiblingIndex(), layer.GetChildCount() - 1) << "on top";
+
+    ui->OpenPopup<PopupB>(0.0f, false);
+    EXPECT_EQ(ui->QueuedPopups(), std::vector<UI::AUIPopup*>{b}) << "B waits for A";
+    PastAnimation();
+    EXPECT_TRUE(Active(*a));
+    ui->Back(false);
+    PastAnimation();
+    EXPECT_FALSE(Active(*a));
+    EXPECT_EQ(ui->activePopup(), b);
+}
+
 } // namespace
 } // namespace Tovel::Testing

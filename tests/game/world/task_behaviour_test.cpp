@@ -257,19 +257,21 @@ TEST_F(TaskBehaviourTest, TheSpotBurstsWhenDoneAndPopsWhenReadyAgain) {
     EXPECT_EQ(workPoint.GetChildCount(), 0u) << "and goes once it is over";
 
     PlacePlayer(kAway);
+    // Other spots of the world (a choice giver popping at load) may have played theirs.
+    const auto bopsBefore = played("Bop");
     for (int i = 0; i < 600 && task.TaskStatus() != State::Ready; ++i) {
         Step(1);
     }
     Advance(0.25);
     EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x * 1.2f, 0.05f);
-    EXPECT_EQ(played("Bop"), 0);
+    EXPECT_EQ(played("Bop"), bopsBefore);
     Advance(0.3);
     EXPECT_NEAR(crate.GetTransform().GetLocalScale().x, scale.x, 1e-3f);
-    EXPECT_EQ(played("Bop"), 1);
+    EXPECT_EQ(played("Bop"), bopsBefore + 1);
     // Heard from where the spot's animation stands.
-    ASSERT_EQ(sounds.PlayedOptions().size(), 1u);
-    EXPECT_FLOAT_EQ(sounds.PlayedOptions()[0].SpatialBlend, 1.0f);
-    const Vector3 heardAt = sounds.PlayedOptions()[0].Location;
+    ASSERT_FALSE(sounds.PlayedOptions().empty());
+    EXPECT_FLOAT_EQ(sounds.PlayedOptions().back().SpatialBlend, 1.0f);
+    const Vector3 heardAt = sounds.PlayedOptions().back().Location;
     EXPECT_NEAR(heardAt.x, spot.GetTransform().GetPosition().x, 2.0f);
     EXPECT_NEAR(heardAt.z, spot.GetTransform().GetPosition().z, 2.0f);
 }
