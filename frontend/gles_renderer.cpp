@@ -136,6 +136,7 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
           Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
           Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
           Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment},
+          Build{m_skyProgram, Shaders::PostVertex, Shaders::SkyFragment},
           Build{m_postPrograms[0].program, Shaders::PostVertex, Shaders::OutlineDepthFragment},
           Build{m_postPrograms[1].program, Shaders::PostVertex, Shaders::ContrastDebuggerFragment},
           Build{m_postPrograms[2].program, Shaders::PostVertex,
@@ -241,7 +242,7 @@ GlesRenderer::~GlesRenderer() {
         glDeleteProgram(p.id);
     }
     for (const Program* p :
-         {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram}) {
+         {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram, &m_skyProgram}) {
         glDeleteProgram(p->id);
     }
     for (const NamedProgram& p : m_postPrograms) {
@@ -861,6 +862,28 @@ void GlesRenderer::DrawPostEffects(const RenderFrame& frame) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void GlesRenderer::DrawSky(const RenderFrame& frame, const RenderAssets& assets) {
+    if (!frame.sky) {
+        return;
+    }
+    const SkyDraw& sky = *frame.sky;
+    const Vector2 offset = sky.offset + sky.preOffset;
+    // Behind everything: neither tests nor writes depth.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(m_skyProgram.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, Texture(sky.texture, assets));
+    glUniform1i(m_skyProgram.Uniform("uTexture"), 0);
+    glUniform2f(m_skyProgram.Uniform("uTiling"), sky.tiling.x, sky.tiling.y);
+    glUniform2f(m_skyProgram.Uniform("uOffset"), offset.x, offset.y);
+    glBindVertexArray(m_postVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_current.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
 void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
     BuildMeshBatches(frame, assets, m_batches);
     m_instanceData.clear();
@@ -889,6 +912,7 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     m_viewProj = frame.camera.ViewProjection(m_screen);
 
+    DrawSky(frame, assets);
     DrawMeshes(frame, assets);
     DrawRopes(frame);
     DrawParticles(frame, assets);

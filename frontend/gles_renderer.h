@@ -93,13 +93,14 @@ private:
     bool EnsurePostTargets();
     void DeletePostTargets();
     void DrawPostEffects(const Engine::RenderFrame& frame);
+    void DrawSky(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
 
     Window& m_window;
     std::unique_ptr<FontAtlas> m_font;
     // Mesh program variants: plain, and TexturedVariant.
     static constexpr std::size_t TexturedVariant = 1;
     std::array<Program, 2> m_meshPrograms;
-    Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_overlayProgram;
+    Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_overlayProgram, m_skyProgram;
     // The post effects' shaders by the names the effects give.
     struct NamedProgram {
         const char* shader = nullptr;

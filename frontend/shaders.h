@@ -220,6 +220,20 @@ void main() {
 }
 )";
 
+// The tiled sky behind the world: the same full-screen triangle, the texture repeating uTiling
+// times across the screen and moved by the offsets.
+inline constexpr const char* SkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec2 uTiling;
+uniform vec2 uOffset;
+out vec4 outColor;
+void main() {
+    outColor = vec4(texture(uTexture, fract(vUv * uTiling + uOffset)).rgb, 1.0);
+}
+)";
+
 // An outline where the view depth jumps: the jump must pass the threshold, which grows with the
 // distance (farther surfaces differ more between neighbouring pixels). _Width is in eighths of a
 // pixel, so the default 16 draws a line about four pixels wide.

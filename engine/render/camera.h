@@ -27,6 +27,12 @@ struct ViewportRect {
     bool operator==(const ViewportRect&) const = default;
 };
 
+// Extra buffers a camera keeps for the effects that read them, as bit flags.
+namespace DepthTextureFlags {
+inline constexpr unsigned Depth = 1u;
+inline constexpr unsigned Normals = 2u;
+} // namespace DepthTextureFlags
+
 // The camera a frame is seen through. Screen points are in pixels with the origin at the
 // bottom-left corner and y up.
 struct Camera {
@@ -39,6 +45,7 @@ struct Camera {
     float farClip = 1000.0f;
     Color clearColor{0.45f, 0.68f, 0.86f, 1.0f};
     ViewportRect viewport;
+    unsigned depthTextureMode = 0; // DepthTextureFlags
 
     Vector3 Forward() const { return rotation * Vector3::Forward(); }
     Matrix4 ViewMatrix() const;

@@ -15,6 +15,7 @@ Camera CameraComponent::ToCamera() const {
     camera.nearClip = nearClip;
     camera.farClip = farClip;
     camera.clearColor = clearColor;
+    camera.depthTextureMode = depthTextureMode;
     camera.viewport = viewport;
     return camera;
 }

@@ -19,6 +19,7 @@ public:
     Color clearColor = Camera{}.clearColor;
     int priority = 0;
     ViewportRect viewport;
+    unsigned depthTextureMode = 0; // DepthTextureFlags
 
     // The view as the renderer takes it, from the object's current world pose.
     Camera ToCamera() const;

@@ -9,6 +9,7 @@
 #include "engine/render/shader_material.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -141,6 +142,16 @@ struct PostEffect {
     MaterialPropertyBlock values;
 };
 
+// The tiled picture behind the world, filling the screen: screen fractions (0..1 from the
+// bottom-left) times tiling, plus offset and pre-offset, give the texture coordinates; the
+// texture repeats.
+struct SkyDraw {
+    SpriteId texture;
+    Vector2 tiling{1.0f, 1.0f};
+    Vector2 offset;
+    Vector2 preOffset;
+};
+
 // Everything one frame shows, filled by the game each frame and handed to the backend. The
 // overlay draws in list order over the world (later elements on top).
 struct RenderFrame {
@@ -153,6 +164,7 @@ struct RenderFrame {
     std::vector<WorldText> worldTexts;
     std::vector<OverlayElement> overlay;
     std::vector<PostEffect> postEffects;
+    std::optional<SkyDraw> sky;
 
     void AddOverlay(OverlayQuad quad) { overlay.emplace_back(std::move(quad)); }
     void AddOverlay(OverlayText text) { overlay.emplace_back(std::move(text)); }
@@ -169,6 +181,7 @@ inline void RenderFrame::Clear() {
     worldTexts.clear();
     overlay.clear();
     postEffects.clear();
+    sky.reset();
 }
 
 } // namespace Tovel::Engine

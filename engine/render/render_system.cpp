@@ -184,6 +184,16 @@ void RenderSystem::BuildFrame() {
     frame.worldTexts.clear();
     frame.overlay.clear();
     frame.postEffects.clear();
+    frame.sky.reset();
+    if (m_skyMaterial != nullptr && m_skyMaterial->GetTexture("_MainTex").Valid()) {
+        const MaterialPropertyBlock& values = m_skyMaterial->GetValues();
+        const auto xy = [&values](std::string_view name, Vector2 fallback) {
+            const std::optional<Vector4> v = values.GetVector(name);
+            return v ? Vector2{v->x, v->y} : fallback;
+        };
+        frame.sky = SkyDraw{m_skyMaterial->GetTexture("_MainTex"), xy("_Tiling", {1.0f, 1.0f}),
+                            xy("_Offset", {}), xy("_PreOffset", {})};
+    }
 
     if (const CameraComponent* camera = MainCamera()) {
         frame.camera = camera->ToCamera();

@@ -6,11 +6,13 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/shader_material.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +60,14 @@ public:
     // setting).
     void SetShadowsEnabled(bool enabled) { m_shadowsEnabled = enabled; }
     bool ShadowsEnabled() const { return m_shadowsEnabled; }
+
+    // The scene's sky: its "_MainTex" drawn behind the world, tiled by the "_Tiling" vector's
+    // x and y and moved by "_Offset" and "_PreOffset" (x and y). None (the default) shows the
+    // camera's clear colour.
+    void SetSkyMaterial(std::shared_ptr<ShaderMaterial> material) {
+        m_skyMaterial = std::move(material);
+    }
+    const std::shared_ptr<ShaderMaterial>& SkyMaterial() const { return m_skyMaterial; }
 
     // Null when no camera is active and enabled (the frame then uses a default view).
     CameraComponent* MainCamera() const;
@@ -117,6 +127,7 @@ private:
     NullRenderBackend m_nullBackend;
     IRenderBackend* m_backend = &m_nullBackend;
     bool m_shadowsEnabled = true;
+    std::shared_ptr<ShaderMaterial> m_skyMaterial;
 
     // Only active and enabled components are listed, so the lists never hold a dead one: each
     // component leaves its list in OnDisable, which runs before any destroy.

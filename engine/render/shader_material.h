@@ -3,6 +3,7 @@
 #include "engine/math/color.h"
 #include "engine/math/matrix4.h"
 #include "engine/math/vector.h"
+#include "engine/render/render_ids.h"
 
 #include <map>
 #include <optional>
@@ -63,6 +64,10 @@ public:
     MaterialPropertyBlock& GetValues() { return m_values; }
     const MaterialPropertyBlock& GetValues() const { return m_values; }
 
+    // A texture input by name; none when unset.
+    void SetTexture(std::string_view name, SpriteId texture);
+    SpriteId GetTexture(std::string_view name) const;
+
     // The offset of a texture's coordinates (scrolling textures).
     void SetTextureOffset(std::string_view texture, Vector2 offset);
     Vector2 GetTextureOffset(std::string_view texture) const;
@@ -72,6 +77,7 @@ private:
     std::vector<std::string> m_properties;
     MaterialPropertyBlock m_values;
     std::map<std::string, Vector2, std::less<>> m_textureOffsets;
+    std::map<std::string, SpriteId, std::less<>> m_textures;
 };
 
 } // namespace Tovel::Engine

@@ -2,9 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera_component.h"
-#include "engine/render/render_system.h"
-#include "game/app/application_manager.h"
-#include "game/data/game_datas.h"
 #include "game/world/level.h"
 
 #include <cmath>
@@ -22,29 +19,12 @@ Engine::GameObject& DefaultGameCamera::Create(Engine::Engine& engine) {
 }
 
 void DefaultGameCamera::Awake() {
-    m_shadowConnection =
-        GameDatas::onShadowSettingUpdated.Connect([this] { ApplyShadowSetting(); });
     m_newWorldConnection =
         Level::onNewWorldCamera.Connect([this](bool on) { m_newWorldView = on; });
-    // The handle, not this: the callback may run after the camera is gone.
-    GameDatas::RegisterOnInitializedCallback([self = Engine::Handle<DefaultGameCamera>(this)] {
-        if (DefaultGameCamera* camera = self.Get()) {
-            camera->ApplyShadowSetting();
-        }
-    });
 }
 
 void DefaultGameCamera::OnDestroy() {
-    m_shadowConnection.Disconnect();
     m_newWorldConnection.Disconnect();
-}
-
-void DefaultGameCamera::ApplyShadowSetting() {
-    // Also called from the initialised callbacks, which run before the data read as ready.
-    if (ApplicationManager::isInitialized()) {
-        Engine::RenderSystem::Of(GetEngine())
-            .SetShadowsEnabled(ApplicationManager::datas().enableShadow());
-    }
 }
 
 Engine::Vector3 DefaultGameCamera::FollowedPoint() const {

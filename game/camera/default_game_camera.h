@@ -12,9 +12,8 @@ namespace Tovel {
 
 // The view the game shows until the camera manager films the world: a three-quarter view from
 // above and behind that glides after the player (found by name), or looks at the world's
-// origin while there is none. It also keeps the renderer's shadows in step with the saved
-// shadow setting, and pulls back while a completed world asks for its new-world view. Needs a
-// CameraComponent on its object.
+// origin while there is none. It pulls back while a completed world asks for its new-world view.
+// Needs a CameraComponent on its object.
 class DefaultGameCamera final : public Engine::Component {
 public:
     // A camera object of its own that survives scene loads, with the lowest priority so any
@@ -41,13 +40,10 @@ public:
     Engine::Vector3 FollowedPoint() const;
 
 private:
-    void ApplyShadowSetting();
-
     Engine::Handle<Engine::GameObject> m_target;
     float m_searchCountdown = 0.0f;
     bool m_placed = false;
     bool m_newWorldView = false;
-    Engine::Connection m_shadowConnection;
     Engine::Connection m_newWorldConnection;
 };
 

@@ -5,11 +5,13 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/math/maths.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/render_system.h"
 #include "game/camera/camera_checks.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_resizers.h"
 #include "game/camera/follow_distance_fit.h"
 #include "game/camera/screen_shake_helper.h"
+#include "game/camera/tovel_camera.h"
 #include "game/prefabs/effect_prefab.h"
 #include "game/world/fx_manager.h"
 
@@ -24,6 +26,8 @@ namespace {
 constexpr float GamePitchDegrees = 55.0f;
 constexpr float GameDistance = 41.0f;
 constexpr float GameFieldOfView = 60.0f;
+// Two cloud tiles across the view: big soft clouds on a phone held upright.
+constexpr Engine::Vector2 SkyTiling{2.0f, 2.0f};
 
 Engine::Vector3 GameOffset() {
     const float pitch = GamePitchDegrees * Engine::Maths::Deg2Rad;
@@ -49,6 +53,8 @@ void BuildCameraRig(Engine::Scene& scene) {
     lens.fieldOfView = GameFieldOfView;
     lens.farClip = 400.0f;
     main.AddComponent<Engine::CameraBrain>();
+    CreateCloudSky(Engine::RenderSystem::Of(scene.GetEngine()), lens.clearColor, SkyTiling);
+    main.AddComponent<TovelCamera>();
     ScreenShakeHelper& shake = main.AddComponent<ScreenShakeHelper>();
 
     Engine::GameObject& managerObject = scene.CreateGameObject("CameraManager");

@@ -7,8 +7,8 @@
 namespace Tovel::Prefabs {
 
 // The main scene's cameras and effects: the main camera filmed by the brain (with the shake
-// helper beside it), the camera manager with its game, upgrade and new-world virtual cameras
-// and its pivot point, and the effects manager.
+// helper and the sky beside it), the camera manager with its game, upgrade and new-world virtual
+// cameras and its pivot point, and the effects manager.
 void BuildCameraRig(Engine::Scene& scene);
 
 // Points the camera manager at the player's follow point ("CameraTarget", else the player), and

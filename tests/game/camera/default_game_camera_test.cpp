@@ -59,17 +59,5 @@ TEST_F(DefaultGameCameraTest, TheNewWorldViewPullsBackUntilItEnds) {
     EXPECT_LT((View().position - Rig().offset).Magnitude(), 0.01f);
 }
 
-TEST_F(DefaultGameCameraTest, ShadowsFollowTheSavedSetting) {
-    Engine::RenderSystem& render = Engine::RenderSystem::Of(GetEngine());
-    render.SetShadowsEnabled(false);
-    CreateApplicationManager();
-    Boot();
-    EXPECT_TRUE(render.ShadowsEnabled()) << "the saved setting (on) applied once data are ready";
-    ApplicationManager::datas().SetEnableShadow(false);
-    EXPECT_FALSE(render.ShadowsEnabled());
-    ApplicationManager::datas().SetEnableShadow(true);
-    EXPECT_TRUE(render.ShadowsEnabled());
-}
-
 } // namespace
 } // namespace Tovel
