@@ -6,6 +6,7 @@
 #include "game/world/interact_behaviour.h"
 #include "game/world/time_away.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Tovel {
@@ -107,6 +108,8 @@ void BuffManager::AddBuff(BuffType buffType, float duration, float totalDuration
             } else {
                 buff->duration = duration;
                 buff->remaingDuration = duration;
+                // A reset to more than the badge's full length would overfill it.
+                buff->totalDuration = std::max(buff->totalDuration, duration);
             }
         }
         ApplicationManager::datas().SetDirty(true);

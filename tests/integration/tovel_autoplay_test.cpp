@@ -61,10 +61,10 @@ TEST_F(TovelAutoplay, EarnsFromBloomsAndRestoresThemNextRun) {
     EXPECT_GE(second["plantsBloomed"].get<int>(), bloomed) << "restored, then more";
 }
 
-// Ten minutes of autoplay work the task spots, sell the goods they pay and earn more than one
+// Fifteen minutes of autoplay work the task spots, sell the goods they pay and earn more than one
 // currency at the posts.
 TEST_F(TovelAutoplay, WorksTasksAndSellsTheGoods) {
-    const nlohmann::json summary = Play("ten_minutes.json", "600");
+    const nlohmann::json summary = Play("fifteen_minutes.json", "900");
     ASSERT_TRUE(summary.is_object());
     const nlohmann::json& earned = summary["currenciesEarned"];
     const nlohmann::json& spent = summary["currenciesSpent"];

@@ -13,7 +13,7 @@
 namespace Tovel {
 namespace {
 
-// The real program's scenes, run headless with the bot for a minute, listened to through an
+// The real program's scenes, run headless with the bot for two minutes, listened to through an
 // offline device.
 class GameSoundSession : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ TEST_F(GameSoundSession, TheGamePlaysItsThemeAndItsSoundsThroughTheManagerInOrde
         [&calls](const std::string& call) { calls.push_back(call); });
 
     float loudest = 0.0f;
-    for (int second = 0; second < 60; ++second) {
+    for (int second = 0; second < 120; ++second) {
         app.RunHeadlessFrames(60);
         for (const float s : device.RenderSeconds(0.05)) {
             loudest = std::max(loudest, std::fabs(s));

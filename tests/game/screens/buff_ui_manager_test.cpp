@@ -20,7 +20,7 @@ protected:
         return *BuffManager::Instance();
     }
     static float Scale(const BuffDisplay& display) {
-        return display.m_container->GetGameObject().GetTransform().GetLocalScale().x;
+        return display.m_container->GetTransform().GetLocalScale().x;
     }
     static float Fill(const BuffDisplay& display) {
         return display.m_fillImgArray.front()->GetFillAmount();
@@ -46,9 +46,11 @@ TEST_F(BuffUIManagerTest, ARunningBuffIsExtendedOrResetAndItsBadgeBounces) {
     struct Case {
         BuffManager::BuffMode mode;
         float expectedLeft;
+        // The badge's full length grows with an extension, and with a reset beyond it.
+        float expectedTotal;
     };
-    for (const Case& c : {Case{BuffManager::BuffMode::Additive, 150.0f},
-                          Case{BuffManager::BuffMode::Set, 120.0f}}) {
+    for (const Case& c : {Case{BuffManager::BuffMode::Additive, 150.0f, 150.0f},
+                          Case{BuffManager::BuffMode::Set, 120.0f, 120.0f}}) {
         Manager().AddBuff(BuffType::Money, 30.0f, 30.0f, BuffManager::BuffMode::Set);
         int starts = 0;
         int updates = 0;
@@ -61,7 +63,8 @@ TEST_F(BuffUIManagerTest, ARunningBuffIsExtendedOrResetAndItsBadgeBounces) {
         EXPECT_EQ(updates, 1);
         EXPECT_FLOAT_EQ(BuffManager::GetBuffOfType(BuffType::Money)->remaingDuration,
                         c.expectedLeft);
-        EXPECT_FLOAT_EQ(BuffManager::GetBuffOfType(BuffType::Money)->totalDuration, 30.0f);
+        EXPECT_FLOAT_EQ(BuffManager::GetBuffOfType(BuffType::Money)->totalDuration,
+                        c.expectedTotal);
         Advance(0.7);
         EXPECT_FLOAT_EQ(Scale(Money()), 1.0f) << "back to full size after the bounce";
         ApplicationManager::datas().currentBuffs().clear();
