@@ -14,8 +14,8 @@ float Combine(float keys, float stick) {
 }
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> KeyNames{
-    "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "W",     "A",
-    "S",         "D",          "Escape",  "Space",     "Enter", "F11", "F9", "F10"};
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "W",   "A",  "S",
+    "D",         "Escape",     "Space",   "Enter",     "F11", "F9", "F10"};
 
 bool SameLetters(std::string_view a, std::string_view b) {
     const auto lower = [](char c) {

@@ -267,8 +267,8 @@ Mesh Sprout(float height) {
     for (const float side : {-1.0f, 1.0f}) {
         const Quaternion tilt = Quaternion::Euler(0.0f, 0.0f, 35.0f * side);
         Append(m, Sphere(0.5f, 6, 3),
-               Matrix4::TRS(tilt * Vector3{-0.3f * side * s, 0, 0} + Vector3{0, 0.55f * s, 0},
-                            tilt, Vector3{0.62f * s, 0.1f * s, 0.42f * s}),
+               Matrix4::TRS(tilt * Vector3{-0.3f * side * s, 0, 0} + Vector3{0, 0.55f * s, 0}, tilt,
+                            Vector3{0.62f * s, 0.1f * s, 0.42f * s}),
                leaf);
     }
     return m;

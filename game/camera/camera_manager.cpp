@@ -7,7 +7,6 @@
 #include "game/camera/camera_resizers.h"
 #include "game/camera/follow_distance_fit.h"
 #include "game/characters/character_movement.h"
-#include "game/characters/character_movement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -212,8 +212,8 @@ void ReadWorker(JsonObjectReader& r, LayoutWorker& worker, std::size_t taskSpotC
     ReadVector3(r, "position", worker.position, true);
     std::uint32_t task = 0;
     if (r.Require("task", task) && task >= taskSpotCount) {
-        r.Error("task", "must be the index of one of the " + std::to_string(taskSpotCount) +
-                            " task spots");
+        r.Error("task",
+                "must be the index of one of the " + std::to_string(taskSpotCount) + " task spots");
     }
     worker.task = task;
     ReadPositiveRadius(r, "wanderDistance", worker.wanderDistance);
