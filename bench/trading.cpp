@@ -72,21 +72,11 @@ struct TradingWorld {
     explicit TradingWorld(CurrencyAnimation animation) {
         folder = fs::temp_directory_path() / ("tovel_bench_trading_" + std::to_string(getpid()));
         fs::remove_all(folder);
-        engine = std::make_unique<Engine::Engine>();
-        Engine::PlatformSettings platform;
-        platform.dataDir = folder / "data";
-        platform.headless = true;
-        engine->AddSystem<Engine::PlatformSystem>(std::move(platform));
-        Engine::CanvasSystem::Of(*engine).SetScreenSize({1280, 720});
         ApplicationManager::Setup setup;
         setup.gameConfig.game.maxPlayerSpeed = 5.0f;
         setup.gameConfig.idleArcade.tradeCurrencyAnimation = animation;
         setup.gameAssets = GameAssetsLoader::Load(DefaultContentDirectory());
-        engine->CreateGameObject("ApplicationManager")
-            .AddComponent<ApplicationManager>(std::move(setup));
-        engine->Step(3);
-
-        OpenGameInterface(*engine);
+        engine = StartHeadlessGame(folder / "data", std::move(setup));
         const LevelAsset* authored = ApplicationManager::assets().GetLevel(0);
         levelAsset = *authored;
         GameManager& manager = engine->CreateGameObject("GameManager")

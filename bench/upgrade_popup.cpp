@@ -35,18 +35,9 @@ struct PopupAtPad {
 
     PopupAtPad() {
         folder = fs::temp_directory_path() / ("tovel_bench_upgrade_" + std::to_string(getpid()));
-        engine = std::make_unique<Engine::Engine>();
-        Engine::PlatformSettings platform;
-        platform.dataDir = folder / "data";
-        platform.headless = true;
-        engine->AddSystem<Engine::PlatformSystem>(std::move(platform));
-        Engine::CanvasSystem::Of(*engine).SetScreenSize({1280, 720});
         ApplicationManager::Setup setup;
         setup.gameAssets = GameAssetsLoader::Load(DefaultContentDirectory());
-        engine->CreateGameObject("ApplicationManager")
-            .AddComponent<ApplicationManager>(std::move(setup));
-        engine->Step(3);
-        OpenGameInterface(*engine);
+        engine = StartHeadlessGame(folder / "data", std::move(setup));
         engine->Step(30);
         // The world's first five, without a last level and at a price that stays affordable,
         // so every purchase goes through however long the benchmark runs.

@@ -105,20 +105,11 @@ struct World {
     explicit World(const std::optional<nlohmann::json>& layout) {
         folder = fs::temp_directory_path() / ("tovel_bench_world_" + std::to_string(getpid()));
         const fs::path content = ContentWith(layout, folder);
-        engine = std::make_unique<Engine::Engine>();
-        Engine::PlatformSettings platform;
-        platform.dataDir = folder / "data";
-        platform.headless = true;
-        engine->AddSystem<Engine::PlatformSystem>(std::move(platform));
-        Engine::CanvasSystem::Of(*engine).SetScreenSize({1280, 720});
         ApplicationManager::Setup setup;
         setup.gameConfig.game.canBonusBloom = true;
         setup.gameConfig.game.maxPlayerSpeed = 5.0f;
         setup.gameAssets = GameAssetsLoader::Load(content);
-        engine->CreateGameObject("ApplicationManager")
-            .AddComponent<ApplicationManager>(std::move(setup));
-        engine->Step(3);
-        OpenGameInterface(*engine);
+        engine = StartHeadlessGame(folder / "data", std::move(setup));
 
         InputManager& input = engine->CreateGameObject("Input").AddComponent<InputManager>();
         input.SetJoysticks(&engine->CreateGameObject("Joystick").AddComponent<FixedJoystick>(),
