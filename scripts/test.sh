@@ -6,8 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Batched compilation (see README) keeps the two full builds within a small machine's budget.
 for preset in release asan; do
-    cmake --preset "$preset"
+    cmake --preset "$preset" -DTOVEL_UNITY=ON
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done

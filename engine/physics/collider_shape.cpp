@@ -16,7 +16,7 @@ Vector3 Min(Vector3 a, Vector3 b) {
 Vector3 Max(Vector3 a, Vector3 b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
-float Component(Vector3 v, int i) {
+float AxisPart(Vector3 v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
 Vector3 UnitAxis(int i) {
@@ -192,9 +192,9 @@ WorldShape WorldShape::Place(const ColliderShape& shape, Vector3 position, Quate
         break;
     case ColliderType::Capsule: {
         const int k = static_cast<int>(shape.axis);
-        const float axisScale = Component(absScale, k);
+        const float axisScale = AxisPart(absScale, k);
         const float radial =
-            std::max(Component(absScale, (k + 1) % 3), Component(absScale, (k + 2) % 3));
+            std::max(AxisPart(absScale, (k + 1) % 3), AxisPart(absScale, (k + 2) % 3));
         w.radius = std::fabs(shape.radius) * radial;
         const float half = std::max(0.0f, std::fabs(shape.height) * axisScale * 0.5f - w.radius);
         const Vector3 axis = rotation * UnitAxis(k);

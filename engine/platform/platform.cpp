@@ -42,7 +42,7 @@ std::string_view Platform::Version() const {
 }
 
 std::string_view Platform::ProductName() const {
-    return Engine::ProductName();
+    return Tovel::Engine::ProductName();
 }
 
 std::string_view Platform::DeviceLanguage() const {
