@@ -565,20 +565,7 @@ private:
 
     template <typename F>
     bool ReadObject(F&& onKey) {
-        if (AtEnd() || *m_p != '{') {
-            return Expected("an object");
-        }
-        if (++m_depth > maxDepth) {
-            return Fail(m_p, "nesting deeper than 64 levels");
-        }
-        ++m_p;
-        SkipSpace();
-        if (!AtEnd() && *m_p == '}') {
-            ++m_p;
-            --m_depth;
-            return true;
-        }
-        while (true) {
+        return ReadSequence('{', '}', "an object", "',' or '}'", [&](std::size_t) {
             if (AtEnd() || *m_p != '"') {
                 return Expected("a key in quotes");
             }
@@ -592,41 +579,35 @@ private:
             }
             ++m_p;
             SkipSpace();
-            if (!onKey(key)) {
-                return false;
-            }
-            SkipSpace();
-            if (!AtEnd() && *m_p == ',') {
-                ++m_p;
-                SkipSpace();
-                continue;
-            }
-            if (!AtEnd() && *m_p == '}') {
-                ++m_p;
-                --m_depth;
-                return true;
-            }
-            return Expected("',' or '}'");
-        }
+            return onKey(key);
+        });
     }
 
     template <typename F>
     bool ReadArray(F&& onElement) {
-        if (AtEnd() || *m_p != '[') {
-            return Expected("a list");
+        return ReadSequence('[', ']', "a list", "',' or ']'", onElement);
+    }
+
+    // An object or a list: `open`, then items separated by commas, then `close`; `onItem` reads
+    // each item and gets its index.
+    template <typename F>
+    bool ReadSequence(char open, char close, std::string_view what, std::string_view separator,
+                      F&& onItem) {
+        if (AtEnd() || *m_p != open) {
+            return Expected(what);
         }
         if (++m_depth > maxDepth) {
             return Fail(m_p, "nesting deeper than 64 levels");
         }
         ++m_p;
         SkipSpace();
-        if (!AtEnd() && *m_p == ']') {
+        if (!AtEnd() && *m_p == close) {
             ++m_p;
             --m_depth;
             return true;
         }
         for (std::size_t index = 0;; ++index) {
-            if (!onElement(index)) {
+            if (!onItem(index)) {
                 return false;
             }
             SkipSpace();
@@ -635,12 +616,12 @@ private:
                 SkipSpace();
                 continue;
             }
-            if (!AtEnd() && *m_p == ']') {
+            if (!AtEnd() && *m_p == close) {
                 ++m_p;
                 --m_depth;
                 return true;
             }
-            return Expected("',' or ']'");
+            return Expected(separator);
         }
     }
 
