@@ -26,7 +26,9 @@ void MakePool(Engine::GameObject& object, Engine::Template pieceTemplate) {
 template <typename TPiece>
 Engine::Template PieceTemplate(std::string name) {
     return Engine::Template(std::move(name), [](Engine::GameObject& root) {
-        Prefabs::LowPoly::AddModel(root, Prefabs::PlainPieceMesh(root.GetEngine()));
+        // Small and quick: a shadow of their own would cost each currency's model a second
+        // draw for a few pixels of shade.
+        Prefabs::LowPoly::AddModel(root, Prefabs::PlainPieceMesh(root.GetEngine()), false);
         root.AddComponent<TPiece>();
     });
 }

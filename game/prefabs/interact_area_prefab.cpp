@@ -72,7 +72,7 @@ HiddenCollectible::Type RewardType(LayoutInteractSpot::Reward reward) {
 
 AInteractBehaviour& BuildChoiceGiver(Engine::GameObject& object, const LayoutInteractSpot& spot) {
     Engine::GameObject& body = object.CreateChild("Body");
-    DressedSkinTemplate("outfit_sunflower", {"hair_ponytail", "acc_party_hat"})
+    DressedSkinTemplate("outfit_sunflower", {"hair_short", "acc_cap"})
         .Build(body.CreateChild("Figure"));
     auto& giver = object.AddComponent<ChoiceInteractBehaviour>();
     giver.m_transformToScaleUp = body;
@@ -160,9 +160,12 @@ void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& are
     if (upgrade) {
         Engine::GameObject& arrow = open.CreateChild("Arrow");
         arrow.GetTransform().SetLocalPosition({0.0f, 0.15f, 0.0f});
-        LowPoly::AddModel(arrow, LowPoly::Shared(object.GetEngine(), "up arrow", [] {
-                              return LowPoly::UpArrow(1.3f, LowPoly::Palette::Upgrade);
-                          }));
+        // Unshadowed, like the pad it stands on: one draw instead of two.
+        LowPoly::AddModel(
+            arrow,
+            LowPoly::Shared(object.GetEngine(), "up arrow",
+                            [] { return LowPoly::UpArrow(1.3f, LowPoly::Palette::Upgrade); }),
+            false);
     } else {
         BuildGate(open.CreateChild("Arch"), area.radius);
     }

@@ -59,7 +59,8 @@ void BuildWall(Engine::GameObject& object, const LayoutBox& box, const LayoutPal
                         Engine::RenderSystem::SharedMeshKey("fence", {length, box.size.y}) +
                             ColourKey(palette.fence),
                         [&] { return LowPoly::Fence(length, box.size.y, palette.fence); });
-    LowPoly::AddModel(fence, mesh);
+    // Thin rails throw little shade: a shadow would double the fences' draws for it.
+    LowPoly::AddModel(fence, mesh, false);
 }
 
 float TopOf(const LayoutBox& box) {
@@ -115,9 +116,10 @@ void BuildSun(Engine::GameObject& sun, float groundHeight) {
     sun.AddComponent<Engine::LightComponent>().shadowHeight = groundHeight + 0.03f;
 }
 
-Engine::MeshId RockMesh(Engine::Engine& engine, Engine::Color color, unsigned variant) {
-    return LowPoly::Shared(engine, "rock " + std::to_string(variant) + ColourKey(color),
-                           [&] { return LowPoly::Rock(1.0f, color, variant); });
+// One boulder for the whole world, turned and sized per place: one mesh, one batch.
+Engine::MeshId RockMesh(Engine::Engine& engine, Engine::Color color) {
+    return LowPoly::Shared(engine, "rock" + ColourKey(color),
+                           [&] { return LowPoly::Rock(1.0f, color, 1); });
 }
 
 void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle,
@@ -132,16 +134,23 @@ void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle,
         rock.GetTransform().SetLocalPosition({0.0f, -obstacle.size.y * 0.5f, 0.0f});
         rock.GetTransform().SetLocalScale(
             {obstacle.size.x, obstacle.size.y / 0.62f, obstacle.size.x});
-        LowPoly::AddModel(rock, RockMesh(object.GetEngine(), palette.stone, 1));
+        LowPoly::AddModel(rock, RockMesh(object.GetEngine(), palette.stone));
     } else {
-        AddMesh(object, PrimitiveShape::Box, obstacle.size, palette.fence);
+        // One shed stretched to each block, so every one of them draws in one batch.
+        Engine::GameObject& shed = object.CreateChild("Shed");
+        shed.GetTransform().SetLocalPosition({0.0f, -obstacle.size.y * 0.5f, 0.0f});
+        LowPoly::AddModel(
+            shed, LowPoly::Shared(object.GetEngine(), "shed" + ColourKey(palette.fence), [&] {
+                return LowPoly::Shed(Engine::Vector3::One(), palette.fence, LowPoly::Palette::Red);
+            }));
+        shed.GetComponent<Engine::MeshFilter>()->SetStretch(obstacle.size);
     }
 }
 
 Engine::MeshId DecorMesh(Engine::Engine& engine, const LayoutDecor& decor,
-                         const LayoutPalette& palette, std::size_t index) {
+                         const LayoutPalette& palette) {
     if (decor.model == "rock") {
-        return RockMesh(engine, palette.stone, static_cast<unsigned>(index % 2));
+        return RockMesh(engine, palette.stone);
     }
     if (decor.model == "tree") {
         return LowPoly::Shared(engine,
@@ -277,12 +286,15 @@ void BuildFeedbacks(Engine::GameObject& parent) {
 void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor, const LayoutPalette& palette,
                 std::size_t index) {
     object.GetTransform().SetLocalPosition(decor.position);
-    object.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, decor.rotation, 0.0f));
+    // Rocks share one mesh; each place turns it its own way.
+    const float turn = decor.model == "rock" ? 137.0f * static_cast<float>(index) : 0.0f;
+    object.GetTransform().SetLocalRotation(
+        Engine::Quaternion::Euler(0.0f, decor.rotation + turn, 0.0f));
     object.GetTransform().SetLocalScale(Engine::Vector3::One() * decor.scale);
-    const Engine::MeshId mesh = DecorMesh(object.GetEngine(), decor, palette, index);
+    const Engine::MeshId mesh = DecorMesh(object.GetEngine(), decor, palette);
     if (mesh.Valid()) {
-        // Paths lie flat on the ground and cast nothing.
-        LowPoly::AddModel(object, mesh, decor.model != "path");
+        // Paths lie flat on the ground and cast nothing; fences draw as the walls' do.
+        LowPoly::AddModel(object, mesh, decor.model != "path" && decor.model != "fence");
         return;
     }
     // A bed of soil just above the ground, so the two never fight over the same depth.

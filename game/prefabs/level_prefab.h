@@ -17,7 +17,7 @@ inline constexpr int TriggerLayer = 11;
 inline constexpr int PlayerTriggerLayer = 6;
 
 // One item of scenery in the world's palette: a tree, a rock, a fence or a path by its model
-// name, else a bed of soil. `index` picks among a model's variants.
+// name, else a bed of soil. `index` (its place in the layout) turns each rock its own way.
 void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor, const LayoutPalette& palette,
                 std::size_t index);
 

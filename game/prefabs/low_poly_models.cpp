@@ -331,6 +331,27 @@ Mesh StonePath(float length, Color color) {
     return m;
 }
 
+Mesh Shed(Vector3 size, Color wall, Color roof) {
+    const float wallHeight = size.y * 0.66f;
+    Mesh m;
+    Put(m, ColouredBox({size.x, wallHeight, size.z}, wall), {0.0f, wallHeight * 0.5f, 0.0f});
+    // Dark boards round the corners and a door on the front.
+    const Mesh corner = ColouredBox({0.08f, wallHeight, 0.08f}, Shade(wall, 0.7f));
+    for (const float x : {-0.5f, 0.5f}) {
+        for (const float z : {-0.5f, 0.5f}) {
+            Put(m, corner, {x * size.x, wallHeight * 0.5f, z * size.z});
+        }
+    }
+    const float door = std::min(size.x * 0.35f, 0.9f);
+    Put(m, ColouredBox({door, wallHeight * 0.8f, 0.04f}, Shade(wall, 0.6f)),
+        {0.0f, wallHeight * 0.4f, -size.z * 0.5f - 0.02f});
+    // The roof overhangs the walls a little on every side.
+    const float hx = size.x * 0.5f + 0.12f;
+    Put(m, Extruded({{-hx, 0.0f}, {hx, 0.0f}, {0.0f, size.y - wallHeight}}, size.z + 0.24f, roof),
+        {0.0f, wallHeight, 0.0f});
+    return m;
+}
+
 Mesh Stall(float width, Color wood, Color stripe) {
     Mesh m;
     const float half = width * 0.5f;

@@ -61,6 +61,9 @@ Engine::Mesh Fence(float length, float height, Engine::Color color);
 // Stepping stones along z, `length` long and 1 m wide.
 Engine::Mesh StonePath(float length, Engine::Color color);
 
+// A shed filling `size` (width x, height y, depth z): plank walls, a door at the front (-z) and
+// a gable roof taking the top third.
+Engine::Mesh Shed(Engine::Vector3 size, Engine::Color wall, Engine::Color roof);
 // A market stall `width` wide, its counter at the front (-z) and a striped awning above.
 Engine::Mesh Stall(float width, Engine::Color wood, Engine::Color stripe);
 // The raised edge round a pad, diameter 1 (stretch it to the pad's), white for a tint.

@@ -360,8 +360,9 @@ Engine::Template SkinTemplate(std::string_view outfitName) {
         }
 
         GameObject& spine = Bone(hips, "Spine", {0.0f, 0.1f, 0.0f});
-        Part(spine, "Torso", {0.0f, 0.27f, 0.0f}, PrimitiveShape::Capsule,
-             {0.52f * look.bodyWidth, 0.78f, 0.0f}, look.top);
+        // Widened by its scale, so every outfit's torso shares one mesh and one batch.
+        Part(spine, "Torso", {0.0f, 0.27f, 0.0f}, PrimitiveShape::Capsule, {0.52f, 0.78f, 0.0f},
+             look.top, {look.bodyWidth, 1.0f, look.bodyWidth});
         GameObject& neck = Bone(spine, "Neck", {0.0f, 0.6f, 0.0f});
         GameObject& head = Bone(neck, "Head", {0.0f, 0.17f, 0.0f});
         AddMesh(head, PrimitiveShape::Sphere, Vector3::One() * 0.44f, kSkinTone);

@@ -68,7 +68,8 @@ bool BuildTaskSpot(Engine::GameObject& object, const LayoutTaskSpot& spot) {
     Engine::GameObject& icon = object.CreateChild("Icon");
     icon.GetTransform().SetLocalPosition({0.0f, 0.25f, 0.0f});
     icon.GetTransform().SetLocalScale(Engine::Vector3::One() * 2.2f);
-    LowPoly::AddModel(icon, CurrencyPieceMesh(object.GetEngine(), *currency));
+    // Drawn with the flying pieces of the currency, which cast no shadow either.
+    LowPoly::AddModel(icon, CurrencyPieceMesh(object.GetEngine(), *currency), false);
     Engine::GameObject& workPoint = object.CreateChild("WorkPoint");
     workPoint.GetTransform().SetLocalPosition({0.0f, 0.8f, spot.radius + 0.4f});
 
@@ -125,10 +126,12 @@ bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post)
         const TradeAsset& trade = *trades[i];
         Engine::GameObject& taken = stall.CreateChild("Takes " + trade.name);
         taken.GetTransform().SetLocalPosition({x - 0.2f, 1.16f, -0.1f});
-        LowPoly::AddModel(taken, CurrencyPieceMesh(object.GetEngine(), *trade.baseCurrencyType));
+        LowPoly::AddModel(taken, CurrencyPieceMesh(object.GetEngine(), *trade.baseCurrencyType),
+                          false);
         Engine::GameObject& paid = stall.CreateChild("Pays " + trade.name);
         paid.GetTransform().SetLocalPosition({x + 0.2f, 1.16f, -0.1f});
-        LowPoly::AddModel(paid, CurrencyPieceMesh(object.GetEngine(), *trade.currencyGivenType));
+        LowPoly::AddModel(paid, CurrencyPieceMesh(object.GetEngine(), *trade.currencyGivenType),
+                          false);
     }
     Engine::GameObject& trader = object.CreateChild("Trader");
     trader.GetTransform().SetLocalPosition({0.0f, 0.0f, back + 0.8f});

@@ -142,7 +142,7 @@ void BuildFigures(GameObject& row) {
         .Build(Place(row, "Trader", {Column(i++, count, 1.3f), 0.0f, 0.0f}));
     Prefabs::DressedSkinTemplate("outfit_beekeeper", {"hair_curly"})
         .Build(Place(row, "Wanderer", {Column(i++, count, 1.3f), 0.0f, 0.0f}));
-    Prefabs::DressedSkinTemplate("outfit_sunflower", {"hair_ponytail", "acc_party_hat"})
+    Prefabs::DressedSkinTemplate("outfit_sunflower", {"hair_short", "acc_cap"})
         .Build(Place(row, "ChoiceGiver", {Column(i++, count, 1.3f), 0.0f, 0.0f}));
 }
 
@@ -196,9 +196,9 @@ void BuildPage(Engine::Engine& engine, const std::filesystem::path& content) {
     const GameAssets& assets = ApplicationManager::assets();
     GameObject& camera = engine.CreateGameObject("MainCamera");
     camera.SetTag("MainCamera");
-    camera.GetTransform().SetPosition({0.0f, 19.0f, -13.0f});
+    camera.GetTransform().SetPosition({0.0f, 17.0f, -10.0f});
     camera.GetTransform().SetRotation(
-        Engine::Quaternion::LookRotation(Vector3{0.0f, -19.0f, 22.0f}));
+        Engine::Quaternion::LookRotation(Vector3{0.0f, -17.0f, 20.0f}));
     Engine::CameraComponent& lens = camera.AddComponent<Engine::CameraComponent>();
     lens.fieldOfView = 50.0f;
     lens.clearColor = {0.62f, 0.82f, 0.96f, 1.0f};

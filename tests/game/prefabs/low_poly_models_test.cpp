@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"tree", [] { return Tree(3.0f, Palette::Leaf, Palette::Wood); }, 3.0f, false},
         ModelCase{"rock", [] { return Rock(1.0f, Palette::Stone, 3); }, 0.55f, false},
         ModelCase{"fence", [] { return Fence(6.0f, 1.0f, Palette::Wood); }, 1.14f, false},
+        ModelCase{"shed",
+                  [] {
+                      return Shed({4, 2, 3}, Palette::Wood, kRed);
+                  },
+                  2.0f, false},
         ModelCase{"stall", [] { return Stall(2.4f, Palette::Wood, kRed); }, 2.5f, false},
         ModelCase{"arrow", [] { return UpArrow(1.0f, Palette::Upgrade); }, 1.0f, false},
         ModelCase{"pad rim", [] { return PadRim(); }, 0.08f, false}),
