@@ -217,6 +217,38 @@ Mesh Cone(float radius, float height, int segments) {
     return m;
 }
 
+Mesh Faceted(const Mesh& mesh) {
+    Mesh m;
+    const std::size_t n = mesh.vertices.size();
+    m.vertices.reserve(mesh.triangles.size());
+    m.normals.reserve(mesh.triangles.size());
+    m.uv.reserve(mesh.triangles.size());
+    m.colors.reserve(mesh.triangles.size());
+    m.triangles.reserve(mesh.triangles.size());
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const std::int32_t* corner = &mesh.triangles[t];
+        if (std::any_of(corner, corner + 3, [n](std::int32_t i) {
+                return i < 0 || static_cast<std::size_t>(i) >= n;
+            })) {
+            continue;
+        }
+        const Vector3& a = mesh.vertices[static_cast<std::size_t>(corner[0])];
+        const Vector3 normal =
+            Vector3::Cross(mesh.vertices[static_cast<std::size_t>(corner[1])] - a,
+                           mesh.vertices[static_cast<std::size_t>(corner[2])] - a)
+                .Normalized();
+        for (int k = 0; k < 3; ++k) {
+            const auto i = static_cast<std::size_t>(corner[k]);
+            m.triangles.push_back(static_cast<std::int32_t>(m.vertices.size()));
+            m.vertices.push_back(mesh.vertices[i]);
+            m.normals.push_back(normal);
+            m.uv.push_back(i < mesh.uv.size() ? mesh.uv[i] : Vector2{});
+            m.colors.push_back(i < mesh.colors.size() ? mesh.colors[i] : Color::White());
+        }
+    }
+    return m;
+}
+
 void Append(Mesh& into, const Mesh& part, const Matrix4& transform, Color color) {
     const Matrix4 normalMatrix = transform.Inverse().Transposed();
     const auto offset = static_cast<std::int32_t>(into.vertices.size());

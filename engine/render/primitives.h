@@ -32,6 +32,11 @@ Mesh Sprout(float height = 1.0f);
 // A gardener: feet, body, arms, head with a nose pointing forward.
 Mesh Character(float height = 1.8f);
 
+// The same surface with flat facets: every triangle gets vertices of its own whose normal is the
+// triangle's face normal, so light breaks on each facet (the low-poly look). Positions, uv and
+// colours are kept; triangles pointing past the vertices are left out.
+Mesh Faceted(const Mesh& mesh);
+
 // Adds `part` transformed into `into` (normals follow the inverse transpose), its vertex
 // colours multiplied by `color`.
 void Append(Mesh& into, const Mesh& part, const Matrix4& transform, Color color = Color::White());

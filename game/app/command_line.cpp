@@ -270,8 +270,10 @@ std::string CommandLineHelp(std::string_view program) {
   --autoplay          let a bot play
   --offline           behave as if the device had no internet connection
   --scene NAME        open the named scene instead of the game (ui-gallery: every
-                      widget of the interface; its saved files go to a ui-gallery
-                      folder inside the default data folder unless --data-dir is given)
+                      widget of the interface; showcase: every model and icon under
+                      the game's light; their saved files go to a folder of the
+                      scene's name inside the default data folder unless --data-dir
+                      is given)
   --record FILE       write the session to FILE: seed, content fingerprint, the data
                       folder's files at the start, every input and clock reading
   --replay FILE       play a recorded session again, in the window or --headless, into

@@ -38,6 +38,7 @@
 #include "game/prefabs/player_prefab.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
+#include "game/screens/showcase.h"
 #include "game/screens/ui_gallery.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/ui/canvas_builder.h"
@@ -197,9 +198,11 @@ bool GameApp::Prepare(std::string& error) {
     std::filesystem::path dataFolder = Engine::ResolveDataFolder(
         m_options.dataDir ? std::optional<std::filesystem::path>(*m_options.dataDir) : std::nullopt,
         Engine::SystemEnvironment());
-    if (!m_options.dataDir && m_options.scene == UiGallerySceneName) {
-        // The gallery runs an application manager of its own: keep it off the player's save.
-        dataFolder /= "ui-gallery";
+    if (!m_options.dataDir &&
+        (m_options.scene == UiGallerySceneName || m_options.scene == ShowcaseSceneName)) {
+        // The gallery and the showcase run an application manager of their own: keep them off
+        // the player's save.
+        dataFolder /= *m_options.scene;
     }
     if (const std::string problem = Engine::DataFolderProblem(dataFolder); !problem.empty()) {
         error = "cannot keep the saved game in " + dataFolder.string() + ": " + problem +
@@ -333,6 +336,7 @@ void GameApp::RegisterScenes() {
             },
         });
     RegisterUiGallery(*m_engine, content);
+    RegisterShowcase(*m_engine, content);
 }
 
 int GameApp::RunHeadless() {

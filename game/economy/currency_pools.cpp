@@ -6,7 +6,8 @@
 #include "game/economy/ui_to_ui_flying_element_pool.h"
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
-#include "game/prefabs/primitive_mesh.h"
+#include "game/prefabs/currency_model_prefab.h"
+#include "game/prefabs/low_poly_models.h"
 #include "game/ui/canvas_builder.h"
 
 namespace Tovel {
@@ -21,12 +22,13 @@ void MakePool(Engine::GameObject& object, Engine::Template pieceTemplate) {
     object.SetActive(true);
 }
 
-// A 3D piece is a ball, the same from every side; it takes its currency's colour when it is
-// handed out.
+// A 3D piece starts as a plain ball; it takes its currency's model when it is handed out.
 template <typename TPiece>
 Engine::Template PieceTemplate(std::string name) {
     return Engine::Template(std::move(name), [](Engine::GameObject& root) {
-        AddMesh(root, PrimitiveShape::Sphere, {0.3f, 0.3f, 0.3f}, Engine::Color::White());
+        // Small and quick: a shadow of their own would cost each currency's model a second
+        // draw for a few pixels of shade.
+        Prefabs::LowPoly::AddModel(root, Prefabs::PlainPieceMesh(root.GetEngine()), false);
         root.AddComponent<TPiece>();
     });
 }

@@ -2,9 +2,12 @@
 
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_filter.h"
 #include "game/prefabs/game_screens_prefab.h"
 #include "game/prefabs/level_prefab.h"
+#include "game/prefabs/low_poly_models.h"
 #include "game/prefabs/primitive_mesh.h"
+#include "game/prefabs/skin_prefab.h"
 #include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_area.h"
 #include "game/world/interact_behaviour.h"
@@ -26,7 +29,6 @@ const Engine::Color kCrateColor{0.80f, 0.60f, 0.30f, 1.0f};
 const Engine::Color kCollectibleColor{1.00f, 0.80f, 0.20f, 1.0f};
 const Engine::Color kCollectionColor{0.75f, 0.45f, 0.85f, 1.0f};
 const Engine::Color kTaskSpeedColor{0.25f, 0.80f, 0.95f, 1.0f};
-const Engine::Color kGiverColor{0.95f, 0.55f, 0.35f, 1.0f};
 
 constexpr int kTruckCrates = 8;
 
@@ -70,8 +72,8 @@ HiddenCollectible::Type RewardType(LayoutInteractSpot::Reward reward) {
 
 AInteractBehaviour& BuildChoiceGiver(Engine::GameObject& object, const LayoutInteractSpot& spot) {
     Engine::GameObject& body = object.CreateChild("Body");
-    Part(body, "Figure", {}, PrimitiveShape::Character, {0.0f, 1.6f, 0.0f}, kGiverColor);
-    Part(body, "Hat", {0.0f, 1.75f, 0.0f}, PrimitiveShape::Cone, {0.5f, 0.4f, 0.0f}, kSignColor);
+    DressedSkinTemplate("outfit_sunflower", {"hair_short", "acc_cap"})
+        .Build(body.CreateChild("Figure"));
     auto& giver = object.AddComponent<ChoiceInteractBehaviour>();
     giver.m_transformToScaleUp = body;
     giver.m_cameraTargetObject = object;
@@ -83,6 +85,30 @@ AInteractBehaviour& BuildChoiceGiver(Engine::GameObject& object, const LayoutInt
         *names[i] = spot.options[i];
     }
     return giver;
+}
+
+// The way to the next world: stone pillars and a lintel round a glowing sheet that ignores
+// the light, so it reads as lit from within at any time of the world's day.
+void BuildGate(Engine::GameObject& arch, float radius) {
+    const float d = radius * 2.0f;
+    Part(arch, "Left", {-radius, 1.1f, 0.0f}, PrimitiveShape::Box, {0.3f, 2.2f, 0.3f},
+         LowPoly::Palette::Stone);
+    Part(arch, "Right", {radius, 1.1f, 0.0f}, PrimitiveShape::Box, {0.3f, 2.2f, 0.3f},
+         LowPoly::Palette::Stone);
+    Part(arch, "Top", {0.0f, 2.35f, 0.0f}, PrimitiveShape::Box, {d + 0.5f, 0.3f, 0.4f},
+         LowPoly::Palette::Stone);
+    Engine::GameObject& glow = arch.CreateChild("Glow");
+    glow.GetTransform().SetLocalPosition({0.0f, 1.1f, 0.0f});
+    glow.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    glow.AddComponent<Engine::MeshFilter>(
+            SharedPrimitiveMesh(arch.GetEngine(), PrimitiveShape::Plane, Engine::Vector3::One()))
+        .SetStretch({d - 0.3f, 1.0f, 2.2f});
+    Engine::Material light;
+    light.lit = false;
+    light.transparent = true;
+    glow.AddComponent<Engine::MeshRenderer>(light, false)
+        .SetColor(Engine::Color{LowPoly::Palette::Glow.r, LowPoly::Palette::Glow.g,
+                                LowPoly::Palette::Glow.b, 0.7f});
 }
 
 } // namespace
@@ -130,27 +156,24 @@ void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& are
          upgrade ? kUpgradePadColor : kNextWorldPadColor, false);
     Part(open, "Ring", {0.0f, 0.02f, 0.0f}, PrimitiveShape::Cylinder, {d * 0.7f, 0.03f, d * 0.7f},
          kSignColor, false);
+    LowPoly::AddPadRim(open, d, kSignColor);
     if (upgrade) {
-        Engine::GameObject& sign = open.CreateChild("Sign");
-        sign.GetTransform().SetLocalPosition({0.0f, 0.0f, area.radius + 0.3f});
-        Part(sign, "Post", {0.0f, 0.6f, 0.0f}, PrimitiveShape::Cylinder, {0.12f, 1.2f, 0.12f},
-             kSignColor);
-        Part(sign, "Arrow", {0.0f, 1.45f, 0.0f}, PrimitiveShape::Cone, {0.6f, 0.5f, 0.0f},
-             kUpgradePadColor);
+        Engine::GameObject& arrow = open.CreateChild("Arrow");
+        arrow.GetTransform().SetLocalPosition({0.0f, 0.15f, 0.0f});
+        // Unshadowed, like the pad it stands on: one draw instead of two.
+        LowPoly::AddModel(
+            arrow,
+            LowPoly::Shared(object.GetEngine(), "up arrow",
+                            [] { return LowPoly::UpArrow(1.3f, LowPoly::Palette::Upgrade); }),
+            false);
     } else {
-        Engine::GameObject& arch = open.CreateChild("Arch");
-        arch.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-        Part(arch, "Left", {-area.radius, 1.0f, 0.0f}, PrimitiveShape::Box, {0.2f, 2.0f, 0.2f},
-             kNextWorldPadColor);
-        Part(arch, "Right", {area.radius, 1.0f, 0.0f}, PrimitiveShape::Box, {0.2f, 2.0f, 0.2f},
-             kNextWorldPadColor);
-        Part(arch, "Top", {0.0f, 2.1f, 0.0f}, PrimitiveShape::Box, {d + 0.2f, 0.2f, 0.2f},
-             kNextWorldPadColor);
+        BuildGate(open.CreateChild("Arch"), area.radius);
     }
 
     Engine::GameObject& locked = object.CreateChild("Locked");
     Part(locked, "Pad", {0.0f, 0.015f, 0.0f}, PrimitiveShape::Cylinder, {d, 0.03f, d}, kLockedColor,
          false);
+    LowPoly::AddPadRim(locked, d, kWheelColor);
     Part(locked, "Padlock", {0.0f, 0.35f, 0.0f}, PrimitiveShape::Box, {0.5f, 0.4f, 0.25f},
          kWheelColor);
     Part(locked, "Shackle", {0.0f, 0.65f, 0.0f}, PrimitiveShape::Cylinder, {0.3f, 0.25f, 0.3f},

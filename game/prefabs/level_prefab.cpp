@@ -10,11 +10,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/light_component.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/render_system.h"
 #include "engine/rope/hose_rope.h"
 #include "game/app/application_manager.h"
 #include "game/data/game_assets_loader.h"
 #include "game/data/upgrade_asset.h"
 #include "game/prefabs/interact_area_prefab.h"
+#include "game/prefabs/low_poly_models.h"
 #include "game/prefabs/primitive_mesh.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/worker_prefab.h"
@@ -32,18 +34,33 @@ namespace Tovel::Prefabs {
 
 namespace {
 
-const Engine::Color kGroundColor{0.38f, 0.6f, 0.28f, 1.0f};
-const Engine::Color kWallColor{0.55f, 0.38f, 0.22f, 1.0f};
 const Engine::Color kStoneColor{0.55f, 0.55f, 0.58f, 1.0f};
 const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
 const Engine::Color kHoseColor{0.2f, 0.6f, 0.25f, 1.0f};
 const Engine::Color kSprayColor{0.62f, 0.82f, 1.0f, 0.85f};
 
-void BuildSolid(Engine::GameObject& object, const LayoutBox& box, int layer, Engine::Color color) {
+std::string ColourKey(Engine::Color color) {
+    return Engine::RenderSystem::SharedMeshKey("", {color.r, color.g, color.b});
+}
+
+// A wall blocks as its box and shows as a fence along its longer side.
+void BuildWall(Engine::GameObject& object, const LayoutBox& box, const LayoutPalette& palette) {
     object.GetTransform().SetLocalPosition(box.center);
-    object.SetLayer(layer);
+    object.SetLayer(WallLayer);
     object.AddComponent<Engine::BoxCollider>(box.size);
-    AddMesh(object, PrimitiveShape::Box, box.size, color);
+    const bool alongZ = box.size.z > box.size.x;
+    const float length = alongZ ? box.size.z : box.size.x;
+    Engine::GameObject& fence = object.CreateChild("Fence");
+    fence.GetTransform().SetLocalPosition({0.0f, -box.size.y * 0.5f, 0.0f});
+    fence.GetTransform().SetLocalRotation(
+        Engine::Quaternion::Euler(0.0f, alongZ ? 90.0f : 0.0f, 0.0f));
+    const Engine::MeshId mesh =
+        LowPoly::Shared(object.GetEngine(),
+                        Engine::RenderSystem::SharedMeshKey("fence", {length, box.size.y}) +
+                            ColourKey(palette.fence),
+                        [&] { return LowPoly::Fence(length, box.size.y, palette.fence); });
+    // Thin rails throw little shade: a shadow would double the fences' draws for it.
+    LowPoly::AddModel(fence, mesh, false);
 }
 
 float TopOf(const LayoutBox& box) {
@@ -52,7 +69,7 @@ float TopOf(const LayoutBox& box) {
 
 // The walkable top of the ground box as a generated floor; a box that is not square stretches
 // the square plane along z.
-void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
+void BuildGround(Engine::GameObject& ground, const LayoutBox& box, Engine::Color color) {
     ground.GetTransform().SetLocalPosition(box.center);
     ground.SetLayer(GroundLayer);
     ground.AddComponent<Engine::BoxCollider>(box.size);
@@ -64,7 +81,7 @@ void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
     }
     floor.AddComponent<Engine::MeshFilter>();
     // The ground receives shadows; it casts none of its own.
-    floor.AddComponent<Engine::MeshRenderer>(Engine::Material{}, false).SetColor(kGroundColor);
+    floor.AddComponent<Engine::MeshRenderer>(Engine::Material{}, false).SetColor(color);
     PlaneGenerator& plane = floor.AddComponent<PlaneGenerator>();
     plane.Reset();
     plane.m_size = side;
@@ -76,7 +93,7 @@ void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
 // The sea around the ground, out to three times its size: four strips framing it, reaching a
 // little under its edges, where the view passes the edge down to the water. None lies under the
 // ground's middle, where every pixel of it would be hidden and still cost its depth test.
-void BuildWater(Engine::GameObject& water, const LayoutBox& ground) {
+void BuildWater(Engine::GameObject& water, const LayoutBox& ground, Engine::Color color) {
     constexpr float underEdge = 1.0f;
     water.GetTransform().SetLocalPosition({ground.center.x, -0.3f, ground.center.z});
     const float w = ground.size.x, d = ground.size.z;
@@ -84,10 +101,10 @@ void BuildWater(Engine::GameObject& water, const LayoutBox& ground) {
     for (const float side : {-1.0f, 1.0f}) {
         Engine::GameObject& end = water.CreateChild("End");
         end.GetTransform().SetLocalPosition({0.0f, 0.0f, side * (d * 1.5f - endDepth * 0.5f)});
-        AddMesh(end, PrimitiveShape::Plane, {w * 3.0f, 0.0f, endDepth}, kWaterColor, false);
+        AddMesh(end, PrimitiveShape::Plane, {w * 3.0f, 0.0f, endDepth}, color, false);
         Engine::GameObject& flank = water.CreateChild("Side");
         flank.GetTransform().SetLocalPosition({side * (w * 1.5f - sideWidth * 0.5f), 0.0f, 0.0f});
-        AddMesh(flank, PrimitiveShape::Plane, {sideWidth, 0.0f, d}, kWaterColor, false);
+        AddMesh(flank, PrimitiveShape::Plane, {sideWidth, 0.0f, d}, color, false);
     }
 }
 
@@ -99,31 +116,60 @@ void BuildSun(Engine::GameObject& sun, float groundHeight) {
     sun.AddComponent<Engine::LightComponent>().shadowHeight = groundHeight + 0.03f;
 }
 
-void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle) {
+// One boulder for the whole world, turned and sized per place: one mesh, one batch.
+Engine::MeshId RockMesh(Engine::Engine& engine, Engine::Color color) {
+    return LowPoly::Shared(engine, "rock" + ColourKey(color),
+                           [&] { return LowPoly::Rock(1.0f, color, 1); });
+}
+
+void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle,
+                   const LayoutPalette& palette) {
     object.GetTransform().SetLocalPosition(obstacle.center);
     object.SetLayer(WallLayer);
     // A cylinder blocks as its bounding box: the player never needs to hug a round rock.
     object.AddComponent<Engine::BoxCollider>(obstacle.size);
     if (obstacle.shape == ObstacleShape::Cylinder) {
-        AddMesh(object, PrimitiveShape::Cylinder, obstacle.size, kStoneColor);
+        // A boulder filling the cylinder, standing on the ground under it.
+        Engine::GameObject& rock = object.CreateChild("Rock");
+        rock.GetTransform().SetLocalPosition({0.0f, -obstacle.size.y * 0.5f, 0.0f});
+        rock.GetTransform().SetLocalScale(
+            {obstacle.size.x, obstacle.size.y / 0.62f, obstacle.size.x});
+        LowPoly::AddModel(rock, RockMesh(object.GetEngine(), palette.stone));
     } else {
-        AddMesh(object, PrimitiveShape::Box, obstacle.size, kWallColor);
+        // One shed stretched to each block, so every one of them draws in one batch.
+        Engine::GameObject& shed = object.CreateChild("Shed");
+        shed.GetTransform().SetLocalPosition({0.0f, -obstacle.size.y * 0.5f, 0.0f});
+        LowPoly::AddModel(
+            shed, LowPoly::Shared(object.GetEngine(), "shed" + ColourKey(palette.fence), [&] {
+                return LowPoly::Shed(Engine::Vector3::One(), palette.fence, LowPoly::Palette::Red);
+            }));
+        shed.GetComponent<Engine::MeshFilter>()->SetStretch(obstacle.size);
     }
 }
 
-void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor) {
-    object.GetTransform().SetLocalPosition(decor.position);
-    object.GetTransform().SetLocalScale(Engine::Vector3::One() * decor.scale);
+Engine::MeshId DecorMesh(Engine::Engine& engine, const LayoutDecor& decor,
+                         const LayoutPalette& palette) {
     if (decor.model == "rock") {
-        AddMesh(object, PrimitiveShape::Sphere, {1.2f, 1.2f, 1.2f}, kStoneColor);
-    } else if (decor.model == "tree") {
-        AddMesh(object, PrimitiveShape::Plant, {0.0f, 3.0f, 0.0f}, {0.2f, 0.5f, 0.2f, 1.0f});
-    } else {
-        // A bed of soil just above the ground, so the two never fight over the same depth.
-        object.GetTransform().SetLocalPosition(decor.position + Engine::Vector3{0.0f, 0.02f, 0.0f});
-        AddMesh(object, PrimitiveShape::Plane, {2.0f, 0.0f, 1.0f}, {0.5f, 0.35f, 0.2f, 1.0f},
-                false);
+        return RockMesh(engine, palette.stone);
     }
+    if (decor.model == "tree") {
+        return LowPoly::Shared(engine,
+                               "tree" + ColourKey(palette.foliage) + ColourKey(palette.trunk),
+                               [&] { return LowPoly::Tree(3.0f, palette.foliage, palette.trunk); });
+    }
+    if (decor.model == "fence") {
+        return LowPoly::Shared(engine,
+                               Engine::RenderSystem::SharedMeshKey("fence", {decor.length, 1.0f}) +
+                                   ColourKey(palette.fence),
+                               [&] { return LowPoly::Fence(decor.length, 1.0f, palette.fence); });
+    }
+    if (decor.model == "path") {
+        return LowPoly::Shared(engine,
+                               Engine::RenderSystem::SharedMeshKey("path", {decor.length}) +
+                                   ColourKey(palette.path),
+                               [&] { return LowPoly::StonePath(decor.length, palette.path); });
+    }
+    return {};
 }
 
 void BuildPlants(Engine::GameObject& field, const std::vector<LayoutPlantSpot>& spots) {
@@ -237,6 +283,25 @@ void BuildFeedbacks(Engine::GameObject& parent) {
 
 } // namespace
 
+void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor, const LayoutPalette& palette,
+                std::size_t index) {
+    object.GetTransform().SetLocalPosition(decor.position);
+    // Rocks share one mesh; each place turns it its own way.
+    const float turn = decor.model == "rock" ? 137.0f * static_cast<float>(index) : 0.0f;
+    object.GetTransform().SetLocalRotation(
+        Engine::Quaternion::Euler(0.0f, decor.rotation + turn, 0.0f));
+    object.GetTransform().SetLocalScale(Engine::Vector3::One() * decor.scale);
+    const Engine::MeshId mesh = DecorMesh(object.GetEngine(), decor, palette);
+    if (mesh.Valid()) {
+        // Paths lie flat on the ground and cast nothing; fences draw as the walls' do.
+        LowPoly::AddModel(object, mesh, decor.model != "path" && decor.model != "fence");
+        return;
+    }
+    // A bed of soil just above the ground, so the two never fight over the same depth.
+    object.GetTransform().SetLocalPosition(decor.position + Engine::Vector3{0.0f, 0.02f, 0.0f});
+    AddMesh(object, PrimitiveShape::Plane, {2.0f, 0.0f, 1.0f}, palette.soil, false);
+}
+
 LevelLayout LoadLayoutOf(const LevelAsset& levelAsset, const std::filesystem::path& contentDir,
                          const GameAssets* registry) {
     const std::filesystem::path file = LevelLayoutPath(contentDir, levelAsset.layout);
@@ -278,19 +343,20 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
         level.m_startPositionTransform = start;
 
         BuildSun(root.CreateChild("Sun"), TopOf(layout.ground));
-        BuildGround(root.CreateChild("Ground"), layout.ground);
-        BuildWater(root.CreateChild("Water"), layout.ground);
+        BuildGround(root.CreateChild("Ground"), layout.ground, layout.palette.ground);
+        BuildWater(root.CreateChild("Water"), layout.ground, layout.palette.water);
 
         Engine::GameObject& walls = root.CreateChild("Walls");
         for (const LayoutBox& wall : layout.walls) {
-            BuildSolid(walls.CreateChild("Wall"), wall, WallLayer, kWallColor);
+            BuildWall(walls.CreateChild("Wall"), wall, layout.palette);
         }
         for (const LayoutObstacle& obstacle : layout.obstacles) {
-            BuildObstacle(walls.CreateChild("Obstacle"), obstacle);
+            BuildObstacle(walls.CreateChild("Obstacle"), obstacle, layout.palette);
         }
         Engine::GameObject& decor = root.CreateChild("Decor");
-        for (const LayoutDecor& item : layout.decor) {
-            BuildDecor(decor.CreateChild(item.model), item);
+        for (std::size_t i = 0; i < layout.decor.size(); ++i) {
+            BuildDecor(decor.CreateChild(layout.decor[i].model), layout.decor[i], layout.palette,
+                       i);
         }
         BuildPlants(root.CreateChild("Plants"), layout.plantSpots);
         BuildWaterSource(root.CreateChild("WaterSource"), layout.waterSource, TopOf(layout.ground));

@@ -16,6 +16,11 @@ inline constexpr int PlantLayer = 10;
 inline constexpr int TriggerLayer = 11;
 inline constexpr int PlayerTriggerLayer = 6;
 
+// One item of scenery in the world's palette: a tree, a rock, a fence or a path by its model
+// name, else a bed of soil. `index` (its place in the layout) turns each rock its own way.
+void BuildDecor(Engine::GameObject& object, const LayoutDecor& decor, const LayoutPalette& palette,
+                std::size_t index);
+
 // The layout of a level asset, content/levels/<layout>.json, checked against the level's first
 // hose reach (and, given the registry, its references to currencies and trades); one that cannot
 // be used is logged and gives a bare ground without plants, so the world still loads.

@@ -1,9 +1,12 @@
 #include "game/prefabs/plant_visual_prefab.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/render_system.h"
 #include "game/prefabs/primitive_mesh.h"
 #include "game/world/plant.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -31,7 +34,10 @@ constexpr std::array<PlantModel, 9> kModels{{
     {"apple_tree", 2.2f, 5, 0.16f},
 }};
 
-constexpr float SproutHeight = 3.0f;
+// The seedling is kept big enough to read from the game camera, yet never bigger than the
+// plant it grows into.
+constexpr float SproutMaxSize = 0.9f;
+constexpr float SproutStartShare = 0.65f;
 
 const PlantModel& ModelOf(std::string_view name) {
     for (const PlantModel& model : kModels) {
@@ -41,6 +47,21 @@ const PlantModel& ModelOf(std::string_view name) {
     }
     // An unknown model still grows: as a small flower.
     return kModels[0];
+}
+
+// How big what a renderer draws looks from above: the longest side of its mesh's bounds (a
+// seedling is wider than tall, a young plant taller than wide); 0 when it has no mesh yet.
+float MeshExtent(const Engine::MeshRenderer& renderer) {
+    const auto* filter = renderer.GetComponent<Engine::MeshFilter>();
+    const Engine::MeshAsset* asset =
+        filter != nullptr
+            ? Engine::RenderSystem::Of(renderer.GetEngine()).Assets().FindMesh(filter->GetMesh())
+            : nullptr;
+    if (asset == nullptr) {
+        return 0.0f;
+    }
+    const Engine::Vector3 size = asset->boundsMax - asset->boundsMin;
+    return std::max({size.x, size.y, size.z});
 }
 
 } // namespace
@@ -55,10 +76,19 @@ Engine::Template PlantVisualTemplate(const PlantVisualDescription& description) 
         visual.m_growthSkinnedMeshRenderer = AddMesh(
             growth, PrimitiveShape::Plant, {0.0f, model.height, 0.0f}, description.growthColor);
 
-        // One seedling for every model: sized to read from the game camera at the seed's scale.
+        // One seedling for every model, 1 m tall as built; the visual scales it through its stage
+        // up to the height the growing model then starts from.
         Engine::GameObject& sprout = root.CreateChild("Sprout");
-        visual.m_sproutRenderer = AddMesh(sprout, PrimitiveShape::Sprout,
-                                          {0.0f, SproutHeight, 0.0f}, Engine::Color::White());
+        visual.m_sproutRenderer =
+            AddMesh(sprout, PrimitiveShape::Sprout, {0.0f, 1.0f, 0.0f}, Engine::Color::White());
+        const float sproutSize = MeshExtent(*visual.m_sproutRenderer.Get());
+        const float growthSize = MeshExtent(*visual.m_growthSkinnedMeshRenderer.Get());
+        if (sproutSize > 0.0f && growthSize > 0.0f) {
+            const float handover = std::min(SproutMaxSize, growthSize);
+            visual.m_sproutEndScale = handover / sproutSize;
+            visual.m_sproutStartScale = visual.m_sproutEndScale * SproutStartShare;
+            visual.m_growthStartScale = handover / growthSize;
+        }
 
         for (int i = 0; i < model.blossoms; ++i) {
             Engine::GameObject& blossom = root.CreateChild("Blossom");

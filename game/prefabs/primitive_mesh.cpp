@@ -38,7 +38,7 @@ const char* ShapeName(PrimitiveShape shape) {
 constexpr int Around = 12;
 constexpr int Rings = 8;
 
-Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
+Engine::Mesh BuildShapeMesh(PrimitiveShape shape, Engine::Vector3 size) {
     namespace P = Engine::Primitives;
     switch (shape) {
     case PrimitiveShape::Box:
@@ -61,6 +61,14 @@ Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
         return P::Character(size.y);
     }
     return {};
+}
+
+// Every shape shows flat facets, the low-poly look the game's own models share.
+Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
+    if (shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane) {
+        return BuildShapeMesh(shape, size);
+    }
+    return Engine::Primitives::Faceted(BuildShapeMesh(shape, size));
 }
 
 // Shapes whose mesh grows linearly with their size and keeps its normals under that growth are

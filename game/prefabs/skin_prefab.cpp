@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/characters/character_skin.h"
+#include "game/characters/limb_swing.h"
 #include "game/prefabs/primitive_mesh.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace Tovel::Prefabs {
 
@@ -317,6 +319,25 @@ void BuildAccessories(CharacterSkin& skin, std::span<const Socket> sockets) {
 
 } // namespace
 
+Engine::Template DressedSkinTemplate(std::string_view outfitName,
+                                     std::initializer_list<std::string_view> accessories) {
+    std::vector<std::string> worn(accessories.begin(), accessories.end());
+    return Engine::Template(
+        std::string(outfitName), [skin = SkinTemplate(outfitName), worn](GameObject& root) {
+            skin.Build(root);
+            CharacterSkin* look = root.GetComponent<CharacterSkin>();
+            for (const SkinAccessorySlot& slot : look->accessorySlots) {
+                for (const SkinAccessory& accessory : slot.skinAccessories) {
+                    if (std::find(worn.begin(), worn.end(), accessory.accessoryIdentifier) !=
+                            worn.end() &&
+                        accessory.accessoryObject.Get() != nullptr) {
+                        accessory.accessoryObject->SetActive(true);
+                    }
+                }
+            }
+        });
+}
+
 std::span<const std::string_view> OutfitNames() {
     return kOutfitNames;
 }
@@ -325,9 +346,12 @@ Engine::Template SkinTemplate(std::string_view outfitName) {
     const OutfitLook& look = LookOf(outfitName);
     return Engine::Template(std::string(look.name), [&look](GameObject& root) {
         GameObject& hips = Bone(root, "Hips", {0.0f, 0.55f, 0.0f});
+        // Left leg, right leg, left arm, right arm, for the walk.
+        std::array<GameObject*, 4> limbs{};
         for (const auto& [side, leg, foot] : {std::tuple{-1.0f, "LeftUpLeg", "LeftFoot"},
                                               std::tuple{1.0f, "RightUpLeg", "RightFoot"}}) {
             GameObject& upLeg = Bone(hips, leg, {0.12f * side, 0.0f, 0.0f});
+            limbs[side < 0.0f ? 0 : 1] = &upLeg;
             Part(upLeg, "Leg", {0.0f, -0.24f, 0.0f}, PrimitiveShape::Capsule, {0.17f, 0.56f, 0.0f},
                  look.trousers);
             GameObject& footBone = Bone(upLeg, foot, {0.0f, -0.5f, 0.04f});
@@ -336,8 +360,9 @@ Engine::Template SkinTemplate(std::string_view outfitName) {
         }
 
         GameObject& spine = Bone(hips, "Spine", {0.0f, 0.1f, 0.0f});
-        Part(spine, "Torso", {0.0f, 0.27f, 0.0f}, PrimitiveShape::Capsule,
-             {0.52f * look.bodyWidth, 0.78f, 0.0f}, look.top);
+        // Widened by its scale, so every outfit's torso shares one mesh and one batch.
+        Part(spine, "Torso", {0.0f, 0.27f, 0.0f}, PrimitiveShape::Capsule, {0.52f, 0.78f, 0.0f},
+             look.top, {look.bodyWidth, 1.0f, look.bodyWidth});
         GameObject& neck = Bone(spine, "Neck", {0.0f, 0.6f, 0.0f});
         GameObject& head = Bone(neck, "Head", {0.0f, 0.17f, 0.0f});
         AddMesh(head, PrimitiveShape::Sphere, Vector3::One() * 0.44f, kSkinTone);
@@ -351,6 +376,7 @@ Engine::Template SkinTemplate(std::string_view outfitName) {
             GameObject& shoulder =
                 Bone(spine, shoulderName, {(0.26f * look.bodyWidth + 0.05f) * side, 0.5f, 0.0f});
             GameObject& arm = Bone(shoulder, armName, {0.0f, 0.0f, 0.0f});
+            limbs[side < 0.0f ? 2 : 3] = &arm;
             arm.GetTransform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 10.0f * side));
             Part(arm, "Sleeve", {0.0f, -0.24f, 0.0f}, PrimitiveShape::Capsule, {0.14f, 0.52f, 0.0f},
                  look.sleeves);
@@ -360,6 +386,10 @@ Engine::Template SkinTemplate(std::string_view outfitName) {
         GameObject& backSocket = Bone(spine, "BackSocket", {0.0f, 0.3f, -0.26f * look.bodyWidth});
         BuildOutfitExtra(look, spine, head);
 
+        LimbSwing& swing = root.AddComponent<LimbSwing>();
+        for (std::size_t i = 0; i < limbs.size(); ++i) {
+            swing.m_limbs[i] = Engine::Handle<GameObject>(limbs[i]);
+        }
         auto& animator = root.AddComponent<Engine::AnimatorComponent>(SkinController());
         CharacterSkin& skin = root.AddComponent<CharacterSkin>();
         skin.SetupBodyparts();

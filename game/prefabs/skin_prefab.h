@@ -2,6 +2,7 @@
 
 #include "engine/core/template.h"
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace Tovel::Prefabs {
 // every accessory of the game (hidden until worn). An unknown name gives the gardener, with a
 // warning.
 Engine::Template SkinTemplate(std::string_view outfitName);
+
+// A figure nobody dresses at run time (a trader, a wanderer): the outfit's skin wearing the
+// accessories named by their identifiers ("acc_straw_hat", ...); unknown ones are skipped.
+Engine::Template DressedSkinTemplate(std::string_view outfitName,
+                                     std::initializer_list<std::string_view> accessories);
 
 // The outfit names the builder knows, the first being the built-in look.
 std::span<const std::string_view> OutfitNames();

@@ -6,9 +6,12 @@
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
+#include "game/prefabs/currency_model_prefab.h"
 #include "game/prefabs/effect_prefab.h"
 #include "game/prefabs/level_prefab.h"
+#include "game/prefabs/low_poly_models.h"
 #include "game/prefabs/primitive_mesh.h"
+#include "game/prefabs/skin_prefab.h"
 #include "game/world/fx_spawner.h"
 #include "game/world/player_trigger.h"
 #include "game/world/task_animation.h"
@@ -20,19 +23,20 @@ namespace Tovel::Prefabs {
 namespace {
 
 const Engine::Color kPadColor{0.93f, 0.86f, 0.62f, 1.0f};
-const Engine::Color kStallColor{0.62f, 0.42f, 0.26f, 1.0f};
-const Engine::Color kTraderColor{0.35f, 0.55f, 0.85f, 1.0f};
+const Engine::Color kRimColor{0.98f, 0.95f, 0.86f, 1.0f};
+constexpr float kStallWidth = 2.4f;
 
 void Place(Engine::GameObject& object, Engine::Vector3 position, float rotation) {
     object.GetTransform().SetLocalPosition(position);
     object.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, rotation, 0.0f));
 }
 
-// A flat disc just above the ground showing a zone.
+// A flat disc just above the ground showing a zone, with a raised rim.
 void AddPad(Engine::GameObject& parent, float radius, Engine::Color color) {
     Engine::GameObject& pad = parent.CreateChild("Pad");
     pad.GetTransform().SetLocalPosition({0.0f, 0.01f, 0.0f});
     AddMesh(pad, PrimitiveShape::Cylinder, {radius * 2.0f, 0.02f, radius * 2.0f}, color, false);
+    LowPoly::AddPadRim(pad, radius * 2.0f, kRimColor);
 }
 
 Engine::SphereCollider& AddZone(Engine::GameObject& zone, float radius) {
@@ -57,7 +61,15 @@ bool BuildTaskSpot(Engine::GameObject& object, const LayoutTaskSpot& spot) {
 
     Engine::GameObject& crate = object.CreateChild("Crate");
     crate.GetTransform().SetLocalPosition({0.0f, 0.4f, spot.radius + 0.4f});
-    AddMesh(crate, PrimitiveShape::Box, {1.0f, 0.8f, 0.7f}, currency->currencyColor);
+    Engine::GameObject& crateModel = crate.CreateChild("Model");
+    crateModel.GetTransform().SetLocalScale(Engine::Vector3::One() * 2.4f);
+    LowPoly::AddModel(crateModel, CurrencyStackMesh(object.GetEngine(), *currency));
+    // What the spot pays, large over its pad.
+    Engine::GameObject& icon = object.CreateChild("Icon");
+    icon.GetTransform().SetLocalPosition({0.0f, 0.25f, 0.0f});
+    icon.GetTransform().SetLocalScale(Engine::Vector3::One() * 2.2f);
+    // Drawn with the flying pieces of the currency, which cast no shadow either.
+    LowPoly::AddModel(icon, CurrencyPieceMesh(object.GetEngine(), *currency), false);
     Engine::GameObject& workPoint = object.CreateChild("WorkPoint");
     workPoint.GetTransform().SetLocalPosition({0.0f, 0.8f, spot.radius + 0.4f});
 
@@ -99,25 +111,34 @@ bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post)
 
     const float back = post.radius + 0.6f;
     Engine::GameObject& stall = object.CreateChild("Stall");
-    stall.GetTransform().SetLocalPosition({0.0f, 0.5f, back});
-    AddMesh(stall, PrimitiveShape::Box, {2.4f, 1.0f, 0.8f}, kStallColor);
-    // One pair of swatches per trade on the counter: what it takes, then what it pays.
+    stall.GetTransform().SetLocalPosition({0.0f, 0.0f, back});
+    // The awning is the post's first trade's goods colour, so posts tell apart at a glance.
+    const Engine::Color stripe = trades.front()->baseCurrencyType->currencyColor;
+    LowPoly::AddModel(
+        stall, LowPoly::Shared(
+                   object.GetEngine(), "stall " + trades.front()->baseCurrencyType->name, [stripe] {
+                       return LowPoly::Stall(kStallWidth, LowPoly::Palette::Wood, stripe);
+                   }));
+    // One pair of pieces per trade on the counter: what it takes, then what it pays.
     for (std::size_t i = 0; i < trades.size(); ++i) {
         const float x =
-            (static_cast<float>(i) - static_cast<float>(trades.size() - 1) * 0.5f) * 0.7f;
+            (static_cast<float>(i) - static_cast<float>(trades.size() - 1) * 0.5f) * 0.8f;
         const TradeAsset& trade = *trades[i];
         Engine::GameObject& taken = stall.CreateChild("Takes " + trade.name);
-        taken.GetTransform().SetLocalPosition({x - 0.15f, 0.62f, 0.0f});
-        AddMesh(taken, PrimitiveShape::Box, {0.25f, 0.25f, 0.25f},
-                trade.baseCurrencyType->currencyColor);
+        taken.GetTransform().SetLocalPosition({x - 0.2f, 1.16f, -0.1f});
+        LowPoly::AddModel(taken, CurrencyPieceMesh(object.GetEngine(), *trade.baseCurrencyType),
+                          false);
         Engine::GameObject& paid = stall.CreateChild("Pays " + trade.name);
-        paid.GetTransform().SetLocalPosition({x + 0.15f, 0.58f, 0.0f});
-        AddMesh(paid, PrimitiveShape::Cylinder, {0.25f, 0.08f, 0.25f},
-                trade.currencyGivenType->currencyColor);
+        paid.GetTransform().SetLocalPosition({x + 0.2f, 1.16f, -0.1f});
+        LowPoly::AddModel(paid, CurrencyPieceMesh(object.GetEngine(), *trade.currencyGivenType),
+                          false);
     }
     Engine::GameObject& trader = object.CreateChild("Trader");
     trader.GetTransform().SetLocalPosition({0.0f, 0.0f, back + 0.8f});
-    AddMesh(trader, PrimitiveShape::Character, {0.0f, 1.7f, 0.0f}, kTraderColor);
+    // Behind the counter, facing the customer on the pad.
+    trader.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    DressedSkinTemplate("outfit_overalls", {"hair_short", "acc_straw_hat"})
+        .Build(trader.CreateChild("Skin"));
     Engine::GameObject& anchor = object.CreateChild("DisplayAnchor");
     anchor.GetTransform().SetLocalPosition({0.0f, 2.6f, back});
 

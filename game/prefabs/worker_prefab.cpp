@@ -11,7 +11,6 @@
 #include "game/characters/task_worker.h"
 #include "game/characters/wander_ai.h"
 #include "game/economy/inventory.h"
-#include "game/prefabs/primitive_mesh.h"
 #include "game/prefabs/skin_prefab.h"
 #include "game/world/stack_manager.h"
 #include "game/world/task_behaviour.h"
@@ -24,8 +23,6 @@ namespace {
 
 constexpr float WorkerHeight = 1.7f;
 constexpr float WorkerRadius = 0.35f;
-// The wanderer's colour, apart from the player and the task worker's overalls.
-const Engine::Color kWandererColor{0.62f, 0.45f, 0.85f, 1.0f};
 
 // Idle and walking by `parameter`, the speed as a fraction of the top speed.
 Engine::AnimatorController WalkController(const char* parameter) {
@@ -88,7 +85,7 @@ void BuildTaskWorker(Engine::GameObject& root, TaskBehaviour& task) {
 void BuildWanderer(Engine::GameObject& root, TaskBehaviour& task, float wanderDistance) {
     Engine::WalkAgent& agent = AddAgent(root);
     Engine::GameObject& skin = root.CreateChild("Skin");
-    AddMesh(skin, PrimitiveShape::Character, {0.0f, WorkerHeight, 0.0f}, kWandererColor);
+    DressedSkinTemplate("outfit_beekeeper", {"hair_curly"}).Build(skin.CreateChild("Figure"));
     TaskWander& wander = root.AddComponent<TaskWander>();
     wander.m_navigationAgent = agent;
     wander.m_speed = 2.5f;

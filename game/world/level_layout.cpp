@@ -196,6 +196,25 @@ void ReadDecor(JsonObjectReader& r, LayoutDecor& decor) {
     if (r.Read("scale", decor.scale) && !(decor.scale > 0.0f)) {
         r.Error("scale", "must be greater than 0");
     }
+    r.Read("rotation", decor.rotation);
+    if (r.Read("length", decor.length) &&
+        !(decor.length > 0.0f && decor.length <= LevelLayout::CoordinateLimit)) {
+        r.Error("length", "must be greater than 0 and at most " +
+                              std::to_string(static_cast<int>(LevelLayout::CoordinateLimit)));
+    }
+}
+
+void ReadPalette(JsonObjectReader& r, LayoutPalette& palette) {
+    for (const auto& [key, colour] : {std::pair{"ground", &palette.ground},
+                                      {"water", &palette.water},
+                                      {"fence", &palette.fence},
+                                      {"stone", &palette.stone},
+                                      {"foliage", &palette.foliage},
+                                      {"trunk", &palette.trunk},
+                                      {"path", &palette.path},
+                                      {"soil", &palette.soil}}) {
+        r.Read(key, *colour);
+    }
 }
 
 void ReadWorker(JsonObjectReader& r, LayoutWorker& worker, std::size_t taskSpotCount) {
@@ -300,6 +319,7 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const
     ReadList(root, "walls", layout.walls, ReadBox, LevelLayout::SceneryLimit);
     ReadList(root, "obstacles", layout.obstacles, ReadObstacle, LevelLayout::SceneryLimit);
     ReadList(root, "decor", layout.decor, ReadDecor, LevelLayout::SceneryLimit);
+    root.ReadObject("palette", [&](JsonObjectReader& r) { ReadPalette(r, layout.palette); });
     // A work spot the leashed player cannot step into would never be worked.
     const auto withinReach = [&](JsonObjectReader& r, Engine::Vector3 position, float radius) {
         if (!hoseReach || r.Failed()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "game/data/plant_visual_description.h"
 #include "game/world/task_behaviour.h"
@@ -102,11 +103,27 @@ struct LayoutTruck {
     float rotation = 0.0f;
 };
 
-// Scenery without gameplay (trees, rocks, flowers beds): a model name and a place.
+// Scenery without gameplay (trees, rocks, flower beds, fences, paths): a model name and a place.
 struct LayoutDecor {
     std::string model;
     Engine::Vector3 position;
     float scale = 1.0f;
+    // Degrees about the vertical axis; a fence runs along x, a path along z.
+    float rotation = 0.0f;
+    // Fences and paths: how far they run, in metres.
+    float length = 4.0f;
+};
+
+// The colours of a world's scenery; each one left out keeps the first world's.
+struct LayoutPalette {
+    Engine::Color ground{0.38f, 0.60f, 0.28f, 1.0f};
+    Engine::Color water{0.24f, 0.52f, 0.86f, 1.0f};
+    Engine::Color fence{0.72f, 0.52f, 0.32f, 1.0f};
+    Engine::Color stone{0.58f, 0.58f, 0.62f, 1.0f};
+    Engine::Color foliage{0.30f, 0.62f, 0.25f, 1.0f};
+    Engine::Color trunk{0.50f, 0.33f, 0.20f, 1.0f};
+    Engine::Color path{0.80f, 0.72f, 0.58f, 1.0f};
+    Engine::Color soil{0.50f, 0.35f, 0.20f, 1.0f};
 };
 
 // A figure that moves on its own. A task worker works the task spot `task` (an index into
@@ -143,6 +160,7 @@ struct LevelLayout {
     std::optional<LayoutTruck> truck;
     std::vector<LayoutDecor> decor;
     std::vector<LayoutWorker> workers;
+    LayoutPalette palette;
 };
 
 // Each coordinate rounded to 2 decimals, halves to even: the form in which plant positions key

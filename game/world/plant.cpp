@@ -34,6 +34,7 @@ void PlantVisual::Init() {
         }
     }
     ShowStage(0.0f);
+    ScaleStages(0.0f);
     m_growthBlendShapeWeight = 0.0f;
     GetTransform().SetLocalScale(Engine::Vector3::One() * GrowthSeedScale);
 }
@@ -45,6 +46,7 @@ void PlantVisual::Growth(float growthProgression) {
     }
     m_growthBlendShapeWeight = growthProgression * 100.0f;
     ShowStage(growthProgression);
+    ScaleStages(growthProgression);
     // From the seed's size to full size, so the first drop of water does not shrink it.
     GetTransform().SetLocalScale(Engine::Vector3::One() *
                                  Engine::Maths::Lerp(GrowthSeedScale, 1.0f, growthProgression));
@@ -59,6 +61,25 @@ void PlantVisual::ShowStage(float growthProgression) {
     if (Engine::MeshRenderer* growth = m_growthSkinnedMeshRenderer.Get()) {
         growth->SetEnabled(!sprout);
     }
+}
+
+void PlantVisual::ScaleStages(float growthProgression) {
+    const float plantScale = Engine::Maths::Lerp(GrowthSeedScale, 1.0f, growthProgression);
+    const auto scale = [plantScale](const Engine::Handle<Engine::MeshRenderer>& renderer,
+                                    float shown) {
+        if (Engine::MeshRenderer* component = renderer.Get();
+            component != nullptr && shown > 0.0f) {
+            component->GetTransform().SetLocalScale(Engine::Vector3::One() * (shown / plantScale));
+        }
+    };
+    const float sprout = std::clamp(growthProgression / SproutStageEnd, 0.0f, 1.0f);
+    if (m_sproutStartScale > 0.0f && m_sproutEndScale > 0.0f) {
+        scale(m_sproutRenderer, Engine::Maths::Lerp(m_sproutStartScale, m_sproutEndScale, sprout));
+    }
+    const float growth =
+        std::clamp((growthProgression - SproutStageEnd) / (1.0f - SproutStageEnd), 0.0f, 1.0f);
+    scale(m_growthSkinnedMeshRenderer,
+          m_growthStartScale > 0.0f ? Engine::Maths::Lerp(m_growthStartScale, 1.0f, growth) : 0.0f);
 }
 
 void PlantVisual::BonusGrowth() {
@@ -96,6 +117,7 @@ void PlantVisual::Bloom() {
         }
     }
     ShowStage(1.0f);
+    ScaleStages(1.0f);
     ScaleThenSettle(0.2f, 0.8f);
 }
 

@@ -29,6 +29,13 @@ public:
     // Shown only once bloomed.
     std::vector<Engine::Handle<Engine::MeshRenderer>> m_bloomRendererArray;
     PlantVisualCategory m_plantVisualCategory = PlantVisualCategory::None;
+    // The scales the seedling shows at the seed and where it gives way, and the scale the
+    // growing model starts from there, each with the plant's own scale taken out (the growing
+    // model reaches 1 at full growth). Zero leaves a model at the plant's scale. Set so that the
+    // seedling grows into the growing model without a jump.
+    float m_sproutStartScale = 0.0f;
+    float m_sproutEndScale = 0.0f;
+    float m_growthStartScale = 0.0f;
     float m_bendAngle = 15.0f;
     bool m_isInBonusGrowth = false;
     bool m_bending = false;
@@ -53,6 +60,7 @@ private:
     void KillScaleTweens();
     void ScaleThenSettle(float dipScale, float settleDuration);
     void ShowStage(float growthProgression);
+    void ScaleStages(float growthProgression);
 
     float m_growthBlendShapeWeight = 0.0f;
 };

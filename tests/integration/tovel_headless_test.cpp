@@ -63,7 +63,7 @@ TEST_F(TovelProgram, HelpListsTheOptionsAndBadCommandLinesExitWithTwo) {
         {{"--headless", "--seconds", "1", "--content", "/nonexistent/content"},
          "content folder not found"},
         {{"--headless", "--seconds", "1", "--scene", "NoSuchScene"},
-         "unknown scene \"NoSuchScene\" (the scenes are: InitScene MainScene ui-gallery)"},
+         "unknown scene \"NoSuchScene\" (the scenes are: InitScene MainScene showcase ui-gallery)"},
         {{"--headless", "--seconds", "1", "--script", BadScript()}, "bad.txt:2: "},
         {{"--headless", "--seconds", "1", "--seed", "1", "--seed", "2"},
          "--seed is given more than once"},

@@ -157,5 +157,37 @@ TEST(Primitives, PlantAndCharacterStandOnTheGroundAtTheirHeight) {
     EXPECT_GT(yAtMaxZ, 1.2f);
 }
 
+TEST(Primitives, FacetedGivesEachTriangleItsFaceNormalAndKeepsTheSurface) {
+    Mesh sphere = Primitives::Sphere(1, 8, 6);
+    for (std::size_t i = 0; i < sphere.colors.size(); ++i) {
+        sphere.colors[i] = Color{static_cast<float>(i % 3) * 0.5f, 0.2f, 0.3f, 1};
+    }
+    // A damaged triangle is left out instead of read past the vertices.
+    Mesh damaged = sphere;
+    damaged.triangles.insert(damaged.triangles.end(), {0, 1, 9999});
+    for (const Mesh* source : {&sphere, &damaged}) {
+        const Mesh flat = Primitives::Faceted(*source);
+        ASSERT_EQ(flat.TriangleCount(), sphere.TriangleCount());
+        ASSERT_EQ(flat.vertices.size(), flat.triangles.size());
+        ASSERT_EQ(flat.colors.size(), flat.vertices.size());
+        for (std::size_t t = 0; t < flat.triangles.size(); t += 3) {
+            const auto at = [&](std::size_t k) {
+                return static_cast<std::size_t>(flat.triangles[t + k]);
+            };
+            const Vector3 a = flat.vertices[at(0)], b = flat.vertices[at(1)],
+                          c = flat.vertices[at(2)];
+            const Vector3 face = Vector3::Cross(b - a, c - a).Normalized();
+            // Convex and centred: every facet faces away from the centre.
+            EXPECT_GT(Vector3::Dot(face, a + b + c), 0.0f) << t;
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_GT(Vector3::Dot(flat.normals[at(k)], face), 0.9999f) << t;
+                const auto original = static_cast<std::size_t>(sphere.triangles[t + k]);
+                EXPECT_EQ(flat.vertices[at(k)], sphere.vertices[original]);
+                EXPECT_EQ(flat.colors[at(k)], sphere.colors[original]);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Tovel::Engine

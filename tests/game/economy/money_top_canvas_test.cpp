@@ -1,4 +1,5 @@
 #include "engine/canvas/canvas_system.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/economy/currency_counter_gain.h"
 #include "game/economy/currency_pools.h"
@@ -7,6 +8,7 @@
 #include "game/economy/player_inventory.h"
 #include "game/economy/world_currency_drop_pool.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
+#include "game/prefabs/currency_model_prefab.h"
 #include "game/ui/canvas_builder.h"
 #include "tests/game/world/world_fixture.h"
 
@@ -112,7 +114,7 @@ TEST_F(MoneyTopCanvasTest, TheGainBubbleShowsBesideTheCounterThatGained) {
     EXPECT_LT(bubble.Center().y, soft.y + soft.height);
 }
 
-TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenInTheirCurrencysColour) {
+TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenAsTheirCurrencysModel) {
     CurrencyExchangeParameters p;
     p.currencyReceived = {"Soft", 3};
     p.currencySent = {"Soft", 0};
@@ -120,7 +122,8 @@ TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenInTheirCurrencysColour) {
     CurrencyTransactions::SendCurrency(CurrencyAnimation::WorldAndUI, p, FeedbackFlags::None,
                                        FeedbackFlags::None);
     Advance(0.5);
-    const Engine::Color soft = ApplicationManager::assets().GetCurrencyAsset("Soft")->currencyColor;
+    const Engine::MeshId coin = Prefabs::CurrencyPieceMesh(
+        GetEngine(), *ApplicationManager::assets().GetCurrencyAsset("Soft"));
     Engine::GameObject& pool = WorldCurrencyDropPool::Instance()->GetGameObject();
     int seen = 0;
     for (std::size_t i = 0; i < pool.GetChildCount(); ++i) {
@@ -128,7 +131,9 @@ TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenInTheirCurrencysColour) {
         if (piece.IsActiveInHierarchy()) {
             const auto* renderer = piece.GetComponent<Engine::MeshRenderer>();
             ASSERT_NE(renderer, nullptr);
-            EXPECT_EQ(renderer->GetProperties().tint, soft);
+            // The model carries the currency's colours; the tint leaves them as they are.
+            EXPECT_EQ(renderer->GetProperties().tint, Engine::Color::White());
+            EXPECT_EQ(piece.GetComponent<Engine::MeshFilter>()->GetMesh(), coin);
             ++seen;
         }
     }

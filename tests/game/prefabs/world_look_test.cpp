@@ -6,6 +6,7 @@
 #include "game/util/plane_generator.h"
 #include "tests/game/world/world_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace Tovel {
@@ -127,6 +128,41 @@ TEST_F(WorldLookTest, APlantShowsASeedlingThenItsGrowingModelThenItsBlossoms) {
     EXPECT_TRUE(visual.m_growthSkinnedMeshRenderer->IsEnabled());
     EXPECT_EQ(Drawn(blossom), blossoms + visual.m_bloomRendererArray.size());
     EXPECT_GE(Drawn(growth), 1u);
+}
+
+TEST_F(WorldLookTest, EachSeedlingGrowsIntoItsGrowingModelWithoutAJump) {
+    StartGame();
+    LoadWorld(0);
+    // The size the plant shows now: the longest side of whichever stage model is enabled, at
+    // its world scale.
+    const auto shownSize = [this](const PlantVisual& visual) {
+        for (const Engine::MeshRenderer* renderer :
+             {visual.m_sproutRenderer.Get(), visual.m_growthSkinnedMeshRenderer.Get()}) {
+            if (renderer != nullptr && renderer->IsEnabled()) {
+                const Engine::MeshAsset* asset = Render().Assets().FindMesh(MeshOf(*renderer));
+                const Engine::Vector3 size = asset->boundsMax - asset->boundsMin;
+                return std::max({size.x, size.y, size.z}) *
+                       renderer->GetTransform().GetLossyScale().y;
+            }
+        }
+        return 0.0f;
+    };
+    for (Plant* plant : Plants()) {
+        PlantVisual& visual = *plant->plantVisual();
+        visual.Init();
+        float previous = shownSize(visual);
+        EXPECT_GT(previous, 0.3f) << "a seed's seedling reads from the camera";
+        for (const float growth : {0.1f, 0.2f, 0.3f, PlantVisual::SproutStageEnd - 0.001f,
+                                   PlantVisual::SproutStageEnd, 0.5f, 0.75f, 1.0f}) {
+            visual.Growth(growth);
+            const float size = shownSize(visual);
+            EXPECT_GE(size, previous - 1e-4f) << "growth " << growth;
+            if (growth == PlantVisual::SproutStageEnd) {
+                EXPECT_NEAR(size, previous, previous * 0.03f) << "no jump at the handover";
+            }
+            previous = size;
+        }
+    }
 }
 
 TEST_F(WorldLookTest, ThePlaneGeneratorBuildsItsFloorAtItsHeight) {

@@ -188,6 +188,26 @@ TEST(LevelLayoutParse, PadsAndTheTruckAreRead) {
     EXPECT_TRUE(log.Contains("truck.json: truck.position", Engine::LogLevel::Error));
 }
 
+TEST(LevelLayoutParse, APaletteAndSceneryPlacementsAreReadAndBadOnesKeepTheDefaults) {
+    Engine::LogCapture log;
+    const std::optional<LevelLayout> layout = ParseLevelLayout(LayoutWith(R"(,
+        "palette": {"ground": "#E0C080", "foliage": "#204010", "water": "blue"},
+        "decor": [{"model": "fence", "position": [1, 0, 1], "rotation": 90, "length": 12},
+                  {"model": "path", "position": [0, 0, 0], "length": -3}])"),
+                                                               "look.json");
+    ASSERT_TRUE(layout);
+    const LayoutPalette defaults;
+    EXPECT_NEAR(layout->palette.ground.r, 224.0f / 255.0f, 1e-3f);
+    EXPECT_NEAR(layout->palette.foliage.g, 64.0f / 255.0f, 1e-3f);
+    EXPECT_EQ(layout->palette.water, defaults.water) << "a bad colour keeps the default";
+    EXPECT_EQ(layout->palette.stone, defaults.stone) << "one left out too";
+    EXPECT_TRUE(log.Contains("look.json: palette.water", Engine::LogLevel::Error));
+    ASSERT_EQ(layout->decor.size(), 1u) << "the path with a negative length is left out";
+    EXPECT_FLOAT_EQ(layout->decor[0].rotation, 90.0f);
+    EXPECT_FLOAT_EQ(layout->decor[0].length, 12.0f);
+    EXPECT_TRUE(log.Contains("look.json: decor[1].length", Engine::LogLevel::Error));
+}
+
 TEST(LevelLayoutParse, ListsLongerThanTheirLimitAreRefused) {
     std::string trades;
     for (std::size_t i = 0; i <= JsonObjectReader::ListLimit; ++i) {
