@@ -215,6 +215,20 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     return panel;
 }
 
+// The dialog box of a full page with its title at the top (the box returned).
+GameObject& PageBox(UI::AUIPanel& panel, const std::string& title, Vector2 anchor, Vector2 position,
+                    Vector2 size, const Engine::Sprite& round) {
+    GameObject& page = Container(panel, {0.0f, -120.0f});
+    GameObject& box =
+        UI::CreateAnchoredElement(page, "Box", anchor, position, size).GetGameObject();
+    Picture(box, round, kDialog, true);
+    GameObject& heading =
+        UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
+            .GetGameObject();
+    TextIn(heading, title, 34.0f, kInk);
+    return box;
+}
+
 // A settings row: its background and its name on the left; the caller adds its control.
 template <typename Row>
 Row& SettingsRow(GameObject& box, std::vector<Engine::Handle<SettingsElement>>& rows,
@@ -259,7 +273,7 @@ SettingsSoundSliderElement& SettingsVolume(GameObject& box,
     auto& row = SettingsRow<SettingsSoundSliderElement>(box, rows, name, round);
     row.m_track = track;
     row.m_offOnSpriteArray = offOn;
-    UI::PushButton& mute = Button(row.GetGameObject(), name + " mute", "", Right, {-290.0f, 0.0f},
+    UI::PushButton& mute = Button(row.GetGameObject(), name + " mute", "", Right, {-330.0f, 0.0f},
                                   {52.0f, 52.0f}, kBlue, round);
     row.pushButton = mute;
     GameObject& icon =
@@ -271,7 +285,7 @@ SettingsSoundSliderElement& SettingsVolume(GameObject& box,
     row.m_icon = iconImage;
 
     GameObject& bar = UI::CreateAnchoredElement(row.GetGameObject(), name + " slider", Right,
-                                                {-130.0f, 0.0f}, {220.0f, 40.0f})
+                                                {-90.0f, 0.0f}, {220.0f, 40.0f})
                           .GetGameObject();
     Picture(bar, round, SettingsRadialElement::BACKDARKBLUE, true);
     GameObject& fillArea = UI::CreateStretchedElement(bar, "Fill Area");
@@ -291,14 +305,8 @@ SettingsSoundSliderElement& SettingsVolume(GameObject& box,
 
 SettingsPanel& BuildSettingsPanel(GameObject& layer, const Engine::Sprite& round) {
     auto& panel = Screen<SettingsPanel>(layer, "SettingsPanel");
-    GameObject& page = Container(panel, {0.0f, -120.0f});
-    GameObject& box =
-        UI::CreateAnchoredElement(page, "Box", Centre, {}, {660.0f, 1090.0f}).GetGameObject();
-    Picture(box, round, kDialog, true);
-    GameObject& heading =
-        UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
-            .GetGameObject();
-    TextIn(heading, "SETTINGS", 34.0f, kInk);
+    // A little low, clear of the money bar beside its title.
+    GameObject& box = PageBox(panel, "SETTINGS", Centre, {0.0f, -40.0f}, {660.0f, 1090.0f}, round);
     std::vector<Engine::Handle<SettingsElement>>& rows = panel.m_elementArray;
     Engine::RenderAssets& assets = Engine::RenderSystem::Of(layer.GetEngine()).Assets();
     const auto icon = [&assets](Engine::SpriteFactory::SpriteImage picture) {
@@ -351,24 +359,25 @@ SettingsPanel& BuildSettingsPanel(GameObject& layer, const Engine::Sprite& round
 Engine::Template CollectionItemTemplate(const Engine::Sprite& round) {
     return Engine::Template("CollectionItem", [round](GameObject& root) {
         auto& rect = root.AddComponent<Engine::RectTransform>();
-        rect.SetSizeDelta({600.0f, 70.0f});
+        rect.SetSizeDelta({600.0f, 56.0f});
         GameObject& highlight = UI::CreateStretchedElement(root, "Highlight");
-        Picture(highlight, round, kBloom).GetRectTransform().SetOffsetMin({-6.0f, -6.0f});
-        highlight.GetComponent<Engine::RectTransform>()->SetOffsetMax({6.0f, 6.0f});
+        Engine::RectTransform& ring = Picture(highlight, round, kBloom).GetRectTransform();
+        ring.SetOffsetMin({-6.0f, -6.0f});
+        ring.SetOffsetMax({6.0f, 6.0f});
         highlight.SetActive(false);
         UI::PushButton& button =
-            Button(root, "Item", "", Centre, {}, {600.0f, 70.0f}, kBlue, round);
+            Button(root, "Item", "", Centre, {}, {600.0f, 56.0f}, kBlue, round);
         GameObject& strip = UI::CreateAnchoredElement(button.GetGameObject(), "Rarity", Left,
-                                                      {10.0f, 0.0f}, {20.0f, 50.0f})
+                                                      {10.0f, 0.0f}, {20.0f, 40.0f})
                                 .GetGameObject();
         GameObject& worn = UI::CreateAnchoredElement(button.GetGameObject(), "Equipped", Right,
-                                                     {-16.0f, 0.0f}, {110.0f, 44.0f})
+                                                     {-12.0f, 0.0f}, {110.0f, 40.0f})
                                .GetGameObject();
         Picture(worn, round, kGreen);
         TextIn(worn, "WORN", 20.0f, Color::White());
         worn.SetActive(false);
         GameObject& locked = UI::CreateAnchoredElement(button.GetGameObject(), "Locked", Right,
-                                                       {-16.0f, 0.0f}, {110.0f, 44.0f})
+                                                       {-12.0f, 0.0f}, {110.0f, 40.0f})
                                  .GetGameObject();
         Picture(locked, round, kVeil);
         TextIn(locked, "LOCKED", 18.0f, Color::White());
@@ -383,18 +392,13 @@ Engine::Template CollectionItemTemplate(const Engine::Sprite& round) {
 
 CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& round) {
     auto& panel = Screen<CollectionPanel>(layer, "CollectionPanel");
-    GameObject& page = Container(panel, {0.0f, -120.0f});
+    // Low on the screen, so the gardener trying things on stays in sight above it.
     GameObject& box =
-        UI::CreateAnchoredElement(page, "Box", Centre, {}, {660.0f, 1090.0f}).GetGameObject();
-    Picture(box, round, kDialog, true);
-    GameObject& heading =
-        UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
-            .GetGameObject();
-    TextIn(heading, "COLLECTION", 34.0f, kInk);
+        PageBox(panel, "COLLECTION", {0.5f, 0.0f}, {0.0f, 20.0f}, {660.0f, 780.0f}, round);
     Engine::RectTransform& grid =
-        UI::CreateAnchoredElement(box, "Items", Top, {0.0f, -90.0f}, {620.0f, 640.0f});
+        UI::CreateAnchoredElement(box, "Items", Top, {0.0f, -76.0f}, {620.0f, 490.0f});
     auto& column = grid.GetGameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    column.SetSpacing(8.0f);
+    column.SetSpacing(6.0f);
     column.SetChildAlignment(Engine::TextAnchor::UpperCenter);
     column.SetChildControlWidth(false);
     column.SetChildControlHeight(false);
@@ -403,8 +407,8 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     panel.m_skinBtnParent = grid;
     panel.m_skinBtnTemplate = CollectionItemTemplate(round);
 
-    const Vector2 bottomSize{280.0f, 76.0f};
-    const Vector2 bottom{0.0f, 200.0f};
+    const Vector2 bottomSize{280.0f, 70.0f};
+    const Vector2 bottom{0.0f, 124.0f};
     panel.m_equipBtn =
         Button(box, "Equip", "EQUIP", {0.5f, 0.0f}, bottom, bottomSize, kGreen, round);
     panel.m_buyBtn =
@@ -417,7 +421,7 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     TextIn(worn, "EQUIPPED", 28.0f, kGreen);
     panel.m_equippedGO = worn;
     GameObject& mission =
-        UI::CreateAnchoredElement(box, "Mission", {0.5f, 0.0f}, bottom, {560.0f, 76.0f})
+        UI::CreateAnchoredElement(box, "Mission", {0.5f, 0.0f}, bottom, {560.0f, 70.0f})
             .GetGameObject();
     TextIn(mission, "Complete a mission to unlock", 24.0f, kInk);
     panel.m_missionDetailContainer = mission;
@@ -427,11 +431,11 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     }
 
     panel.m_leftArrowBtn =
-        Button(box, "Previous", "<", {0.5f, 0.0f}, {-220.0f, 110.0f}, {70.0f, 60.0f}, kBlue, round);
+        Button(box, "Previous", "<", {0.5f, 0.0f}, {-230.0f, 24.0f}, {70.0f, 60.0f}, kBlue, round);
     panel.m_rightArrowBtn =
-        Button(box, "Next", ">", {0.5f, 0.0f}, {220.0f, 110.0f}, {70.0f, 60.0f}, kBlue, round);
+        Button(box, "Next", ">", {0.5f, 0.0f}, {230.0f, 24.0f}, {70.0f, 60.0f}, kBlue, round);
     GameObject& pages =
-        UI::CreateAnchoredElement(box, "Pages", {0.5f, 0.0f}, {0.0f, 110.0f}, {200.0f, 50.0f})
+        UI::CreateAnchoredElement(box, "Pages", {0.5f, 0.0f}, {-120.0f, 29.0f}, {100.0f, 50.0f})
             .GetGameObject();
     panel.m_pageText = TextIn(pages, "", 24.0f, kInk);
     panel.m_closeBtn =

@@ -542,27 +542,28 @@ void CollectionPanel::OnClickClose() {
     }
 }
 
-Engine::Routine CollectionPanel::ShowPanelCR(float delay, bool instant) {
+void CollectionPanel::SetWorldOverlaysShown(bool shown) {
     if (UI::AUIManager* ui = UIManager()) {
         if (MoneyTopCanvas* money = ui->GetTopCanvas<MoneyTopCanvas>()) {
-            money->SetAllowLootVisible(false);
+            money->SetAllowLootVisible(shown);
         }
     }
     if (ASceneManager* scene = ApplicationManager::currentSceneManager()) {
-        scene->HideBanner();
+        if (shown) {
+            scene->ShowBanner();
+        } else {
+            scene->HideBanner();
+        }
     }
+}
+
+Engine::Routine CollectionPanel::ShowPanelCR(float delay, bool instant) {
+    SetWorldOverlaysShown(false);
     return UI::AUIPanel::ShowPanelCR(delay, instant);
 }
 
 Engine::Routine CollectionPanel::HidePanelCR(float delay, bool instant) {
-    if (UI::AUIManager* ui = UIManager()) {
-        if (MoneyTopCanvas* money = ui->GetTopCanvas<MoneyTopCanvas>()) {
-            money->SetAllowLootVisible(true);
-        }
-    }
-    if (ASceneManager* scene = ApplicationManager::currentSceneManager()) {
-        scene->ShowBanner();
-    }
+    SetWorldOverlaysShown(true);
     m_playerRotateTween.Kill();
     return UI::AUIPanel::HidePanelCR(delay, instant);
 }

@@ -152,6 +152,8 @@ private:
     const CollectionContentPerType* CurrentType() const;
     // Puts the player back in the outfit it wears.
     void LeavePreview();
+    // The money bar's loot display and the banner, which the full-screen page covers.
+    void SetWorldOverlaysShown(bool shown);
     void SetBottomVisible(bool equip, bool marker, bool buy, bool freeRV, bool mission);
 
     std::vector<Engine::Handle<CollectionItemBtn>> m_skinBtnList;
