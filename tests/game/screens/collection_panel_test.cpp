@@ -1,6 +1,10 @@
+#include "game/app/game_manager.h"
+#include "game/characters/character.h"
+#include "game/characters/character_skin.h"
 #include "game/data/currency_asset.h"
 #include "game/data/game_assets.h"
 #include "game/data/game_datas.h"
+#include "game/prefabs/player_prefab.h"
 #include "game/screens/collection_panel.h"
 #include "tests/game/screens/game_screens_fixture.h"
 
@@ -246,6 +250,35 @@ TEST_F(CollectionPanelTest, BuyingChargesOnceAndRechecksTheBalance) {
     Click(collection.m_buyBtn);
     EXPECT_EQ(Soft(), 599u);
     EXPECT_FALSE(datas.IsContentUnlocked(*info.unlockableContentArray[2]));
+}
+
+// Trying an outfit dresses the gardener in it; trying it again, or leaving the collection while
+// trying it, puts the worn outfit back.
+TEST_F(CollectionPanelTest, TryingOnDressesTheGardenerAndLeavingUndressesIt) {
+    GameManager::ResetClassState();
+    auto& manager = GetEngine().CreateGameObject("GameManager").AddComponent<GameManager>();
+    Engine::GameObject& playerObject = GetEngine().Instantiate(Prefabs::PlayerTemplate());
+    manager.SetPlayer(playerObject.GetComponent<PlayerCharacter>());
+    Step(1);
+    const auto look = [] {
+        return GameManager::player()->skin()->GetGameObject().GetName();
+    };
+    const std::string worn = look();
+    const UnlockableContentInfo& outfits = Registry(UnlockableContentType::CHARACTER_SKIN);
+    const std::string overalls = outfits.unlockableContentArray[1]->contentToLoad;
+    ASSERT_NE(worn, overalls);
+
+    CollectionPanel& collection = Open({&outfits});
+    Click(Button(collection, 1).m_pushBtn);
+    EXPECT_EQ(look(), overalls);
+    Click(Button(collection, 1).m_pushBtn);
+    EXPECT_EQ(look(), worn) << "tried twice: back in the worn outfit";
+    Click(Button(collection, 1).m_pushBtn);
+    Click(collection.m_closeBtn);
+    Advance(0.6);
+    EXPECT_EQ(look(), worn) << "left while trying";
+    EXPECT_EQ(ui->currentPanel(), panel);
+    GameManager::ResetClassState();
 }
 
 // A video item counts each rewarded video; a refused or unrewarded one changes nothing.
