@@ -21,6 +21,7 @@
 #include "game/screens/settings_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/canvas_builder.h"
+#include "game/ui/fit_in_parent.h"
 #include "game/ui/move_and_fade_rect_transform.h"
 #include "game/ui/push_button.h"
 #include "game/ui/push_button_skin.h"
@@ -222,6 +223,7 @@ GameObject& PageBox(UI::AUIPanel& panel, const std::string& title, Vector2 ancho
     GameObject& box =
         UI::CreateAnchoredElement(page, "Box", anchor, position, size).GetGameObject();
     Picture(box, round, kDialog, true);
+    box.AddComponent<UI::FitInParent>();
     GameObject& heading =
         UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
             .GetGameObject();

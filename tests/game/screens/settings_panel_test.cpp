@@ -1,9 +1,11 @@
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_system.h"
 #include "game/audio/haptics.h"
 #include "game/audio/sound_manager.h"
 #include "game/data/game_datas.h"
 #include "game/screens/leave_game_popup.h"
 #include "game/screens/settings_panel.h"
+#include "game/ui/fit_in_parent.h"
 #include "tests/game/screens/game_screens_fixture.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,29 @@ TEST_F(SettingsPanelTest, ShadowChooserStepsBetweenLowAndMidAndSavesIt) {
     EXPECT_FALSE(Datas().enableShadow());
     quality.m_pushButtonArray[0]->OnClick();
     EXPECT_TRUE(Datas().enableShadow()) << "left wraps from LOW to MID";
+}
+
+// The page, laid out for a tall phone, fits whole on any window: on a wide one it shrinks.
+TEST_F(SettingsPanelTest, ThePageFitsTallAndWideWindows) {
+    for (const Engine::Vector2 screen :
+         {Engine::Vector2{720.0f, 1280.0f}, Engine::Vector2{1280.0f, 720.0f},
+          Engine::Vector2{2520.0f, 1080.0f}}) {
+        SCOPED_TRACE(screen.x);
+        Engine::CanvasSystem::Of(GetEngine()).SetScreenSize(screen);
+        SettingsPanel& settings = Open();
+        Step(2);
+        auto* fit = settings.GetGameObject().FindInChildren<UI::FitInParent>();
+        ASSERT_NE(fit, nullptr);
+        const Engine::Rect box =
+            fit->GetGameObject().GetComponent<Engine::RectTransform>()->GetScreenRect();
+        EXPECT_GE(box.y, 0.0f);
+        EXPECT_LE(box.y + box.height, screen.y);
+        EXPECT_GE(box.x, 0.0f);
+        EXPECT_LE(box.x + box.width, screen.x);
+        EXPECT_LE(fit->GetTransform().GetLocalScale().x, 1.0f) << "never grown";
+        settings.m_closeBtn->OnClick();
+        Advance(0.5);
+    }
 }
 
 TEST_F(SettingsPanelTest, PrivacyAndTermsOpenTheirAddresses) {
