@@ -22,11 +22,6 @@ void SetShown(const Engine::Handle<UI::PushButton>& button, bool shown) {
     }
 }
 
-bool IsFreeRVUsed(const std::string& name) {
-    const std::vector<std::string>& saves = ApplicationManager::datas().freeRVSaves();
-    return std::find(saves.begin(), saves.end(), name) != saves.end();
-}
-
 MainSceneUIManager* MainUI() {
     ASceneManager* scene = ApplicationManager::currentSceneManager();
     return scene != nullptr ? dynamic_cast<MainSceneUIManager*>(scene->UI()) : nullptr;
@@ -76,7 +71,8 @@ void AdPopup::SetIsRewardedVideoAdPopup(bool rewarded) {
         return;
     }
     const IAdEvent& a = *m_adEvent;
-    m_isFreeRVAdPopup = rewarded && a.UseFreeRVSystem() && !IsFreeRVUsed(a.GetAdBtnEventName());
+    m_isFreeRVAdPopup = rewarded && a.UseFreeRVSystem() &&
+                        !ApplicationManager::datas().IsFreeRVUsed(a.GetAdBtnEventName());
     SetShown(m_rewardedBtn, rewarded && !m_isFreeRVAdPopup);
     SetShown(m_fakeRvBtn, rewarded && m_isFreeRVAdPopup);
     SetShown(m_interBtn, !rewarded);
@@ -198,15 +194,7 @@ Engine::Routine AdPopup::ShowPopupCR(float delay, bool instant) {
     if (delay != 0.0f) {
         co_await Engine::WaitRealtime{delay};
     }
-    m_fadeTween.Kill();
-    if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
-        group->SetInteractable(true);
-        group->SetBlocksRaycasts(true);
-        m_fadeTween = UI::TweenAlpha(*group, 1.0f, GetShowDuration())
-                          .Easing(Engine::Ease::OutQuart)
-                          .UseRealTime()
-                          .BindTo(*this);
-    }
+    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), true, GetShowDuration(), *this);
     if (UI::PushButton* no = m_noThanksBtn.Get()) {
         no->GetGameObject().SetActive(false);
         no->Fade(0.0f, 0.0f);
@@ -228,15 +216,7 @@ Engine::Routine AdPopup::HidePopupCR(float delay, bool instant) {
     if (delay != 0.0f) {
         co_await Engine::WaitRealtime{delay};
     }
-    m_fadeTween.Kill();
-    if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
-        group->SetInteractable(false);
-        group->SetBlocksRaycasts(false);
-        m_fadeTween = UI::TweenAlpha(*group, 0.0f, GetHideDuration())
-                          .Easing(Engine::Ease::OutQuart)
-                          .UseRealTime()
-                          .BindTo(*this);
-    }
+    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), false, GetHideDuration(), *this);
     if (!instant) {
         co_await Engine::WaitRealtime{GetHideDuration()};
     }
