@@ -35,6 +35,7 @@ public:
     void HideBanner() override;
 
     SimulatedAdNetwork& network() { return m_network; }
+    const SimulatedAdNetwork& network() const { return m_network; }
     int interstitialCounter() const { return m_interstitialCounter; }
     int retryAttempt(AdKind kind) const { return m_retryAttempt[static_cast<int>(kind)]; }
     // Seconds of game time until the pending retry load of the kind, if one is scheduled.

@@ -117,6 +117,7 @@ void SimulatedAdNetwork::Advance(double seconds) {
         return;
     }
     m_showing->remaining -= seconds;
+    m_showing->played += seconds;
     if (m_showing->remaining > 0.0) {
         return;
     }

@@ -35,6 +35,14 @@ enum class AdKind { Interstitial = 0, Rewarded = 1 };
 // and then hides, always in that order. Time moves only through Advance, so tests step it.
 class SimulatedAdNetwork {
 public:
+    // The ad now playing: its kind, placement and the seconds it has played and has left.
+    struct Showing {
+        AdKind kind;
+        std::string placement;
+        double remaining;
+        double played = 0.0;
+    };
+
     struct Listener {
         std::function<void(AdKind)> loaded;
         std::function<void(AdKind)> loadFailed;
@@ -57,6 +65,7 @@ public:
     // Ends a playing ad at once, as a player closing it early: hidden, with no reward.
     void CloseEarly();
     bool isShowing() const { return m_showing.has_value(); }
+    const Showing* showing() const { return m_showing ? &*m_showing : nullptr; }
 
     void Advance(double seconds);
 
@@ -65,11 +74,6 @@ public:
     bool isBannerShowing() const { return m_bannerShowing; }
 
 private:
-    struct Showing {
-        AdKind kind;
-        std::string placement;
-        double remaining;
-    };
     static std::size_t Index(AdKind kind) { return static_cast<std::size_t>(kind); }
     bool Roll(double share);
 

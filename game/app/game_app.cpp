@@ -10,7 +10,9 @@
 #include "engine/platform/quit_signals.h"
 #include "engine/platform/thread_clock.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/ads/ad_card.h"
 #include "game/ads/mediation_ad_agent.h"
+#include "game/ads/rv_event_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/content_check.h"
 #include "game/app/fade_manager.h"
@@ -35,6 +37,7 @@
 #include "game/notifications/local_notification_manager.h"
 #include "game/prefabs/camera_rig_prefab.h"
 #include "game/prefabs/level_prefab.h"
+#include "game/prefabs/offer_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/prefabs/world_displays_prefab.h"
@@ -278,8 +281,13 @@ void GameApp::RegisterScenes() {
             setup.gameConfig.application.enableAds = true;
         }
         if (setup.gameConfig.application.enableAds) {
-            setup.adsAgent =
+            MediationAdAgent& agent =
                 agentObject.AddComponent<MediationAdAgent>(ads.value_or(AdNetworkSettings{}), seed);
+            setup.adsAgent = agent;
+            // Headless, the network's own timing stands in for the card.
+            if (!headless) {
+                AdCard::Create(scene, agent);
+            }
         } else {
             setup.adsAgent = agentObject.AddComponent<NoFillAdAgent>();
         }
@@ -317,6 +325,9 @@ void GameApp::RegisterScenes() {
                 scene.CreateGameObject("LocalNotificationManager")
                     .AddComponent<LocalNotificationManager>();
                 scene.CreateGameObject("ChoiceManager").AddComponent<ChoiceManager>();
+                scene.CreateGameObject("RVEventManager")
+                    .AddComponent<RVEventManager>(std::vector<RVEventManager::OfferKind>{
+                        {.offerTemplate = Prefabs::MoneyOfferTemplate("Soft")}});
             },
             [](Engine::Scene& scene) {
                 Engine::GameObject& player = scene.Instantiate(Prefabs::PlayerTemplate());
@@ -361,6 +372,8 @@ void GameApp::RunFrame(double delta) {
         m_recorder->BeforeFrame(delta);
     }
     m_engine->RunFrame(delta);
+    m_frozenFor = m_engine->GetTime().GetTimeScale() == 0.0f ? m_frozenFor + delta : 0.0;
+    m_longestFreeze = std::max(m_longestFreeze, m_frozenFor);
     // The session ended after its last frame; so does its replay.
     if (m_player && m_player->Finished()) {
         m_engine->Quit();
@@ -516,6 +529,7 @@ bool GameApp::WriteSummary() const {
     summary["plantsBloomed"] = level != nullptr ? level->bloomedPlantCount() : 0;
     summary["plantsTotal"] = level != nullptr ? level->totalPlantCount() : 0;
     summary["frames"] = m_frameCpuMs.size();
+    summary["longestFreezeSeconds"] = m_longestFreeze;
     summary["frameCpuMs"] = {{"median", FrameCpuPercentile(0.5)},
                              {"p99", FrameCpuPercentile(0.99)},
                              {"max", FrameCpuPercentile(1.0)}};

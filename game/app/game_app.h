@@ -80,6 +80,10 @@ private:
     std::shared_ptr<GameContent> m_content;
     std::unique_ptr<Engine::Engine> m_engine;
     std::vector<double> m_frameCpuMs;
+    // Real seconds the game has now stood frozen (time scale 0, as behind an ad), and the
+    // longest such stretch of the run.
+    double m_frozenFor = 0.0;
+    double m_longestFreeze = 0.0;
     CurrencyTally m_tally;
     bool m_finished = false;
     bool m_summaryWritten = true;

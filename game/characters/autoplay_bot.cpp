@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
+#include "game/ads/offer_ad_behaviour.h"
+#include "game/ads/offer_ad_event.h"
 #include "game/app/a_scene_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
@@ -13,7 +15,9 @@
 #include "game/data/trade_asset.h"
 #include "game/data/upgrade_asset.h"
 #include "game/economy/upgrade_purchase.h"
+#include "game/screens/ad_popup.h"
 #include "game/screens/interact_popup.h"
+#include "game/screens/upgrade_popup.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_area.h"
@@ -124,6 +128,10 @@ TradeBehaviour* AutoplayBot::post() const {
 
 InteractArea* AutoplayBot::pad() const {
     return m_pad.Get();
+}
+
+OfferAdBehaviour* AutoplayBot::offer() const {
+    return m_offer.Get();
 }
 
 void AutoplayBot::Awake() {
@@ -313,17 +321,107 @@ AInteractBehaviour* AutoplayBot::ChooseInteractSpot(Engine::Vector3 playerPositi
     return best;
 }
 
-void AutoplayBot::AnswerInteractPopup() const {
+void AutoplayBot::AnswerInteractPopup() {
     InteractPopup* popup = FindInteractPopup();
     if (popup == nullptr || !popup->GetGameObject().IsActiveSelf() || !popup->CanClick()) {
         return;
     }
     if (auto* choices = dynamic_cast<InteractChoiceUI*>(popup->interactUI())) {
-        // The free option: the bot does not watch videos.
-        choices->OnOptionClicked(1);
+        if (!choices->CanClick) {
+            return;
+        }
+        // The rewarded option when a video is there, else the free one.
+        const IInteractEvent* event = popup->InteractEvent();
+        const bool video = event != nullptr && VideoWanted(event->GetInteractBtnEventName());
+        if (video) {
+            m_nextVideoAt = GetTime().GetTime() + RewardedVideoSeconds;
+        }
+        choices->OnOptionClicked(video ? 0 : 1);
     } else if (dynamic_cast<CollectibleInteractEvent*>(popup->InteractEvent()) != nullptr) {
         popup->OnClickNormalBtn();
     }
+}
+
+OfferAdBehaviour* AutoplayBot::ChooseOffer(Engine::Vector3 playerPosition) const {
+    const Level* level = Level::current();
+    if (level == nullptr) {
+        return nullptr;
+    }
+    for (OfferAdBehaviour* offer : level->GetGameObject().FindAllInChildren<OfferAdBehaviour>()) {
+        const PlayerTrigger* zone = offer->m_adPlayerTrigger.Get();
+        if (zone != nullptr && !offer->isTriggered() && !IsSkipped(*offer) && Reachable(*zone) &&
+            Flat(zone->GetTransform().GetPosition() - playerPosition).Magnitude() <
+                DetourDistance) {
+            return offer;
+        }
+    }
+    return nullptr;
+}
+
+void AutoplayBot::AnswerAdPopup() {
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    AdPopup* popup = ui != nullptr ? ui->GetPopup<AdPopup>() : nullptr;
+    if (popup == nullptr || !popup->GetGameObject().IsActiveSelf() || !popup->CanClick() ||
+        popup->AdEvent() == nullptr) {
+        return;
+    }
+    const std::string placement = popup->AdEvent()->GetAdBtnEventName();
+    const auto shown = [](const Engine::Handle<UI::PushButton>& button) {
+        const UI::PushButton* b = button.Get();
+        return b != nullptr && b->GetGameObject().IsActiveInHierarchy();
+    };
+    if (shown(popup->m_fakeRvBtn)) {
+        popup->OnClickFreeRVBtn();
+    } else if (shown(popup->m_interBtn)) {
+        popup->OnClickInterBtn();
+    } else if (shown(popup->m_rewardedBtn) &&
+               ApplicationManager::CanWatchRewardedVideo(placement)) {
+        // An offer in the world is rare: it is taken whatever the pace of the other videos.
+        m_nextVideoAt = GetTime().GetTime() + RewardedVideoSeconds;
+        popup->OnClickRVBtn();
+    } else if (shown(popup->m_noThanksBtn)) {
+        popup->OnClickNoThanksBtn();
+    }
+}
+
+bool AutoplayBot::VideoWanted(const std::string& placement) const {
+    return GetTime().GetTime() >= m_nextVideoAt &&
+           ApplicationManager::CanWatchRewardedVideo(placement);
+}
+
+const UpgradeAsset* AutoplayBot::VideoUpgrade() const {
+    const UpgradeAsset* next = NextUpgrade();
+    if (next == nullptr || !ApplicationManager::isAdsEnabled() ||
+        UpgradePurchase::CanAfford(*next) ||
+        !VideoWanted(std::string(ProgressBarUpgrader::RewardedPlacementPrefix) + next->name)) {
+        return nullptr;
+    }
+    return next;
+}
+
+bool AutoplayBot::WatchUpgradeVideo(const UpgradeAsset& upgrade) {
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    UpgradePopup* popup = ui != nullptr ? ui->GetPopup<UpgradePopup>() : nullptr;
+    if (popup == nullptr || !popup->GetGameObject().IsActiveSelf()) {
+        return false;
+    }
+    for (const Engine::Handle<ProgressBarUpgrader>& entry : popup->m_gameUpgrades) {
+        ProgressBarUpgrader* row = entry.Get();
+        const UI::PushButton* video = row != nullptr ? row->m_rvUpgradeButton.Get() : nullptr;
+        if (row == nullptr || row->upgradeAsset() != &upgrade || video == nullptr ||
+            !video->GetGameObject().IsActiveInHierarchy()) {
+            continue;
+        }
+        if (!row->CanClick()) {
+            return false;
+        }
+        m_nextVideoAt = GetTime().GetTime() + RewardedVideoSeconds;
+        row->OnClickRVUpgradeBtn();
+        return true;
+    }
+    return false;
 }
 
 bool AutoplayBot::Reachable(const Engine::Component& zone) const {
@@ -417,15 +515,26 @@ void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
         pad = FindPad(true);
     } else {
         const std::vector<const UpgradeAsset*> wanted = WantedUpgrades();
-        if (std::any_of(wanted.begin(), wanted.end(), [](const UpgradeAsset* upgrade) {
+        const bool affordable =
+            std::any_of(wanted.begin(), wanted.end(), [](const UpgradeAsset* upgrade) {
                 return UpgradePurchase::CanAfford(*upgrade);
-            })) {
+            });
+        const bool forVideo = !affordable && VideoUpgrade() != nullptr;
+        if (affordable || forVideo) {
             pad = FindPad(false);
         }
+        m_padForVideo = pad != nullptr && forVideo;
     }
     if (pad != nullptr) {
         m_pad = pad;
         m_padServed = false;
+        m_target.Reset();
+        m_errandSince = now;
+        ResetProgress();
+        return;
+    }
+    if (OfferAdBehaviour* offer = ChooseOffer(playerPosition)) {
+        m_offer = offer;
         m_target.Reset();
         m_errandSince = now;
         ResetProgress();
@@ -460,10 +569,12 @@ void AutoplayBot::ChooseErrand(Engine::Vector3 playerPosition) {
 
 bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
     AInteractBehaviour* interact = m_interactSpot.Get();
+    OfferAdBehaviour* offer = m_offer.Get();
     Engine::Component* spot =
         m_task     ? static_cast<Engine::Component*>(m_task.Get())
         : m_post   ? static_cast<Engine::Component*>(m_post.Get())
         : interact ? static_cast<Engine::Component*>(interact->m_interactPlayerTrigger.Get())
+        : offer    ? static_cast<Engine::Component*>(offer->m_adPlayerTrigger.Get())
                    : static_cast<Engine::Component*>(m_pad.Get());
     if (spot == nullptr) {
         ClearErrand();
@@ -477,16 +588,25 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
                post->TradeStatus() == TradeBehaviour::TradeState::WaitingForTrade;
     } else if (interact != nullptr) {
         over = !Wanted(*interact);
+    } else if (offer != nullptr) {
+        over = offer->isTriggered();
     } else {
-        // The next-world pad ends the errand by taking the player away.
-        over = m_padServed;
+        // The next-world pad ends the errand by taking the player away; a visit for a video
+        // ends once the video is asked for, or when nothing is left to ask it for.
+        if (m_padServed && m_padForVideo) {
+            const UpgradeAsset* upgrade = VideoUpgrade();
+            m_padForVideo = upgrade != nullptr && !WatchUpgradeVideo(*upgrade);
+        }
+        over = m_padServed && !m_padForVideo;
     }
     const double now = GetTime().GetTime();
     const float distance =
         SteerTowards(playerPosition, spot->GetTransform().GetPosition(), SpotStop);
     const bool stuck = distance > SpotStop && Stuck(distance);
     if (!over && (stuck || now - m_errandSince > ErrandSeconds)) {
-        Skip(interact != nullptr ? static_cast<Engine::Component&>(*interact) : *spot);
+        Skip(interact != nullptr ? static_cast<Engine::Component&>(*interact)
+             : offer != nullptr  ? static_cast<Engine::Component&>(*offer)
+                                 : *spot);
         over = true;
     }
     if (over) {
@@ -502,10 +622,12 @@ bool AutoplayBot::RunErrand(Engine::Vector3 playerPosition) {
 }
 
 void AutoplayBot::ClearErrand() {
+    m_padForVideo = false;
     m_task.Reset();
     m_post.Reset();
     m_pad.Reset();
     m_interactSpot.Reset();
+    m_offer.Reset();
 }
 
 void AutoplayBot::ResetProgress() {
@@ -565,8 +687,9 @@ void AutoplayBot::Update() {
         m_refilling = false;
     }
     AnswerInteractPopup();
+    AnswerAdPopup();
     const auto onErrand = [this] {
-        return m_task || m_post || m_pad || m_interactSpot;
+        return m_task || m_post || m_pad || m_interactSpot || m_offer;
     };
     if (!onErrand() && !m_refilling) {
         ChooseErrand(position);

@@ -14,6 +14,7 @@ namespace Tovel {
 class AInteractBehaviour;
 class InteractArea;
 class InteractPopup;
+class OfferAdBehaviour;
 class Plant;
 class TaskBehaviour;
 class TradeBehaviour;
@@ -37,12 +38,20 @@ class UpgradeAsset;
 // upgrade pad and, when the popup is asked for, buys through the same purchase path as the
 // popup's rows. When every plant has bloomed (or the reachable ones have and the pipe is at its
 // last level) and the next-world pad is open, it walks there and travels.
+//
+// With ads on, the bot takes rewarded offers when a video is there: the next upgrade it cannot
+// yet afford (through the popup row's video button) and a choice's rewarded option, at most one
+// every four minutes (each video restarts the clock of the world offers), and every money offer
+// lying close by, which it walks into and claims (free the first time; with no video to watch it
+// refuses once it may).
 class AutoplayBot : public Engine::Component {
 public:
     // Goods carried before a trip to a trading post is worth it while tasks are ready.
     static constexpr unsigned long long SellThreshold = 30;
     // How far the bot goes out of its way for a collectible or a choice giver.
     static constexpr float DetourDistance = 9.0f;
+    // Game seconds from one rewarded video the bot asks for to the next.
+    static constexpr double RewardedVideoSeconds = 240.0;
 
     // The direction given to the joystick this frame; none while it is released.
     std::optional<Engine::Vector2> steering() const { return m_steering; }
@@ -50,6 +59,7 @@ public:
     TaskBehaviour* task() const;
     TradeBehaviour* post() const;
     InteractArea* pad() const;
+    OfferAdBehaviour* offer() const;
     // The most helpful upgrade to buy next, affordable or not; null when nothing is left.
     const UpgradeAsset* NextUpgrade() const;
 
@@ -96,7 +106,18 @@ private:
     AInteractBehaviour* ChooseInteractSpot(Engine::Vector3 playerPosition) const;
     static InteractPopup* FindInteractPopup();
     // Takes a collectible or a choice's free option once the popup accepts touches.
-    void AnswerInteractPopup() const;
+    void AnswerInteractPopup();
+    // A rewarded video may be asked for now, for the placement.
+    bool VideoWanted(const std::string& placement) const;
+    // The upgrade a video would buy now; null when none.
+    const UpgradeAsset* VideoUpgrade() const;
+    // Presses the video button of the upgrade's row once the popup accepts touches; true once
+    // pressed.
+    bool WatchUpgradeVideo(const UpgradeAsset& upgrade);
+    // The world's money offer within DetourDistance and reach, not yet opened.
+    OfferAdBehaviour* ChooseOffer(Engine::Vector3 playerPosition) const;
+    // Takes the open ad popup's offer, or refuses it when no video can be had.
+    void AnswerAdPopup();
     // Records how close the player got; true when it has not got closer in a while.
     bool Stuck(float distance);
     // Walks towards the point, releasing the joystick within stopDistance; the distance left.
@@ -108,9 +129,13 @@ private:
     Engine::Handle<TradeBehaviour> m_post;
     Engine::Handle<InteractArea> m_pad;
     Engine::Handle<AInteractBehaviour> m_interactSpot;
+    Engine::Handle<OfferAdBehaviour> m_offer;
     Engine::Connection m_popupConnection;
     // The upgrade pad asked for its popup since the bot stepped on it.
     bool m_padServed = false;
+    // The bot went to the pad for a video, not yet asked for.
+    bool m_padForVideo = false;
+    double m_nextVideoAt = 0.0;
     bool m_refilling = false;
     // The errand's start, to give up on one that never ends.
     double m_errandSince = 0.0;

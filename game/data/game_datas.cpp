@@ -415,11 +415,16 @@ void GameDatas::IncreaseUpgradeLevel(std::string_view upgradeType) {
     m_dirty = true;
 }
 
+bool GameDatas::IsFreeRVUsed(std::string_view name) const {
+    const std::vector<std::string>& taken = freeRVSaves();
+    return std::find(taken.begin(), taken.end(), name) != taken.end();
+}
+
 void GameDatas::AddFreeRV(std::string_view name) {
-    std::vector<std::string>& taken = Present(m_savedDatas.freeRVSaves);
-    if (std::find(taken.begin(), taken.end(), name) != taken.end()) {
+    if (IsFreeRVUsed(name)) {
         return;
     }
+    std::vector<std::string>& taken = Present(m_savedDatas.freeRVSaves);
     taken.emplace_back(name);
     m_dirty = true;
 }

@@ -223,6 +223,7 @@ public:
 
     // Remembers a free rewarded offer as taken; sets dirty only when it was not yet.
     void AddFreeRV(std::string_view name);
+    bool IsFreeRVUsed(std::string_view name) const;
 
     // Plants of the current world, by exact world position; adding and updating set dirty. A
     // current world index outside the saved worlds wraps around their count.

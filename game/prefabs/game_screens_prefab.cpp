@@ -10,6 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_factory.h"
+#include "game/screens/ad_popup.h"
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/collection_panel.h"
 #include "game/screens/game_panel.h"
@@ -663,6 +664,28 @@ InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round
     return popup;
 }
 
+// A world offer's card: its reward on the buttons that take it, and the refusal under them.
+AdPopup& BuildAdPopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<AdPopup>(layer, "AdPopup");
+    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    popup.m_canvasGroup = group;
+    GameObject& box = Dialog(popup, {560.0f, 380.0f}, round);
+    Title(box, "A GIFT FOR YOU");
+    popup.m_descText = Message(box, {0.0f, 60.0f}, {500.0f, 50.0f}, 22.0f);
+    const Vector2 size{320.0f, 96.0f};
+    const Vector2 at{0.0f, -20.0f};
+    popup.m_interBtn = Button(box, "Interstitial", "CLAIM", Centre, at, size, kGreen, round);
+    UI::PushButton& video = Button(box, "Video", "CLAIM", Centre, at, size, kBlue, round);
+    video.SetAdButton(true);
+    popup.m_rewardedBtn = video;
+    popup.m_fakeRvBtn = Button(box, "Free", "CLAIM", Centre, at, size, kBloom, round);
+    popup.m_noThanksBtn =
+        Button(box, "NoThanks", "NO THANKS", Bottom, {0.0f, 24.0f}, {220.0f, 56.0f}, kVeil, round);
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
 // The reward card: a title per kind, the description, the amount or name, and its claim button.
 ItemUnlockPopup& BuildItemUnlockPopup(GameObject& layer, const Engine::Sprite& round) {
     auto& popup = Screen<ItemUnlockPopup>(layer, "ItemUnlockPopup");
@@ -710,6 +733,7 @@ GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
     ui.AddPanel(BuildCollectionPanel(panelLayer, round));
     ui.AddPopup(BuildUpgradePopup(popupLayer, round));
     ui.AddPopup(BuildInteractPopup(popupLayer, round));
+    ui.AddPopup(BuildAdPopup(popupLayer, round));
     ui.AddPopup(BuildItemUnlockPopup(popupLayer, round));
     ui.AddPopup(BuildLeaveGamePopup(popupLayer, round));
     ui.AddPopup(BuildOfflineEarningPopup(popupLayer, round));

@@ -3,12 +3,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
+#include "game/ads/a_world_ad_behaviour.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/main_scene_manager.h"
 #include "game/characters/character.h"
 #include "game/data/game_assets.h"
 #include "game/economy/money_top_canvas.h"
+#include "game/screens/ad_popup.h"
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/item_unlock_popup.h"
 #include "game/screens/main_scene_ui_manager.h"
@@ -81,8 +83,22 @@ void GamePanel::AwakeVok() {
     m_connections += PlayerAFK::onPlayerStartAFK.Connect([this] { ShowInterstitialAfterAFK(); });
     m_connections +=
         TradeBehaviour::onPlayerStopTrade.Connect([this] { ShowInterstitialAfterTrade(); });
+    m_connections += AWorldAdBehaviour::onAdEventTriggered.Connect(
+        [this](IAdEvent& adEvent) { ShowAdPopup(adEvent); });
     m_connections += CollectibleInteractEvent::onCollectibleInteract.Connect(
         [this](const HiddenCollectible& collectible) { GrantCollectible(collectible); });
+}
+
+void GamePanel::ShowAdPopup(IAdEvent& adEvent) {
+    UI::AUIManager* ui = UIManager();
+    if (ui == nullptr) {
+        return;
+    }
+    ui->CloseActivePopup(true);
+    if (AdPopup* popup = ui->OpenPopup<AdPopup>(0.0f, false)) {
+        popup->SetCanClick(true);
+        popup->SetAdEvent(adEvent);
+    }
 }
 
 void GamePanel::GrantCollectible(const HiddenCollectible& collectible) {

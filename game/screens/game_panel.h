@@ -18,6 +18,7 @@
 namespace Tovel {
 
 class BuffUIManager;
+class IAdEvent;
 struct HiddenCollectible;
 class MainSceneUIManager;
 class UpgradeAsset;
@@ -66,6 +67,8 @@ public:
     void ShowInterstitialAfterUpgrade(bool upgradeDone);
     void ShowInterstitialAfterTrade();
     void ShowInterstitialAfterAFK();
+    // A world offer was walked into: its popup replaces whatever popup was open.
+    void ShowAdPopup(IAdEvent& adEvent);
     // Offers what the time away earned, once per launch and per return to the game; pays once
     // the card is closed through one of its buttons, then tells what was paid.
     void ShowOfflineEarning();

@@ -16,11 +16,6 @@ namespace Tovel {
 
 namespace {
 
-bool IsFreeRVUsed(const std::string& name) {
-    const std::vector<std::string>& saves = ApplicationManager::datas().freeRVSaves();
-    return std::find(saves.begin(), saves.end(), name) != saves.end();
-}
-
 void SetShown(const Engine::Handle<UI::PushButton>& button, bool shown) {
     if (UI::PushButton* b = button.Get()) {
         b->GetGameObject().SetActive(shown);
@@ -181,7 +176,8 @@ void InteractPopup::SetIsRewardedVideoInteractPopup(bool rewarded) {
     }
     const IInteractEvent& e = *m_interactEvent;
     m_isFreeRVInteractPopup =
-        rewarded && e.UseFreeRVSystem() && !IsFreeRVUsed(e.GetInteractBtnEventName());
+        rewarded && e.UseFreeRVSystem() &&
+        !ApplicationManager::datas().IsFreeRVUsed(e.GetInteractBtnEventName());
     const bool defaultBtn = e.UseInteractDefaultBtn();
     SetShown(m_rewardedBtn, rewarded && !m_isFreeRVInteractPopup && defaultBtn);
     SetShown(m_fakeRvBtn, m_isFreeRVInteractPopup && defaultBtn);
@@ -239,7 +235,8 @@ void InteractPopup::OnClickFreeRVBtn() {
     }
     const std::string name = m_interactEvent->GetInteractBtnEventName();
     AnalyticsManager::SendEvent("Fake_RV", {{"RV_Name", name}}, false);
-    if (m_interactEvent->AutoValidFreeRewarded() && !IsFreeRVUsed(name)) {
+    if (m_interactEvent->AutoValidFreeRewarded() &&
+        !ApplicationManager::datas().IsFreeRVUsed(name)) {
         ApplicationManager::datas().AddFreeRV(name);
     }
     Interact();
@@ -275,15 +272,7 @@ Engine::Routine InteractPopup::ShowPopupCR(float delay, bool instant) {
     if (delay != 0.0f) {
         co_await Engine::WaitRealtime{delay};
     }
-    m_fadeTween.Kill();
-    if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
-        group->SetInteractable(true);
-        group->SetBlocksRaycasts(true);
-        m_fadeTween = UI::TweenAlpha(*group, 1.0f, GetShowDuration())
-                          .Easing(Engine::Ease::OutQuart)
-                          .UseRealTime()
-                          .BindTo(*this);
-    }
+    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), true, GetShowDuration(), *this);
     if (!instant) {
         co_await Engine::WaitRealtime{GetShowDuration()};
     }
@@ -295,15 +284,7 @@ Engine::Routine InteractPopup::HidePopupCR(float delay, bool instant) {
     if (delay != 0.0f) {
         co_await Engine::WaitRealtime{delay};
     }
-    m_fadeTween.Kill();
-    if (Engine::CanvasGroup* group = m_canvasGroup.Get()) {
-        group->SetInteractable(false);
-        group->SetBlocksRaycasts(false);
-        m_fadeTween = UI::TweenAlpha(*group, 0.0f, GetHideDuration())
-                          .Easing(Engine::Ease::OutQuart)
-                          .UseRealTime()
-                          .BindTo(*this);
-    }
+    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), false, GetHideDuration(), *this);
     if (!instant) {
         co_await Engine::WaitRealtime{GetHideDuration()};
     }

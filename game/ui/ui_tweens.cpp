@@ -22,6 +22,20 @@ Engine::Tween TweenAlpha(Engine::CanvasGroup& group, float end, float duration) 
         group, [g] { return g->GetAlpha(); }, [g](float a) { g->SetAlpha(a); }, end, duration);
 }
 
+void FadePopupGroup(Engine::Tween& running, Engine::CanvasGroup* group, bool shown, float duration,
+                    const Engine::Component& owner) {
+    running.Kill();
+    if (group == nullptr) {
+        return;
+    }
+    group->SetInteractable(shown);
+    group->SetBlocksRaycasts(shown);
+    running = TweenAlpha(*group, shown ? 1.0f : 0.0f, duration)
+                  .Easing(Engine::Ease::OutQuart)
+                  .UseRealTime()
+                  .BindTo(owner);
+}
+
 Engine::Tween TweenAnchorPos(Engine::RectTransform& rect, Engine::Vector2 end, float duration) {
     Engine::RectTransform* r = &rect;
     return Make(
