@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace Tovel::Frontend {
 namespace {
@@ -663,6 +664,20 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
             }
             const float shift = t.icon.Valid() ? t.size * 0.55f : 0.0f;
             const std::size_t before = m_overlay.indices.size();
+            // A dark rim under the words keeps them readable over grass, sand or water.
+            const float rim = std::max(1.0f, t.size * 0.07f);
+            const Color rimColor{0.08f, 0.1f, 0.16f, t.color.a};
+            for (const auto& [dx, dy] :
+                 {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
+                  std::pair{0.0f, -1.0f}, std::pair{0.7f, 0.7f}, std::pair{-0.7f, 0.7f},
+                  std::pair{0.7f, -0.7f}, std::pair{-0.7f, -0.7f}}) {
+                m_font->AppendText({{sp.x + shift + dx * rim, sp.y + dy * rim},
+                                    t.size,
+                                    rimColor,
+                                    t.text,
+                                    TextAlignment::Center},
+                                   m_overlay);
+            }
             m_font->AppendText(
                 {{sp.x + shift, sp.y}, t.size, t.color, t.text, TextAlignment::Center}, m_overlay);
             AddToRun(m_fontTexture, {}, before);

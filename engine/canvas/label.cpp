@@ -4,6 +4,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -67,6 +69,13 @@ void Label::SetFontSize(float size) {
 void Label::SetBold(bool bold) {
     m_bold = bold;
     Changed();
+}
+
+void Label::SetOutline(Color color, float width) {
+    m_outlineColor = color;
+    // NaN draws none.
+    m_outlineWidth = width > 0.0f ? width : 0.0f;
+    SetVerticesDirty();
 }
 
 void Label::SetAlignment(TextAnchor alignment) {
@@ -182,15 +191,37 @@ void Label::Draw(OverlayBuilder& out, const GraphicDrawState& state) {
         return;
     }
     const Color tint = GetStateTint() * Color{1.0f, 1.0f, 1.0f, state.alpha};
+    // The rim is the text drawn under itself at eight offsets round a circle.
+    const bool outlined = m_outlineWidth > 0.0f && m_outlineColor.a > 0.0f;
+    constexpr float kDiagonal = 0.7071f;
+    constexpr std::array<Vector2, 8> kRimDirections{{{1.0f, 0.0f},
+                                                     {kDiagonal, kDiagonal},
+                                                     {0.0f, 1.0f},
+                                                     {-kDiagonal, kDiagonal},
+                                                     {-1.0f, 0.0f},
+                                                     {-kDiagonal, -kDiagonal},
+                                                     {0.0f, -1.0f},
+                                                     {kDiagonal, -kDiagonal}}};
     for (const TextRun& run : layout.runs) {
         const Vector3 p = t.TransformPoint({rect.x + run.x, rect.y + run.baseline, 0.0f});
         OverlayText text;
         text.position = {p.x, p.y};
         text.size = run.style.size * scale;
-        text.color = run.style.color * tint;
         text.text = run.text;
         text.bold = run.style.bold;
         text.clip = state.clip;
+        if (outlined) {
+            // Wider than about a glyph's stroke only smears the text.
+            const float rim = std::min(m_outlineWidth, run.style.size * 0.25f) * scale;
+            const Color color = run.style.color * tint;
+            OverlayText edge = text;
+            edge.color = m_outlineColor * Color{1.0f, 1.0f, 1.0f, color.a};
+            for (const Vector2 d : kRimDirections) {
+                edge.position = text.position + d * rim;
+                out.AddText(edge);
+            }
+        }
+        text.color = run.style.color * tint;
         out.AddText(std::move(text));
     }
 }

@@ -42,6 +42,12 @@ public:
     int GetMaxSize() const { return m_maxSize; }
     void SetAutoSizeRange(int minSize, int maxSize);
 
+    // A rim of `width` (in the label's units) round every glyph, so the text reads on any ground;
+    // a clear colour or a width of 0 draws none (the default).
+    Color GetOutlineColor() const { return m_outlineColor; }
+    float GetOutlineWidth() const { return m_outlineWidth; }
+    void SetOutline(Color color, float width);
+
     // The size the text is drawn at (the font size, or the auto size).
     float GetEffectiveFontSize();
     // The text laid out in the current rectangle (runs in the rectangle's space, from its
@@ -87,6 +93,8 @@ private:
     bool m_autoSize = false;
     int m_minSize = 10;
     int m_maxSize = 40;
+    Color m_outlineColor = Color::Clear();
+    float m_outlineWidth = 0.0f;
 
     // The layout of the last query, valid while nothing it depends on changed.
     bool m_layoutValid = false;

@@ -2,6 +2,7 @@
 
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
+#include "game/ui/icon_library.h"
 #include "game/util/math_helper.h"
 
 namespace Tovel {
@@ -29,14 +30,13 @@ void CurrencyBubbleDisplay::Init(const Currency& currency, Engine::GameObject* t
 void CurrencyBubbleDisplay::Init(const Currency& currency, bool showText,
                                  const std::string& textPrefix) {
     const CurrencyAsset* asset = ApplicationManager::assets().GetCurrencyAsset(currency.type);
-    // Sprites are generated from their description; until then the icons take its colour.
     if (Engine::UiImage* icon = m_currencyIcon.Get(); icon != nullptr && asset != nullptr) {
-        icon->SetColor(asset->sprite.color);
+        UI::ShowIcon(*icon, asset->sprite);
     }
     if (Engine::UiImage* outline = m_currencyOutlineIcon.Get()) {
         outline->SetEnabled(m_useOutline);
-        if (asset != nullptr) {
-            outline->SetColor(asset->outlineSprite.color);
+        if (asset != nullptr && m_useOutline) {
+            UI::ShowIcon(*outline, asset->outlineSprite);
         }
     }
     SetText(showText, textPrefix + ShortAmount(currency.amount));

@@ -7,6 +7,7 @@
 #include "game/data/currency_asset.h"
 #include "game/economy/currency_counter_gain.h"
 #include "game/ui/counter_text_format.h"
+#include "game/ui/icon_library.h"
 #include "game/ui/move_and_fade_rect_transform.h"
 #include "game/ui/ui_tweens.h"
 
@@ -33,13 +34,14 @@ void CurrencyCounter::SetType(const CurrencyAsset* _currencyAsset) {
     if (_currencyAsset == nullptr) {
         return;
     }
-    // Icons are drawn in their sprite's colour until the sprites themselves are generated.
     if (Engine::UiImage* icon = m_currencyIcon.Get()) {
-        icon->SetColor(_currencyAsset->sprite.color);
+        UI::ShowIcon(*icon, _currencyAsset->sprite);
     }
     if (Engine::UiImage* outline = m_currencyOutlineIcon.Get()) {
         outline->SetEnabled(m_useOutline);
-        outline->SetColor(_currencyAsset->outlineSprite.color);
+        if (m_useOutline) {
+            UI::ShowIcon(*outline, _currencyAsset->outlineSprite);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/data/currency_asset.h"
+#include "game/ui/icon_library.h"
 
 namespace Tovel {
 
@@ -25,12 +26,11 @@ void CurrencyDisplay::SetCurrencyAsset(const CurrencyAsset* asset) {
     if (asset == nullptr) {
         return;
     }
-    // Sprites are generated from their description; until then the images take its colour.
     if (Engine::UiImage* icon = m_iconImg.Get()) {
-        icon->SetColor(asset->sprite.color);
+        UI::ShowIcon(*icon, asset->sprite);
     }
     if (Engine::UiImage* outline = m_iconOutlineImg.Get()) {
-        outline->SetColor(asset->outlineSprite.color);
+        UI::ShowIcon(*outline, asset->outlineSprite);
     }
     if (Engine::UiImage* plus = m_plusOutlineImg.Get()) {
         plus->SetColor(m_isBlackVeil ? Engine::Color::Grey() : asset->currencyColor);

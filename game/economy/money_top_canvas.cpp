@@ -43,6 +43,7 @@ Engine::Label& Text(GameObject& parent, float size, Engine::TextAnchor alignment
     label.SetBold(true);
     label.SetAlignment(alignment);
     label.SetRaycastTarget(false);
+    UI::ReadableOnAnyGround(label);
     return label;
 }
 
@@ -80,7 +81,7 @@ CurrencyCounter& CounterRoot(GameObject& root, Vector2 size) {
 // bubble beside it.
 Engine::Template MainCounterTemplate(Engine::Sprite round) {
     return Engine::Template("MainCurrencyCounter", [round](GameObject& root) {
-        constexpr Vector2 size{240.0f, 72.0f};
+        constexpr Vector2 size{200.0f, 72.0f};
         CurrencyCounter& counter = CounterRoot(root, size);
         GameObject& box = UI::CreateStretchedElement(root, "Box");
         counter.rectTransform = box.GetComponent<Engine::RectTransform>();
@@ -92,20 +93,21 @@ Engine::Template MainCounterTemplate(Engine::Sprite round) {
         counter.m_shakeParent = shake.GetComponent<Engine::RectTransform>();
         FillCounter(counter, shake, round, size.y, 34.0f);
 
-        // Beside the counter: under it sits the next counter of the column.
+        // Under the counter, in the gap the column leaves before the next counter: beside it the
+        // bubble would cover the world's gauges on an upright phone.
         Engine::RectTransform& bubble =
-            Element(box, "GainBubble", {1.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {150, 44});
+            Element(box, "GainBubble", {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {150, 44});
         CurrencyCounterGain& gain = bubble.GetGameObject().AddComponent<CurrencyCounterGain>();
         gain.m_rectTfm = bubble;
         gain.m_bubbleRect = bubble;
         gain.m_canvasGroup = bubble.GetGameObject().AddComponent<Engine::CanvasGroup>();
         gain.m_hideOffset = {0.0f, 30.0f};
         Picture(UI::CreateStretchedElement(bubble.GetGameObject(), "Plate"), round, kGainPlate);
-        Engine::RectTransform& spike = Element(bubble.GetGameObject(), "Spike", {0.0f, 0.5f},
+        Engine::RectTransform& spike = Element(bubble.GetGameObject(), "Spike", {0.5f, 1.0f},
                                                {0.5f, 0.5f}, {0.0f, 0.0f}, {16.0f, 16.0f});
         Picture(spike.GetGameObject(), round, kGainPlate);
         gain.m_spikeRect = spike;
-        gain.m_spikeHiddenPos = {10.0f, 0.0f};
+        gain.m_spikeHiddenPos = {0.0f, -10.0f};
         gain.m_spikeFinalPos = {0.0f, 0.0f};
         gain.m_gainText = Text(bubble.GetGameObject(), 26.0f, Engine::TextAnchor::MiddleCenter, 0);
         counter.m_gainDisplay = gain;
@@ -127,10 +129,10 @@ Engine::Template SecondaryCounterTemplate(Engine::Sprite round) {
     });
 }
 
-Engine::VerticalLayoutGroup& Column(Engine::RectTransform& rect) {
+Engine::VerticalLayoutGroup& Column(Engine::RectTransform& rect, float spacing) {
     Engine::VerticalLayoutGroup& layout =
         rect.GetGameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    layout.SetSpacing(10.0f);
+    layout.SetSpacing(spacing);
     layout.SetChildControlWidth(true);
     layout.SetChildControlHeight(true);
     layout.SetChildForceExpandWidth(false);
@@ -149,13 +151,15 @@ MoneyTopCanvas& MoneyTopCanvas::Create(Engine::GameObject& canvas) {
     MoneyTopCanvas& bar = root.AddComponent<MoneyTopCanvas>();
 
     Engine::RectTransform& left =
-        Element(root, "MainCurrencies", {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {240, 400});
+        Element(root, "MainCurrencies", {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {200, 400});
     bar.m_leftLayoutRectTFM = left;
-    bar.m_mainCurrencyVerticalLayout = Column(left);
+    // Room for the gain bubble under the first counter.
+    bar.m_mainCurrencyVerticalLayout = Column(left, 56.0f);
     bar.m_mainCurrencyCounterTemplate = MainCounterTemplate(round);
 
+    // Under the settings button in the top right corner.
     Engine::RectTransform& group = Element(root, "SecondaryCurrencies", {1.0f, 1.0f}, {1.0f, 1.0f},
-                                           {-24.0f, -24.0f}, {180, 400});
+                                           {-24.0f, -104.0f}, {180, 400});
     auto& groupMove = group.GetGameObject().AddComponent<UI::MoveAndFadeRectTransform>();
     groupMove.SetCanvasGroup(&group.GetGameObject().AddComponent<Engine::CanvasGroup>());
     groupMove.SetHideOffset({260.0f, 0.0f});
@@ -164,7 +168,7 @@ MoneyTopCanvas& MoneyTopCanvas::Create(Engine::GameObject& canvas) {
         Engine::EnsureRectTransform(UI::CreateStretchedElement(group.GetGameObject(), "Column"));
     right.SetPivot({1.0f, 1.0f});
     bar.m_rightLayoutRectTFM = right;
-    Engine::VerticalLayoutGroup& column = Column(right);
+    Engine::VerticalLayoutGroup& column = Column(right, 10.0f);
     column.SetChildAlignment(Engine::TextAnchor::UpperRight);
     bar.m_secondaryCurrencyVerticalLayout = column;
     bar.m_secondaryCurrencyCounterTemplate = SecondaryCounterTemplate(round);

@@ -1,10 +1,13 @@
 #include "game/economy/ui_to_ui_flying_element.h"
 
+#include "engine/canvas/ui_image.h"
 #include "engine/core/engine.h"
 #include "engine/math/maths.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
+#include "game/app/application_manager.h"
 #include "game/economy/ui_to_ui_flying_element_pool.h"
+#include "game/ui/icon_library.h"
 
 #include <utility>
 
@@ -13,6 +16,14 @@ namespace Tovel {
 void UIToUIFlyingElement::Init(const Currency& _currency, Engine::Vector2 _startPos,
                                Engine::GameObject* _uiTarget, Arrived _onArrivedAction) {
     currency = _currency;
+    // The piece looks like what it carries.
+    Engine::UiImage* image = GetGameObject().GetComponent<Engine::UiImage>();
+    if (image != nullptr && ApplicationManager::singleton() != nullptr) {
+        if (const CurrencyAsset* asset =
+                ApplicationManager::assets().GetCurrencyAsset(currency.type)) {
+            UI::ShowIcon(*image, asset->sprite);
+        }
+    }
     Init(_startPos, _uiTarget, std::move(_onArrivedAction));
 }
 

@@ -6,6 +6,7 @@
 #include "game/app/application_manager.h"
 #include "game/economy/currency_ui_targets.h"
 #include "game/economy/world_to_ui_flying_currency_pool.h"
+#include "game/ui/icon_library.h"
 #include "game/ui/ui_follower.h"
 
 namespace Tovel {
@@ -15,11 +16,10 @@ void WorldToUIFlyingCurrency::Init(const Currency& _currency, FollowingUtility _
     StopRoutine(m_routine);
     m_transition = 0.0f;
     m_onCurrencyArrived = std::move(_onCurrencyArrivedAction);
-    // Sprites are generated from their description; until then the icon takes its colour.
     if (Engine::UiImage* image = m_image.Get()) {
         if (const CurrencyAsset* asset =
                 ApplicationManager::assets().GetCurrencyAsset(_currency.type)) {
-            image->SetColor(asset->sprite.color);
+            UI::ShowIcon(*image, asset->sprite);
         }
     }
     m_currency = _currency;

@@ -23,12 +23,15 @@
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/canvas_builder.h"
 #include "game/ui/fit_in_parent.h"
+#include "game/ui/icon_library.h"
 #include "game/ui/move_and_fade_rect_transform.h"
 #include "game/ui/push_button.h"
 #include "game/ui/push_button_skin.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tovel::Prefabs {
@@ -118,6 +121,35 @@ UI::PushButton& Button(GameObject& parent, const std::string& name, const std::s
     return button;
 }
 
+// Puts the named icon on a button: alone in the middle of a button without a title, else at the
+// left with the title beside it.
+UI::PushButton& WithIcon(UI::PushButton& button, std::string_view shape) {
+    UI::PushButtonSkin& skin = *button.m_skin;
+    const Vector2 size =
+        button.GetGameObject().GetComponent<Engine::RectTransform>()->GetSizeDelta();
+    Engine::Label* title = skin.m_titleTextArray.empty() ? nullptr : skin.m_titleTextArray[0].Get();
+    const bool alone = title == nullptr || title->GetText().empty();
+    const float side = std::min(size.x, size.y) * (alone ? 0.72f : 0.68f);
+    const Vector2 anchor = alone ? Centre : Left;
+    GameObject& object =
+        UI::CreateAnchoredElement(skin.GetGameObject(), "TitleIcon", anchor,
+                                  {alone ? 0.0f : size.y * 0.18f, 0.0f}, {side, side})
+            .GetGameObject();
+    if (alone) {
+        object.GetComponent<Engine::RectTransform>()->SetPivot(Centre);
+    } else {
+        Engine::RectTransform& titleRect = title->GetRectTransform();
+        titleRect.SetOffsetMin({side + size.y * 0.18f, titleRect.GetOffsetMin().y});
+    }
+    Engine::UiImage& icon = UI::AddColorImage(object, Color::White());
+    icon.SetRaycastTarget(false);
+    UI::ShowIcon(icon, shape);
+    skin.m_titleIcons.emplace_back(icon);
+    button.m_useTitleIcon = true;
+    button.m_configTitleIconSprite = icon.GetSprite();
+    return button;
+}
+
 // A horizontal gauge: a track and its filled image (returned), from the left.
 Engine::UiImage& Gauge(GameObject& parent, const std::string& name, Vector2 anchor,
                        Vector2 position, Vector2 size, Color color, const Engine::Sprite& round) {
@@ -179,9 +211,12 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     GameObject& hud = Container(panel, {0.0f, 80.0f});
     panel.m_gamePanelGroup = hud.GetComponent<Engine::CanvasGroup>();
 
+    // The gauges sit right of the middle, clear of the currency counters down the left and of
+    // the settings button at the right, on a phone held upright as on a wide window.
+    constexpr float gaugeX = 70.0f;
     const Vector2 completionSize{GamePanel::CompletionGaugeLength, 22.0f};
     Engine::UiImage& completion =
-        Gauge(hud, "CompletionGauge", Top, {0.0f, -24.0f}, completionSize, kBloom, round);
+        Gauge(hud, "CompletionGauge", Top, {gaugeX, -24.0f}, completionSize, kBloom, round);
     panel.m_completionGaugeImage = completion;
     GameObject& track = *completion.GetGameObject().GetParent();
     // Placed from the gauge's left end by the level's completion ratio.
@@ -192,19 +227,20 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     panel.m_completionMarkerImage = marker;
 
     Engine::UiImage& water =
-        Gauge(hud, "WaterGauge", Top, {0.0f, -58.0f}, {300.0f, 30.0f}, kWater, round);
+        Gauge(hud, "WaterGauge", Top, {gaugeX, -58.0f}, {300.0f, 30.0f}, kWater, round);
     panel.m_waterGaugeImage = water;
     panel.m_waterGaugeText =
         TextIn(*water.GetGameObject().GetParent(), "0 / 0", 20.0f, Color::White());
     GameObject& outOfWater =
-        UI::CreateAnchoredElement(hud, "OutOfWater", Top, {0.0f, -92.0f}, {300.0f, 30.0f})
+        UI::CreateAnchoredElement(hud, "OutOfWater", Top, {gaugeX, -92.0f}, {300.0f, 30.0f})
             .GetGameObject();
     TextIn(outOfWater, "OUT OF WATER", 22.0f, kRed);
     outOfWater.SetActive(false);
     panel.m_outOfWaterText = outOfWater;
 
-    panel.m_settingsBtn = Button(hud, "Settings", "Settings", TopRight, {-16.0f, -16.0f},
-                                 {150.0f, 54.0f}, kBlue, round);
+    panel.m_settingsBtn = WithIcon(
+        Button(hud, "Settings", "", TopRight, {-16.0f, -16.0f}, {64.0f, 64.0f}, kBlue, round),
+        "settings");
 
     GameObject& buffs = UI::CreateStretchedElement(hud, "Buffs");
     auto& buffUI = buffs.AddComponent<BuffUIManager>();
@@ -560,8 +596,9 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
     const Vector2 buttonSize{220.0f, 72.0f};
     row.m_moneyUpgradeButton = Button(card, "Buy " + std::to_string(index), "UPGRADE", Right,
                                       {-10.0f, 0.0f}, buttonSize, kGreen, round, true);
-    UI::PushButton& video = Button(card, "Video " + std::to_string(index), "WATCH AD", Right,
-                                   {-10.0f, 0.0f}, buttonSize, kBlue, round, true);
+    UI::PushButton& video = WithIcon(Button(card, "Video " + std::to_string(index), "WATCH AD",
+                                            Right, {-10.0f, 0.0f}, buttonSize, kBlue, round, true),
+                                     "video");
     video.SetAdButton(true);
     video.GetGameObject().SetActive(false);
     row.m_rvUpgradeButton = video;
@@ -581,7 +618,8 @@ UpgradePopup& BuildUpgradePopup(GameObject& layer, const Engine::Sprite& round) 
     GameObject& heading = *box.FindChild("Title");
     popup.m_upgradeTitleText = heading.FindChild("Text")->GetComponent<Engine::Label>();
     popup.SetCloseButton(
-        &Button(box, "Close", "X", TopRight, {-14.0f, -14.0f}, {60.0f, 60.0f}, kRed, round));
+        &WithIcon(Button(box, "Close", "", TopRight, {-14.0f, -14.0f}, {60.0f, 60.0f}, kRed, round),
+                  "close"));
     GameObject& list =
         UI::CreateAnchoredElement(box, "Rows", Top, {0.0f, -84.0f}, {RowWidth, 10.0f})
             .GetGameObject();
@@ -600,8 +638,10 @@ OfflineEarningPopup& BuildOfflineEarningPopup(GameObject& layer, const Engine::S
     popup.m_coinGainText = Message(box, {0.0f, -10.0f}, {500.0f, 60.0f}, 44.0f);
     popup.m_collectCoinsButton = Button(box, "Collect", "Collect", {0.0f, 0.0f}, {40.0f, 24.0f},
                                         {240.0f, 70.0f}, kGreen, round);
-    popup.m_collectCoinsRewardButton = Button(box, "Collect x2", "Collect x2 (video)", {1.0f, 0.0f},
-                                              {-40.0f, 24.0f}, {240.0f, 70.0f}, kBlue, round);
+    popup.m_collectCoinsRewardButton =
+        WithIcon(Button(box, "Collect x2", "Collect x2", {1.0f, 0.0f}, {-40.0f, 24.0f},
+                        {240.0f, 70.0f}, kBlue, round),
+                 "video");
     popup.SetBlockClickObject(&Blocker(box));
     return popup;
 }
@@ -653,12 +693,14 @@ InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round
     Picture(box, round, kDialog, true);
     const Vector2 size{320.0f, 96.0f};
     popup.m_normalBtn = Button(box, "Interact", "TAKE", Centre, {}, size, kGreen, round);
-    UI::PushButton& video = Button(box, "Video", "WATCH AD", Centre, {}, size, kBlue, round);
+    UI::PushButton& video =
+        WithIcon(Button(box, "Video", "WATCH AD", Centre, {}, size, kBlue, round), "video");
     video.SetAdButton(true);
     popup.m_rewardedBtn = video;
     popup.m_fakeRvBtn = Button(box, "Free", "FREE", Centre, {}, size, kBloom, round);
     popup.SetCloseButton(
-        &Button(box, "Close", "X", TopRight, {-10.0f, -10.0f}, {56.0f, 56.0f}, kRed, round));
+        &WithIcon(Button(box, "Close", "", TopRight, {-10.0f, -10.0f}, {56.0f, 56.0f}, kRed, round),
+                  "close"));
     popup.m_interactUIContainer = UI::CreateStretchedElement(box, "Custom");
     popup.SetBlockClickObject(&Blocker(box));
     return popup;

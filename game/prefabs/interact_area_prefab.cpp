@@ -8,6 +8,7 @@
 #include "game/prefabs/low_poly_models.h"
 #include "game/prefabs/primitive_mesh.h"
 #include "game/prefabs/skin_prefab.h"
+#include "game/ui/icon_library.h"
 #include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_area.h"
 #include "game/world/interact_behaviour.h"
@@ -68,6 +69,20 @@ HiddenCollectible::Type RewardType(LayoutInteractSpot::Reward reward) {
         break;
     }
     return HiddenCollectible::Type::Soft;
+}
+
+std::string SpotIcon(const LayoutInteractSpot& spot) {
+    switch (spot.kind) {
+    case LayoutInteractSpot::Kind::Collectible:
+        return spot.reward == LayoutInteractSpot::Reward::Soft ? "coin" : "star";
+    case LayoutInteractSpot::Kind::Collection:
+        return "shirt";
+    case LayoutInteractSpot::Kind::TaskSpeed:
+        return "clock";
+    case LayoutInteractSpot::Kind::Choice:
+        break;
+    }
+    return "star";
 }
 
 AInteractBehaviour& BuildChoiceGiver(Engine::GameObject& object, const LayoutInteractSpot& spot) {
@@ -144,6 +159,11 @@ void BuildInteractSpot(Engine::GameObject& object, const LayoutInteractSpot& spo
         break;
     }
     behaviour->m_interactPlayerTrigger = SpotZone(object, spot.radius);
+    // Its popup's buttons show what the spot gives.
+    const std::string icon = SpotIcon(spot);
+    UI::IconLibrary& icons = UI::IconLibrary::Of(object.GetEngine());
+    behaviour->sprite = icons.Get(icon);
+    behaviour->m_outlineSprite = icons.Get(icon + "_outline");
 }
 
 void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& area) {

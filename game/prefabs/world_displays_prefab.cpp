@@ -6,6 +6,7 @@
 #include "game/characters/speech_bubble.h"
 #include "game/economy/currency_bubble_display.h"
 #include "game/ui/canvas_builder.h"
+#include "game/ui/icon_library.h"
 #include "game/ui/transform_tween_anim.h"
 #include "game/ui/ui_follower.h"
 #include "game/world/buy_all_display.h"
@@ -25,6 +26,7 @@ Engine::Label& AddText(Engine::GameObject& element, float size) {
     text.SetColor(kTextColor);
     text.SetAlignment(Engine::TextAnchor::MiddleCenter);
     text.SetRaycastTarget(false);
+    UI::ReadableOnAnyGround(text);
     return text;
 }
 
@@ -60,7 +62,10 @@ Engine::Template TradeRowTemplate() {
         Engine::GameObject& taken = Placed(root, "Taken", {96.0f, 40.0f}, {-60.0f, 0.0f});
         BuildBubble(taken, false);
         row.m_baseCurrencyDisplay = taken.GetComponent<CurrencyBubbleDisplay>();
-        AddText(Placed(root, "Arrow", {24.0f, 36.0f}, {0.0f, 0.0f}), 22.0f).SetText(">");
+        Engine::UiImage& arrow =
+            UI::AddColorImage(Placed(root, "Arrow", {26.0f, 26.0f}, {0.0f, 0.0f}), kTextColor);
+        arrow.SetRaycastTarget(false);
+        UI::ShowIcon(arrow, "arrow_right");
         Engine::GameObject& paid = Placed(root, "Paid", {96.0f, 40.0f}, {60.0f, 0.0f});
         BuildBubble(paid, false);
         row.m_givenCurrencyDisplay = paid.GetComponent<CurrencyBubbleDisplay>();

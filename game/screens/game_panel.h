@@ -30,7 +30,7 @@ class UpgradeAsset;
 class GamePanel final : public UI::AUIPanel {
 public:
     // The gauge's length in canvas units, along which the completion marker is placed.
-    static constexpr float CompletionGaugeLength = 784.0f;
+    static constexpr float CompletionGaugeLength = 300.0f;
     static constexpr float CompletionFillDuration = 0.4f;
     static constexpr std::string_view UpgradeInterstitialPlacement = "I_after_upgrade";
     static constexpr std::string_view TradeInterstitialPlacement = "I_after_trade";

@@ -187,6 +187,7 @@ void BuildHome(Kit& kit, GameObject& canvas) {
     kit.Button(box, "Named palette", {pageColumn, top - 2 * step}, size, OpenPage<PalettePanel>);
     kit.Button(box, "Decorative animators", {pageColumn, top - 3 * step}, size,
                OpenPage<DecorPanel>);
+    kit.Button(box, "Icons", {pageColumn, top - 4 * step}, size, OpenPage<IconsPanel>);
 }
 
 void BuildPanels(Kit& kit, GameObject& canvas) {
@@ -313,6 +314,7 @@ void BuildGallery(Engine::Engine& engine) {
     BuildGaugesPage(kit, root);
     BuildPalettePage(kit, root);
     BuildDecorPage(kit, root);
+    BuildIconsPage(kit, root);
     BuildPopups(kit, root);
     BuildOverlays(kit, root);
     root.SetActive(true);

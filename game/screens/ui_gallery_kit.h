@@ -55,6 +55,7 @@ class ButtonsPanel final : public UI::AUIPanel {};
 class GaugesPanel final : public UI::AUIPanel {};
 class PalettePanel final : public UI::AUIPanel {};
 class DecorPanel final : public UI::AUIPanel {};
+class IconsPanel final : public UI::AUIPanel {};
 
 // The gallery's UI manager: the root's back action only says what the game would do.
 class GalleryUIManager final : public UI::AUIManager {
@@ -212,5 +213,6 @@ void BuildButtonsPage(Kit& kit, GameObject& canvas);
 void BuildGaugesPage(Kit& kit, GameObject& canvas);
 void BuildPalettePage(Kit& kit, GameObject& canvas);
 void BuildDecorPage(Kit& kit, GameObject& canvas);
+void BuildIconsPage(Kit& kit, GameObject& canvas);
 
 } // namespace Tovel::UiGallery

@@ -11,6 +11,7 @@
 #include "game/data/currency_asset.h"
 #include "game/data/upgrade_asset.h"
 #include "game/screens/main_scene_ui_manager.h"
+#include "game/ui/icon_library.h"
 #include "game/ui/ui_tweens.h"
 #include "game/util/math_helper.h"
 
@@ -169,10 +170,10 @@ void ProgressBarUpgrader::InitGameUpgrade(const UpgradeAsset& asset) {
         background->SetColor(asset.upgradeColor);
     }
     if (Engine::UiImage* icon = m_upgradeImage.Get()) {
-        icon->SetColor(asset.sprite.color);
+        UI::ShowIcon(*icon, asset.sprite);
     }
     if (Engine::UiImage* outline = m_outlineUpgradeImage.Get()) {
-        outline->SetColor(asset.outlineSprite.color);
+        UI::ShowIcon(*outline, asset.outlineSprite);
     }
 }
 

@@ -61,7 +61,16 @@ Engine::Label& AddLabel(Engine::GameObject& element, std::string text, float siz
     label.SetColor(color);
     label.SetAlignment(alignment);
     label.SetRaycastTarget(false);
+    ReadableOnAnyGround(label);
     return label;
+}
+
+void ReadableOnAnyGround(Engine::Label& label) {
+    const Engine::Color c = label.GetColor();
+    const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    if (luma > 0.55f) {
+        label.SetOutline({0.06f, 0.08f, 0.14f, 0.9f}, label.GetFontSize() * 0.08f);
+    }
 }
 
 Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color) {

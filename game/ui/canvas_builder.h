@@ -29,10 +29,14 @@ Engine::GameObject& CreateCentredElement(Engine::GameObject& parent, std::string
 Engine::RectTransform& CreateAnchoredElement(Engine::GameObject& parent, std::string name,
                                              Engine::Vector2 anchor, Engine::Vector2 position,
                                              Engine::Vector2 size);
-// A label over the element's whole rectangle that lets touches through.
+// A label over the element's whole rectangle that lets touches through. Light text gets a dark
+// rim (ReadableOnAnyGround).
 Engine::Label& AddLabel(Engine::GameObject& element, std::string text, float size,
                         Engine::Color color,
                         Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter);
+// Light text is given a dark rim so it reads over the bright and the dark parts of the world;
+// dark text is left as it is (it sits on light plates).
+void ReadableOnAnyGround(Engine::Label& label);
 // An image of a plain colour on the element.
 Engine::UiImage& AddColorImage(Engine::GameObject& element, Engine::Color color);
 // A white disc registered with the engine's render assets, for round icons and plates (it

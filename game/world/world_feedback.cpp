@@ -3,6 +3,7 @@
 #include "engine/anim/floating_text_spawner.h"
 #include "engine/core/engine.h"
 #include "game/app/application_manager.h"
+#include "game/ui/icon_library.h"
 
 namespace Tovel::WorldFeedback {
 
@@ -34,9 +35,20 @@ void Spawn(Kind kind, Engine::Vector3 position, std::uint64_t value) {
     if (object == nullptr) {
         return;
     }
-    if (auto* spawner = object->GetComponent<Engine::FloatingTextSpawner>()) {
-        spawner->Spawn(position, value);
+    auto* spawner = object->GetComponent<Engine::FloatingTextSpawner>();
+    if (spawner == nullptr) {
+        return;
     }
+    // Money shows what it is: the main currency's icon beside the number.
+    const GameAssets& assets = ApplicationManager::assets();
+    if (kind == Kind::Currency && !assets.mainCurrencyAssetList.empty() &&
+        assets.mainCurrencyAssetList.front() != nullptr) {
+        const Engine::Sprite icon =
+            UI::IconLibrary::Of(*engine).Get(assets.mainCurrencyAssetList.front()->sprite, 48);
+        spawner->Spawn(position, value, icon.id);
+        return;
+    }
+    spawner->Spawn(position, value);
 }
 
 } // namespace Tovel::WorldFeedback

@@ -6,6 +6,7 @@
 #include "engine/render/render_frame.h"
 #include "tests/engine/canvas/canvas_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace Tovel::Engine {
@@ -213,6 +214,58 @@ TEST_F(CanvasDrawingTest, LabelDrawsStyledRunsOnTheScreen) {
     EXPECT_FLOAT_EQ(second.position.x, 5 * 10 * 2);
     EXPECT_NEAR(second.color.g, 0.8f, 1e-3f);
     EXPECT_FLOAT_EQ(first.color.a, 0.5f);
+}
+
+TEST_F(CanvasDrawingTest, LabelOutlineDrawsARimUnderEachRun) {
+    auto& scaler = canvasObject->AddComponent<CanvasScale>();
+    CanvasScale::Settings s;
+    s.scaleFactor = 2.0f;
+    scaler.SetSettings(s);
+    RectTransform& r = Element("label", nullptr, {0, 0}, {0, 0}, {200, 50});
+    r.SetPivot({0, 0});
+    auto& label = r.GetGameObject().AddComponent<Label>();
+    label.SetFontSize(20);
+    label.SetColor(Color::White().WithAlpha(0.5f));
+    label.SetText("Gold");
+    const Color rim{0.1f, 0.1f, 0.2f, 1.0f};
+    label.SetOutline(rim, 1.5f);
+    const RenderFrame f = Draw();
+    ASSERT_EQ(f.overlay.size(), 9u) << "eight offsets of the rim, then the text";
+    const auto& text = std::get<OverlayText>(f.overlay.back());
+    EXPECT_EQ(text.color, (Color::White().WithAlpha(0.5f)));
+    for (std::size_t i = 0; i + 1 < f.overlay.size(); ++i) {
+        const auto& edge = std::get<OverlayText>(f.overlay[i]);
+        EXPECT_EQ(edge.text, "Gold");
+        EXPECT_FLOAT_EQ(edge.color.b, rim.b);
+        EXPECT_FLOAT_EQ(edge.color.a, 0.5f) << "the rim fades with the text";
+        // 1.5 units round the text, doubled on screen.
+        EXPECT_NEAR((edge.position - text.position).Magnitude(), 3.0f, 1e-3f);
+    }
+
+    struct Case {
+        const char* what;
+        Color color;
+        float width;
+        std::size_t drawn;
+    };
+    const Case cases[] = {
+        {"no width", rim, 0.0f, 1u},
+        {"negative width", rim, -2.0f, 1u},
+        {"NaN width", rim, std::nanf(""), 1u},
+        {"clear colour", Color::Clear(), 2.0f, 1u},
+    };
+    for (const Case& c : cases) {
+        label.SetOutline(c.color, c.width);
+        EXPECT_EQ(Draw().overlay.size(), c.drawn) << c.what;
+    }
+    // A rim wider than a quarter of the size would smear the glyphs together.
+    label.SetOutline(rim, 50.0f);
+    const RenderFrame wide = Draw();
+    ASSERT_EQ(wide.overlay.size(), 9u);
+    EXPECT_NEAR((std::get<OverlayText>(wide.overlay[0]).position -
+                 std::get<OverlayText>(wide.overlay.back()).position)
+                    .Magnitude(),
+                5.0f * 2.0f, 1e-3f);
 }
 
 TEST_F(CanvasDrawingTest, LabelAutoSizeShrinksToFit) {

@@ -95,7 +95,7 @@ TEST_F(MoneyTopCanvasTest, AShownGoodsCounterStaysInFullViewAsItsAmountChanges) 
     }
 }
 
-TEST_F(MoneyTopCanvasTest, TheGainBubbleShowsBesideTheCounterThatGained) {
+TEST_F(MoneyTopCanvasTest, TheGainBubbleShowsUnderTheCounterThatGained) {
     ApplicationManager::AddCurrency("Soft", 100, FeedbackFlags::None);
     Advance(1.0);
     ApplicationManager::AddCurrency("Soft", 100, FeedbackFlags::None);
@@ -108,10 +108,14 @@ TEST_F(MoneyTopCanvasTest, TheGainBubbleShowsBesideTheCounterThatGained) {
         return bar->GetCounter(currency)->rectTransform->GetScreenRect();
     };
     const Engine::Rect soft = counterRect("Soft");
-    EXPECT_FALSE(bubble.Overlaps(counterRect("Gem"))) << "it would read as a gain of gems";
+    const Engine::Rect gem = counterRect("Gem");
+    EXPECT_FALSE(bubble.Overlaps(gem)) << "it would read as a gain of gems";
     EXPECT_FALSE(bubble.Overlaps(soft));
-    EXPECT_GT(bubble.Center().y, soft.y);
-    EXPECT_LT(bubble.Center().y, soft.y + soft.height);
+    // In the gap between the two, hanging from the counter that gained (beside it, it would
+    // cover the world's gauges on an upright phone).
+    EXPECT_LT(bubble.Center().y, soft.y);
+    EXPECT_GT(bubble.Center().y, gem.y + gem.height);
+    EXPECT_LT(bubble.x, soft.x + soft.width);
 }
 
 TEST_F(MoneyTopCanvasTest, PiecesOnTheGroundAreSeenAsTheirCurrencysModel) {
