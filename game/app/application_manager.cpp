@@ -453,7 +453,8 @@ void ApplicationManager::CheckAppFocusTimes() {
 
 void ApplicationManager::ShowRatebox() {
     if (singleton() != nullptr && config().ratebox.useRatebox) {
-        singleton()->m_ratingPrompt->Show();
+        singleton()->m_ratingPrompt->Show(
+            {utcTime(), datas().firstApplicationLaunchTime(), s.utcLaunchTime});
     }
 }
 
@@ -471,6 +472,12 @@ Engine::Routine ApplicationManager::CheckRewardedVideoAvailability() {
             onRewardedVideoAvailabilityChange.Raise(available);
         }
         co_await Engine::Wait{1.0f};
+    }
+}
+
+void ApplicationManager::ListenToNetworkReachability() {
+    if (!IsRoutineRunning(m_networkReachabilityRoutine)) {
+        m_networkReachabilityRoutine = StartRoutine(CheckNetworkReachability());
     }
 }
 

@@ -162,6 +162,8 @@ public:
     // ---- Polling routines ----
     Engine::Routine CheckRewardedVideoAvailability();
     Engine::Routine CheckNetworkReachability();
+    // Starts the reachability routine for a component that wants its events; once per run.
+    void ListenToNetworkReachability();
 
     // ---- Class-wide state, as the rest of the game reads and writes it ----
     static inline ApplicationManagerState s;
@@ -197,6 +199,7 @@ private:
     std::unique_ptr<APublisherInterface> m_publisher;
     std::unique_ptr<IRatingPrompt> m_ratingPrompt;
     Engine::ConnectionList m_connections;
+    Engine::RoutineHandle m_networkReachabilityRoutine;
     float m_timeSinceAutosave = 0.0f;
     bool m_clockFollowsGameTime = false;
     bool m_isSingleton = false;

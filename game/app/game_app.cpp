@@ -272,6 +272,9 @@ void GameApp::RegisterScenes() {
         setup.gameAssets =
             prepared->assets ? std::move(prepared->assets) : GameAssetsLoader::Load(content);
         setup.gameDatasFunctions = GameAssetsLoader::LoadGameDatasFunctions(content);
+        // The prompt remembers its gate in the player's preferences, as a platform's would.
+        setup.ratingPrompt = std::make_unique<LoggedRatingPrompt>(
+            &Engine::PlatformSystem::Of(scene.GetEngine()).Preferences());
         Engine::GameObject& managerObject = scene.CreateGameObject("ApplicationManager");
         // A child of the manager, so it survives the scene loads with it.
         Engine::GameObject& agentObject = managerObject.CreateChild("AdsAgent");

@@ -276,6 +276,17 @@ void GameDatas::SetRateboxShown(std::int32_t value) {
     m_savedDatas.rateboxShown = value;
     m_dirty = true;
 }
+bool GameDatas::gdprAnswered() const {
+    return m_savedDatas.gdprAnswered;
+}
+bool GameDatas::gdprAccepted() const {
+    return m_savedDatas.gdprAccepted;
+}
+void GameDatas::SetGdprAnswer(bool accepted) {
+    m_savedDatas.gdprAnswered = true;
+    m_savedDatas.gdprAccepted = accepted;
+    m_dirty = true;
+}
 bool GameDatas::haveCompleteTutorial() const {
     return m_savedDatas.haveCompleteTutorial;
 }

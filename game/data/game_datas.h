@@ -176,6 +176,10 @@ public:
     void SetEnableShadow(bool value);
     std::int32_t rateboxShown() const;
     void SetRateboxShown(std::int32_t value);
+    bool gdprAnswered() const;
+    bool gdprAccepted() const;
+    // Records the player's answer to the consent question.
+    void SetGdprAnswer(bool accepted);
     bool haveCompleteTutorial() const;
     void SetHaveCompleteTutorial(bool value);
     bool hasAlreadyUpgradeTrade() const;

@@ -161,6 +161,9 @@ public:
     std::optional<std::vector<Buff>> currentBuffs{std::in_place};
     bool joystickVisible = false;
     bool joystickIsDynamic = false;
+    // The player's answer to the consent question; asked at start until answered.
+    bool gdprAnswered = false;
+    bool gdprAccepted = false;
 
     template <typename F>
     void VisitFields(F&& field) {
@@ -199,6 +202,8 @@ public:
         field("currentBuffs", currentBuffs);
         field("joystickVisible", joystickVisible);
         field("joystickIsDynamic", joystickIsDynamic);
+        field("gdprAnswered", gdprAnswered);
+        field("gdprAccepted", gdprAccepted);
     }
 
     // What loading needs from the game data service and the asset registry.

@@ -14,11 +14,15 @@
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/collection_panel.h"
 #include "game/screens/game_panel.h"
+#include "game/screens/gdpr_popup.h"
 #include "game/screens/interact_popup.h"
 #include "game/screens/item_unlock_popup.h"
 #include "game/screens/leave_game_popup.h"
+#include "game/screens/main_scene_prompts.h"
 #include "game/screens/main_scene_ui_manager.h"
+#include "game/screens/network_alert_popup.h"
 #include "game/screens/offline_earning_popup.h"
+#include "game/screens/rating_popup.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/canvas_builder.h"
@@ -760,6 +764,64 @@ ItemUnlockPopup& BuildItemUnlockPopup(GameObject& layer, const Engine::Sprite& r
     return popup;
 }
 
+RatingPopup& BuildRatingPopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<RatingPopup>(layer, "RatingPopup");
+    GameObject& box = Dialog(popup, {560.0f, 280.0f}, round);
+    popup.m_box = box;
+    Title(box, "ENJOYING YOUR GARDEN?");
+    Message(box, {0.0f, 20.0f}, {500.0f, 50.0f}, 22.0f).SetText("Tell us with a rating!");
+    popup.m_noLikeButton =
+        Button(box, "No", "Not really", {0.0f, 0.0f}, {40.0f, 24.0f}, {220.0f, 64.0f}, kRed, round);
+    popup.m_yesRateButton = Button(box, "Yes", "Yes, rate", {1.0f, 0.0f}, {-40.0f, 24.0f},
+                                   {220.0f, 64.0f}, kGreen, round);
+    popup.SetBlockClickObject(&Blocker(box));
+    return popup;
+}
+
+// A card at the bottom of the screen over a dimmed background.
+NetworkAlertPopup& BuildNetworkAlertPopup(GameObject& layer, const Engine::Sprite& round) {
+    auto& popup = Screen<NetworkAlertPopup>(layer, "NetworkAlertPopup");
+    // The closing animation is the hide.
+    popup.SetHideDuration(0.0f);
+    GameObject& dim = UI::CreateStretchedElement(popup.GetGameObject(), "Background");
+    UI::AddColorImage(dim, kDim).SetRaycastTarget(true);
+    popup.m_background = dim.AddComponent<Engine::CanvasGroup>();
+    Engine::RectTransform& panel = UI::CreateAnchoredElement(popup.GetGameObject(), "Panel", Bottom,
+                                                             {0.0f, 0.0f}, {700.0f, 300.0f});
+    panel.SetPivot({0.5f, 0.0f});
+    Picture(panel.GetGameObject(), round, kDialog, true);
+    popup.m_panel = panel;
+    Title(panel.GetGameObject(), "NO CONNECTION");
+    Message(panel.GetGameObject(), {0.0f, 20.0f}, {620.0f, 60.0f}, 22.0f)
+        .SetText("Check your network: videos need it.");
+    popup.m_closeAnimButton = Button(panel.GetGameObject(), "OK", "OK", {0.5f, 0.0f}, {0.0f, 28.0f},
+                                     {220.0f, 64.0f}, kBlue, round);
+    popup.SetBlockClickObject(&Blocker(panel.GetGameObject()));
+    return popup;
+}
+
+// The consent question: a card at the bottom, over every screen but leaving the game in play
+// around it; not one of the UI manager's popups.
+GDPRPopup& BuildGdprPopup(GameObject& layer, const Engine::Sprite& round) {
+    GameObject& root = UI::CreateStretchedElement(layer, "GDPRPopup");
+    root.SetActive(false);
+    GameObject& box =
+        UI::CreateAnchoredElement(root, "Box", Bottom, {0.0f, 24.0f}, {700.0f, 230.0f})
+            .GetGameObject();
+    Picture(box, round, kDialog, true);
+    Title(box, "YOUR PRIVACY");
+    Message(box, {0.0f, 18.0f}, {640.0f, 40.0f}, 22.0f)
+        .SetText("Data helps us improve the game. Do you agree?");
+    auto& popup = root.AddComponent<GDPRPopup>();
+    popup.m_declineButton = Button(box, "Decline", "Decline", {0.0f, 0.0f}, {30.0f, 24.0f},
+                                   {190.0f, 64.0f}, kRed, round);
+    popup.m_privacyPolicyLinkButton = Button(box, "Privacy", "Privacy policy", {0.5f, 0.0f},
+                                             {0.0f, 24.0f}, {220.0f, 64.0f}, kBlue, round);
+    popup.m_acceptButton = Button(box, "Accept", "Accept", {1.0f, 0.0f}, {-30.0f, 24.0f},
+                                  {190.0f, 64.0f}, kGreen, round);
+    return popup;
+}
+
 } // namespace
 
 Engine::Template ChoicePanel(Engine::Engine& engine) {
@@ -780,6 +842,10 @@ GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
     ui.AddPopup(BuildLeaveGamePopup(popupLayer, round));
     ui.AddPopup(BuildOfflineEarningPopup(popupLayer, round));
     ui.AddPopup(BuildOfflineEarningNotice(popupLayer, round));
+    ui.AddPopup(BuildRatingPopup(popupLayer, round));
+    ui.AddPopup(BuildNetworkAlertPopup(popupLayer, round));
+    ui.GetGameObject().AddComponent<MainScenePrompts>().m_gdprPopup =
+        BuildGdprPopup(popupLayer, round);
     return gamePanel;
 }
 

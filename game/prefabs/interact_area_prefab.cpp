@@ -13,6 +13,7 @@
 #include "game/world/interact_area.h"
 #include "game/world/interact_behaviour.h"
 #include "game/world/player_trigger.h"
+#include "game/world/spot_marker.h"
 #include "game/world/truck.h"
 
 namespace Tovel::Prefabs {
@@ -57,6 +58,16 @@ PlayerTrigger& SpotZone(Engine::GameObject& object, float radius) {
     Part(zone, "Ring", {0.0f, 0.012f, 0.0f}, PrimitiveShape::Cylinder, {d, 0.02f, d},
          Engine::Color{1.0f, 1.0f, 1.0f, 0.5f}, false);
     return zone.AddComponent<PlayerTrigger>();
+}
+
+// The word and icon shape over a spot, seen from the game camera.
+void Mark(Engine::GameObject& object, std::string title, std::string iconShape, Engine::Color color,
+          float height) {
+    auto& marker = object.AddComponent<SpotMarker>();
+    marker.m_title = std::move(title);
+    marker.m_iconShape = std::move(iconShape);
+    marker.m_color = color;
+    marker.m_height = height;
 }
 
 HiddenCollectible::Type RewardType(LayoutInteractSpot::Reward reward) {
@@ -140,12 +151,14 @@ void BuildInteractSpot(Engine::GameObject& object, const LayoutInteractSpot& spo
         auto& collectible = object.AddComponent<CollectibleInteractBehavior>();
         collectible.collectible = {RewardType(spot.reward), spot.amount};
         behaviour = &collectible;
+        Mark(object, "GIFT", "Gift", kCollectibleColor, 1.3f);
         break;
     }
     case LayoutInteractSpot::Kind::Collection:
         Part(object, "Wardrobe", {0.0f, 0.8f, 0.0f}, PrimitiveShape::Box, {0.9f, 1.6f, 0.5f},
              kCollectionColor);
         behaviour = &object.AddComponent<CollectionInteractBehaviour>();
+        Mark(object, "OUTFITS", "Hanger", kCollectionColor, 2.0f);
         break;
     case LayoutInteractSpot::Kind::TaskSpeed:
         Part(object, "Bolt", {0.0f, 0.9f, 0.0f}, PrimitiveShape::Cone, {0.5f, 0.8f, 0.0f},
@@ -153,9 +166,11 @@ void BuildInteractSpot(Engine::GameObject& object, const LayoutInteractSpot& spo
         Part(object, "Post", {0.0f, 0.25f, 0.0f}, PrimitiveShape::Cylinder, {0.15f, 0.5f, 0.15f},
              kSignColor);
         behaviour = &object.AddComponent<TaskSpeedInteractBehaviour>();
+        Mark(object, "FAST TASKS", "Lightning", kTaskSpeedColor, 1.7f);
         break;
     case LayoutInteractSpot::Kind::Choice:
         behaviour = &BuildChoiceGiver(object, spot);
+        Mark(object, "CHOICE", "Question", kGiverColor, 2.4f);
         break;
     }
     behaviour->m_interactPlayerTrigger = SpotZone(object, spot.radius);
@@ -187,7 +202,10 @@ void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& are
                             [] { return LowPoly::UpArrow(1.3f, LowPoly::Palette::Upgrade); }),
             false);
     } else {
-        BuildGate(open.CreateChild("Arch"), area.radius);
+        Engine::GameObject& arch = open.CreateChild("Arch");
+        BuildGate(arch, area.radius);
+        // Only while open: the marker goes with the arch.
+        Mark(arch, "NEXT WORLD", "Arrow", kNextWorldPadColor, 2.7f);
     }
 
     Engine::GameObject& locked = object.CreateChild("Locked");

@@ -10,6 +10,7 @@
 #include "game/ui/transform_tween_anim.h"
 #include "game/ui/ui_follower.h"
 #include "game/world/buy_all_display.h"
+#include "game/world/spot_marker.h"
 #include "game/world/task_display.h"
 #include "game/world/trade_display.h"
 
@@ -170,6 +171,25 @@ Engine::Template TradeConditionDisplayTemplate() {
     });
 }
 
+// A pill with the spot's word, and its icon on the left when there is one.
+Engine::Template SpotMarkerDisplayTemplate(const Engine::Sprite& round) {
+    return Engine::Template("SpotMarkerDisplay", [round](Engine::GameObject& root) {
+        Engine::EnsureRectTransform(root).SetSizeDelta({170.0f, 44.0f});
+        SpotMarkerDisplay& display = root.AddComponent<SpotMarkerDisplay>();
+        Engine::UiImage& plate = UI::AddColorImage(root, Engine::Color{0.08f, 0.09f, 0.12f, 0.8f});
+        plate.SetSprite(round);
+        plate.SetType(Engine::ImageType::Sliced);
+        plate.SetRaycastTarget(false);
+        Engine::GameObject& icon = Placed(root, "Icon", {36.0f, 36.0f}, {-62.0f, 0.0f});
+        display.m_icon = UI::AddColorImage(icon, Engine::Color::White());
+        icon.SetActive(false);
+        Engine::Label& title = AddText(UI::CreateStretchedElement(root, "Title"), 22.0f);
+        title.SetBold(true);
+        display.m_title = title;
+        display.m_uiFollower = root.AddComponent<UI::UIFollower>();
+    });
+}
+
 void BuildWorldDisplayPools(Engine::GameObject& root) {
     // A canvas of their own: the layout of the main canvas is rebuilt whenever a flying icon
     // comes or goes, and these displays need it only when they change themselves.
@@ -184,6 +204,9 @@ void BuildWorldDisplayPools(Engine::GameObject& root) {
                                        CurrencyBubbleTemplate());
     AddPool<WorldSwapDisplayPool>(canvas, "WorldSwapDisplayPool", BuyAllDisplayTemplate());
     AddPool<SpeechBubblePool>(canvas, "SpeechBubblePool", SpeechBubbleTemplate());
+    AddPool<SpotMarkerDisplayPool>(
+        canvas, "SpotMarkerDisplayPool",
+        SpotMarkerDisplayTemplate(UI::RegisterRoundSprite(root.GetEngine())));
 }
 
 } // namespace Tovel::Prefabs

@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/math/maths.h"
-#include "game/ads/a_ads_agent.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
@@ -261,11 +260,9 @@ void RefillWaterBehaviour::Awake() {
     m_connections += trigger->onTriggerEnter.Connect([] { onStartRefillWater.Raise(); });
     m_connections += trigger->onTriggerExit.Connect([] {
         onStopRefillWater.Raise();
-        if (ApplicationManager::isInitialized() &&
-            ApplicationManager::CanWatchInterstitial(InterstitialPlacement)) {
-            if (AAdsAgent* agent = ApplicationManager::adsAgent()) {
-                agent->ShowInterstitial(InterstitialPlacement, {});
-            }
+        // Through the scene manager, so the game freezes behind the ad like after any other.
+        if (ASceneManager* scene = ApplicationManager::currentSceneManager()) {
+            scene->ShowInterstitial(InterstitialPlacement);
         }
         AnalyticsManager::SendEvent("refill_end");
     });

@@ -40,7 +40,8 @@ TEST(SavedDatasJson, FreshRecordHasEveryKeyInDeclaredOrder) {
               R"("highestTilePriceEncountered":0,"lowestTilePriceAvailable":0,)"
               R"("hasAvailablePriceCondition":false,"currentWorldIndex":0,)"
               R"("currentQuestGiverCooldowns":[],"currentChoices":[],"currentBuffs":[],)"
-              R"("joystickVisible":false,"joystickIsDynamic":false})");
+              R"("joystickVisible":false,"joystickIsDynamic":false,)"
+              R"("gdprAnswered":false,"gdprAccepted":false})");
 }
 
 TEST(SavedDatasJson, NestedRecordsAndDictionariesHaveTheirStoredShape) {

@@ -12,6 +12,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/scripted_ad_agent.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ namespace Tovel::Testing {
 // interstitial the game panel may ask for switched on), its game panel open.
 class GameScreensFixture : public GameFixture {
 protected:
-    GameScreensFixture() {
+    // `beforeScreens` runs on the booted data, before the interface is built (a save as it
+    // would have been read at start).
+    explicit GameScreensFixture(const std::function<void()>& beforeScreens = {}) {
         agent = &GetEngine().CreateGameObject("Ads").AddComponent<ScriptedAdAgent>();
         CreateApplicationManager(
             [](GameConfig& c) {
@@ -35,6 +38,9 @@ protected:
             },
             agent);
         Boot();
+        if (beforeScreens) {
+            beforeScreens();
+        }
         const GameInterface built = BuildGameInterface(GetEngine().GetActiveScene());
         Engine::GameObject& object = GetEngine().CreateGameObject("MainSceneManager");
         object.SetActive(false);
