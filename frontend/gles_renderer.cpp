@@ -122,12 +122,23 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
         const char* vertex;
         const char* fragment;
     };
-    for (std::size_t v = 0; v < m_meshPrograms.size(); ++v) {
-        const std::string defines =
-            std::string("#version 300 es\n") + (v == TexturedVariant ? "#define TEXTURED\n" : "");
-        m_meshPrograms[v].id = Link((defines + Shaders::MeshVertexBody).c_str(),
-                                    (defines + Shaders::MeshFragmentBody).c_str(), error);
-        if (m_meshPrograms[v].id == 0) {
+    struct Variant {
+        Program& program;
+        const char* define;
+        const char* vertex;
+        const char* fragment;
+    };
+    for (const Variant& v :
+         {Variant{m_meshPrograms[0], "", Shaders::MeshVertexBody, Shaders::MeshFragmentBody},
+          Variant{m_meshPrograms[TexturedVariant], "#define TEXTURED\n", Shaders::MeshVertexBody,
+                  Shaders::MeshFragmentBody},
+          Variant{m_overlayPrograms[0], "", Shaders::OverlayVertexBody,
+                  Shaders::OverlayFragmentBody},
+          Variant{m_overlayPrograms[EffectsVariant], "#define EFFECTS\n",
+                  Shaders::OverlayVertexBody, Shaders::OverlayFragmentBody}}) {
+        const std::string defines = std::string("#version 300 es\n") + v.define;
+        v.program.id = Link((defines + v.vertex).c_str(), (defines + v.fragment).c_str(), error);
+        if (v.program.id == 0) {
             return false;
         }
     }
@@ -135,8 +146,7 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
          {Build{m_shadowProgram, Shaders::ShadowVertex, Shaders::ShadowFragment},
           Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
           Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
-          Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment},
-          Build{m_skyProgram, Shaders::PostVertex, Shaders::SkyFragment},
+          Build{m_skyProgram, Shaders::SkyVertex, Shaders::SkyFragment},
           Build{m_postPrograms[0].program, Shaders::PostVertex, Shaders::OutlineDepthFragment},
           Build{m_postPrograms[1].program, Shaders::PostVertex, Shaders::ContrastDebuggerFragment},
           Build{m_postPrograms[2].program, Shaders::PostVertex,
@@ -238,11 +248,12 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(6, buffers);
     const GLuint arrays[] = {m_particleVao, m_ropeVao, m_overlayVao};
     glDeleteVertexArrays(3, arrays);
-    for (const Program& p : m_meshPrograms) {
-        glDeleteProgram(p.id);
+    for (const auto* programs : {&m_meshPrograms, &m_overlayPrograms}) {
+        for (const Program& p : *programs) {
+            glDeleteProgram(p.id);
+        }
     }
-    for (const Program* p :
-         {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram, &m_skyProgram}) {
+    for (const Program* p : {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_skyProgram}) {
         glDeleteProgram(p->id);
     }
     for (const NamedProgram& p : m_postPrograms) {
@@ -505,8 +516,9 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
     }
     std::size_t cursor = 0;
     DrawBatches(m_batches.opaque, cursor, false, assets);
+    glDisable(GL_STENCIL_TEST);
+    DrawSky(frame, assets);
     if (light.shadows) {
-        glDisable(GL_STENCIL_TEST);
         DrawShadows(frame, assets);
     }
     glEnable(GL_BLEND);
@@ -628,11 +640,19 @@ void GlesRenderer::AddToRun(unsigned texture, const OverlayClip& clip, std::size
     if (added == 0) {
         return;
     }
-    if (!m_runs.empty() && m_runs.back().texture == texture && m_runs.back().clip == clip) {
+    const OverlayVertex plain;
+    const bool effects =
+        std::any_of(m_overlay.indices.begin() + static_cast<std::ptrdiff_t>(indicesBefore),
+                    m_overlay.indices.end(), [&](std::uint32_t i) {
+                        const OverlayVertex& v = m_overlay.vertices[i];
+                        return v.uv1.x != 0.0f || !(v.uv3 == plain.uv3);
+                    });
+    if (!m_runs.empty() && m_runs.back().texture == texture && m_runs.back().clip == clip &&
+        m_runs.back().effects == effects) {
         m_runs.back().indexCount += added;
         return;
     }
-    m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added});
+    m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added, effects});
 }
 
 void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
@@ -709,9 +729,12 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m_overlay.indices.size() * sizeof(std::uint32_t)),
                  m_overlay.indices.data(), GL_STREAM_DRAW);
-    glUseProgram(m_overlayProgram.id);
-    glUniform2f(m_overlayProgram.Uniform("uScreen"), m_screen.x, m_screen.y);
-    glUniform1i(m_overlayProgram.Uniform("uTexture"), 0);
+    for (const Program& program : m_overlayPrograms) {
+        glUseProgram(program.id);
+        glUniform2f(program.Uniform("uScreen"), m_screen.x, m_screen.y);
+        glUniform1i(program.Uniform("uTexture"), 0);
+    }
+    const Program* bound = nullptr;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -726,6 +749,11 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
                       std::max(0, static_cast<GLint>(std::ceil(r.y + r.height)) - y0));
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        const Program& program = m_overlayPrograms[run.effects ? EffectsVariant : 0];
+        if (bound != &program) {
+            bound = &program;
+            glUseProgram(program.id);
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
@@ -868,8 +896,10 @@ void GlesRenderer::DrawSky(const RenderFrame& frame, const RenderAssets& assets)
     }
     const SkyDraw& sky = *frame.sky;
     const Vector2 offset = sky.offset + sky.preOffset;
-    // Behind everything: neither tests nor writes depth.
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane, where the cleared depth still is: behind everything drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glUseProgram(m_skyProgram.id);
@@ -881,7 +911,9 @@ void GlesRenderer::DrawSky(const RenderFrame& frame, const RenderAssets& assets)
     glBindVertexArray(m_postVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_current.drawCalls;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
@@ -912,7 +944,6 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     m_viewProj = frame.camera.ViewProjection(m_screen);
 
-    DrawSky(frame, assets);
     DrawMeshes(frame, assets);
     DrawRopes(frame);
     DrawParticles(frame, assets);

@@ -22,7 +22,8 @@ struct RendererSettings {
 
 // The OpenGL ES 3.0 backend. Meshes and sprites are uploaded the first time a frame names them
 // (again when their version changes). One Submit draws the whole frame into the window:
-// opaque batches instanced, their shadows on the ground (when the light asks for shadows),
+// opaque batches instanced (shadow casters before the ground they stand on), the sky where
+// nothing covers it, the shadows on the ground (when the light asks for shadows),
 // transparent batches farthest first, particles, ropes, then world texts and the overlay
 // batched per texture.
 // Draws into the window it was made with, which must outlive it.
@@ -68,6 +69,8 @@ private:
         Engine::OverlayClip clip;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
+        // Some element uses an interface effect: drawn with the full overlay program.
+        bool effects = false;
     };
 
     explicit GlesRenderer(Window& window) : m_window(window) {}
@@ -100,7 +103,10 @@ private:
     // Mesh program variants: plain, and TexturedVariant.
     static constexpr std::size_t TexturedVariant = 1;
     std::array<Program, 2> m_meshPrograms;
-    Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_overlayProgram, m_skyProgram;
+    // Overlay program variants: plain, and EffectsVariant.
+    static constexpr std::size_t EffectsVariant = 1;
+    std::array<Program, 2> m_overlayPrograms;
+    Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_skyProgram;
     // The post effects' shaders by the names the effects give.
     struct NamedProgram {
         const char* shader = nullptr;

@@ -156,39 +156,49 @@ void main() {
 
 // The overlay carries the interface effects in three more channels (see OverlayVertex):
 // outline amount, outline colour, and (grey-scale, hue shift in turns, saturation, value).
-inline constexpr const char* OverlayVertex = R"(#version 300 es
+// Like the mesh programs, the sources follow a "#version 300 es" line and, for the runs of
+// elements that use any effect, the define EFFECTS: the plain variant (most of the interface)
+// is a texture fetch and a multiply, which a software rasteriser fills many times faster.
+inline constexpr const char* OverlayVertexBody = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+#ifdef EFFECTS
 layout(location = 3) in vec4 aUv1;
 layout(location = 4) in vec4 aUv2;
 layout(location = 5) in vec4 aUv3;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
 out vec4 vOutline;
 out vec4 vEffect;
 // Cosine and sine of the hue shift, the same at every corner of an element.
 out vec2 vHue;
+#endif
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifdef EFFECTS
     vOutline = vec4(aUv2.rgb, aUv1.x);
     vEffect = aUv3;
     float a = aUv3.y * 6.28318530718;
     vHue = vec2(cos(a), sin(a));
+#endif
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The same steps as UiColorMath::Apply in engine/canvas, which the tests hold this to.
-inline constexpr const char* OverlayFragment = R"(#version 300 es
+// The same steps as UiColorMath::Apply in engine/canvas, which the tests hold this to; without
+// effects they leave the textured colour as it is.
+inline constexpr const char* OverlayFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef EFFECTS
 in vec4 vOutline;
 in vec4 vEffect;
 in vec2 vHue;
+#endif
 uniform sampler2D uTexture;
 out vec4 fragColor;
 float Luma(vec3 c) {
@@ -197,6 +207,7 @@ float Luma(vec3 c) {
 void main() {
     vec4 tex = texture(uTexture, vUv);
     vec4 c = vColor * tex;
+#ifdef EFFECTS
     float dark = 1.0 - max(tex.r, max(tex.g, tex.b));
     c.rgb = mix(c.rgb, vOutline.rgb, vOutline.a * dark);
     if (vEffect.y != 0.0) {
@@ -205,7 +216,9 @@ void main() {
     }
     c.rgb = mix(vec3(Luma(c.rgb)), c.rgb, vEffect.z) * vEffect.w;
     c.rgb = mix(c.rgb, vec3(Luma(c.rgb)), vEffect.x);
-    fragColor = clamp(c, 0.0, 1.0);
+    c = clamp(c, 0.0, 1.0);
+#endif
+    fragColor = c;
 }
 )";
 
@@ -220,8 +233,18 @@ void main() {
 }
 )";
 
-// The tiled sky behind the world: the same full-screen triangle, the texture repeating uTiling
-// times across the screen and moved by the offsets.
+// The tiled sky behind the world: the full-screen triangle on the far plane, drawn after the
+// opaque world with the depth test, so only the pixels nothing covers pay for the texture.
+inline constexpr const char* SkyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The texture repeats uTiling times across the screen, moved by the offsets.
 inline constexpr const char* SkyFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
