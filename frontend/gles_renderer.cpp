@@ -431,6 +431,9 @@ void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_
             glUniform3f(program.Uniform("uLightColor"), sun.x, sun.y, sun.z);
             const Color ambient = lit ? m_ambient : Color::White();
             glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+            const Color below = lit ? m_groundAmbient : Color::White();
+            glUniform3f(program.Uniform("uGroundAmbient"), below.r, below.g, below.b);
+            glUniform1f(program.Uniform("uRim"), lit ? m_rim : 0.0f);
             glStencilFunc(GL_ALWAYS, lit ? 0 : 1, 0xFF);
             if (b.material.texture.Valid()) {
                 glActiveTexture(GL_TEXTURE0);
@@ -499,10 +502,14 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
     const float k = light.intensity;
     m_sunColor = {light.color.r * k, light.color.g * k, light.color.b * k};
     m_ambient = light.ambient;
+    m_groundAmbient = light.groundAmbient;
+    m_rim = light.rim;
+    const Vector3 toViewer = -frame.camera.Forward();
     // The frame's values go to every variant a batch may pick.
     for (const Program& program : m_meshPrograms) {
         glUseProgram(program.id);
         glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
+        glUniform3f(program.Uniform("uToViewer"), toViewer.x, toViewer.y, toViewer.z);
         glUniform3f(program.Uniform("uLightDir"), dir.x, dir.y, dir.z);
         glUniform1i(program.Uniform("uTexture"), 0);
     }

@@ -124,11 +124,12 @@ private:
     unsigned m_particleVao = 0, m_particleQuad = 0, m_particleVbo = 0;
     unsigned m_ropeVao = 0, m_ropeVbo = 0;
     unsigned m_overlayVao = 0, m_overlayVbo = 0, m_overlayIbo = 0;
-    // The frame's camera (every world pass draws through it), sun (colour times intensity) and
-    // ambient light.
+    // The frame's camera (every world pass draws through it), sun (colour times intensity),
+    // ambient light from above and below, and rim strength.
     Engine::Matrix4 m_viewProj = Engine::Matrix4::Identity();
     Engine::Vector3 m_sunColor;
-    Engine::Color m_ambient;
+    Engine::Color m_ambient, m_groundAmbient;
+    float m_rim = 0.0f;
 
     Engine::Vector2 m_screen;
     Engine::RenderStats m_current, m_last;

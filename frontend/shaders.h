@@ -27,9 +27,16 @@ layout(location = 9) in float iHue;
 uniform mat4 uViewProj;
 uniform vec4 uBaseColor;
 uniform vec3 uLightDir;
-// Zero for unlit materials (their ambient is white).
+// Zero for unlit materials (their ambient is white from every side and they have no rim).
 uniform vec3 uLightColor;
+// The ambient light is a hemisphere: uAmbient from the sky above, uGroundAmbient bounced from
+// below, blended by how much a face looks up. Faces seen edge-on catch a rim of sky light, which
+// keeps low-poly silhouettes apart from the ground behind them.
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uRim;
+// Unit vector from the view towards the viewer: the same for every point of a flat face.
+uniform vec3 uToViewer;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -46,7 +53,10 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(model) * aNormal);
-    vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    float edge = 1.0 - max(dot(n, uToViewer), 0.0);
+    vec3 light = ambient + uLightColor * max(dot(n, -uLightDir), 0.0) +
+                 uAmbient * (uRim * edge * edge * edge);
     vec4 c = uBaseColor * aColor * iTint;
     vColor = vec4((iHue != 0.0 ? HueShift(c.rgb, iHue) : c.rgb) * light, c.a);
 #ifdef TEXTURED

@@ -36,6 +36,8 @@ const Engine::Color kGroundColor{0.38f, 0.6f, 0.28f, 1.0f};
 const Engine::Color kWallColor{0.55f, 0.38f, 0.22f, 1.0f};
 const Engine::Color kStoneColor{0.55f, 0.55f, 0.58f, 1.0f};
 const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
+// The part of the sky's colour that reaches the world as ambient light.
+constexpr float SkyAmbientShare = 0.6f;
 const Engine::Color kHoseColor{0.2f, 0.6f, 0.25f, 1.0f};
 const Engine::Color kSprayColor{0.62f, 0.82f, 1.0f, 0.85f};
 
@@ -76,7 +78,7 @@ void BuildGround(Engine::GameObject& ground, const LayoutBox& box) {
 // The sea around the ground, out to three times its size: four strips framing it, reaching a
 // little under its edges, where the view passes the edge down to the water. None lies under the
 // ground's middle, where every pixel of it would be hidden and still cost its depth test.
-void BuildWater(Engine::GameObject& water, const LayoutBox& ground) {
+void BuildWater(Engine::GameObject& water, const LayoutBox& ground, Engine::Color sea) {
     constexpr float underEdge = 1.0f;
     water.GetTransform().SetLocalPosition({ground.center.x, -0.3f, ground.center.z});
     const float w = ground.size.x, d = ground.size.z;
@@ -84,19 +86,23 @@ void BuildWater(Engine::GameObject& water, const LayoutBox& ground) {
     for (const float side : {-1.0f, 1.0f}) {
         Engine::GameObject& end = water.CreateChild("End");
         end.GetTransform().SetLocalPosition({0.0f, 0.0f, side * (d * 1.5f - endDepth * 0.5f)});
-        AddMesh(end, PrimitiveShape::Plane, {w * 3.0f, 0.0f, endDepth}, kWaterColor, false);
+        AddMesh(end, PrimitiveShape::Plane, {w * 3.0f, 0.0f, endDepth}, sea, false);
         Engine::GameObject& flank = water.CreateChild("Side");
         flank.GetTransform().SetLocalPosition({side * (w * 1.5f - sideWidth * 0.5f), 0.0f, 0.0f});
-        AddMesh(flank, PrimitiveShape::Plane, {sideWidth, 0.0f, d}, kWaterColor, false);
+        AddMesh(flank, PrimitiveShape::Plane, {sideWidth, 0.0f, d}, sea, false);
     }
 }
 
 // The one sun, high and from the front left, so shadows fall to the back right of the view, on
-// the ground and on the pads and beds laid just above it.
-void BuildSun(Engine::GameObject& sun, float groundHeight) {
+// the ground and on the pads and beds laid just above it. The world's sky lights it from above
+// and gives the edges their rim.
+void BuildSun(Engine::GameObject& sun, float groundHeight, Engine::Color sky) {
     sun.GetTransform().SetRotation(
         Engine::Quaternion::LookRotation(Engine::DirectionalLight{}.direction));
-    sun.AddComponent<Engine::LightComponent>().shadowHeight = groundHeight + 0.03f;
+    Engine::LightComponent& light = sun.AddComponent<Engine::LightComponent>();
+    light.shadowHeight = groundHeight + 0.03f;
+    const float k = SkyAmbientShare;
+    light.ambient = {sky.r * k, sky.g * k, sky.b * k, 1.0f};
 }
 
 void BuildObstacle(Engine::GameObject& object, const LayoutObstacle& obstacle) {
@@ -277,9 +283,9 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
         start.GetTransform().SetLocalPosition(layout.startPosition);
         level.m_startPositionTransform = start;
 
-        BuildSun(root.CreateChild("Sun"), TopOf(layout.ground));
+        BuildSun(root.CreateChild("Sun"), TopOf(layout.ground), layout.skyColor);
         BuildGround(root.CreateChild("Ground"), layout.ground);
-        BuildWater(root.CreateChild("Water"), layout.ground);
+        BuildWater(root.CreateChild("Water"), layout.ground, layout.seaColor);
 
         Engine::GameObject& walls = root.CreateChild("Walls");
         for (const LayoutBox& wall : layout.walls) {

@@ -143,6 +143,10 @@ struct LevelLayout {
     std::optional<LayoutTruck> truck;
     std::vector<LayoutDecor> decor;
     std::vector<LayoutWorker> workers;
+    // The world's own colours: the sea around the ground, and the sky, which also lights the
+    // world from above.
+    Engine::Color seaColor{0.24f, 0.52f, 0.86f, 1.0f};
+    Engine::Color skyColor{0.7f, 0.75f, 0.87f, 1.0f};
 };
 
 // Each coordinate rounded to 2 decimals, halves to even: the form in which plant positions key

@@ -69,5 +69,63 @@ TEST_F(WorldPasses, SkyFillsOnlyTheUncoveredViewBehindTransparentSurfaces) {
     expectNear(at({-0.5f, 1.0f, 0.0f}), Color{0.6f, 0.8f, 0.6f, 1.0f}, "glass over the ground");
 }
 
+// A white plane at the middle of the view, sunless, so only the ambient light and the rim show:
+// facing up it takes the sky's ambient, facing down the ground's, tilted a blend of the two and,
+// seen at a slant, a rim of sky light growing with the cube of how edge-on it is to the view,
+// evenly over the whole face however large it is.
+TEST_F(WorldPasses, AmbientLightIsAHemisphereWithARimOnSlantedFaces) {
+    if (!IsChild()) {
+        return;
+    }
+    GlesRenderer* const renderer = Renderer();
+    RenderAssets assets;
+    const MeshId plane = assets.RegisterMesh(Primitives::Plane(20.0f, 20.0f));
+    const Color sky{0.5f, 0.6f, 0.7f, 1.0f}, ground{0.3f, 0.2f, 0.1f, 1.0f};
+    struct Case {
+        const char* name;
+        float tiltDegrees; // about the z axis; 180 faces down
+        float eyeHeight;   // the camera looks straight at the plane from above or below
+        float rim;
+        Color want;
+    };
+    // Tilted 60 degrees the normal is (-0.866, 0.5, 0): it looks three quarters up, and towards
+    // the camera above half way, so the rim counts (1 - 0.5) cubed.
+    const Color tilted = Color::Lerp(ground, sky, 0.75f);
+    const Case cases[] = {
+        {"facing up", 0.0f, 12.0f, 1.0f, sky},
+        {"facing down", 180.0f, -12.0f, 1.0f, ground},
+        {"tilted, no rim", 60.0f, 12.0f, 0.0f, tilted},
+        {"tilted, rim",
+         60.0f,
+         12.0f,
+         1.0f,
+         {tilted.r + sky.r * 0.125f, tilted.g + sky.g * 0.125f, tilted.b + sky.b * 0.125f, 1}},
+    };
+    for (const Case& c : cases) {
+        RenderFrame frame;
+        frame.camera.position = {0.0f, c.eyeHeight, 0.0f};
+        const Vector3 look = c.eyeHeight > 0.0f ? Vector3::Down() : Vector3::Up();
+        frame.camera.rotation = Quaternion::LookRotation(look, Vector3::Forward());
+        frame.camera.projection = CameraProjection::Orthographic;
+        frame.camera.orthographicSize = 2.0f;
+        frame.light.shadows = false;
+        frame.light.intensity = 0.0f;
+        frame.light.ambient = sky;
+        frame.light.groundAmbient = ground;
+        frame.light.rim = c.rim;
+        frame.meshes.push_back(
+            {plane, {}, Matrix4::Rotate(Quaternion::Euler(0.0f, 0.0f, c.tiltDegrees)), {}, false});
+        renderer->BeginFrame();
+        renderer->Submit(frame, assets);
+        Image picture;
+        ASSERT_TRUE(renderer->ReadPixels(picture));
+        renderer->EndFrame();
+        const Color got = picture.At(picture.width / 2, picture.height / 2).ToColor();
+        EXPECT_NEAR(got.r, c.want.r, 3.0f / 255.0f) << c.name;
+        EXPECT_NEAR(got.g, c.want.g, 3.0f / 255.0f) << c.name;
+        EXPECT_NEAR(got.b, c.want.b, 3.0f / 255.0f) << c.name;
+    }
+}
+
 } // namespace
 } // namespace Tovel::Frontend
