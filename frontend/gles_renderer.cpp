@@ -28,6 +28,8 @@ constexpr std::size_t InstanceFloats = 16 + 4 + 1;
 constexpr GLsizei InstanceStride = static_cast<GLsizei>(InstanceFloats * sizeof(float));
 // Shadows lie this far (in the depth buffer's units) in front of the ground they fall on.
 constexpr float ShadowDepthOffset = -2.0f;
+// The stencil under an unlit surface; the low bits count the sun's shadows laid on a pixel.
+constexpr GLint UnlitStencil = 0x80;
 
 // Floats per particle: position and size, colour.
 constexpr std::size_t ParticleFloats = 8;
@@ -434,7 +436,7 @@ void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_
             const Color below = lit ? m_groundAmbient : Color::White();
             glUniform3f(program.Uniform("uGroundAmbient"), below.r, below.g, below.b);
             glUniform1f(program.Uniform("uRim"), lit ? m_rim : 0.0f);
-            glStencilFunc(GL_ALWAYS, lit ? 0 : 1, 0xFF);
+            glStencilFunc(GL_ALWAYS, lit ? 0 : UnlitStencil, 0xFF);
             if (b.material.texture.Valid()) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, Texture(b.material.texture, assets));
@@ -492,6 +494,50 @@ void GlesRenderer::DrawShadows(const RenderFrame& frame, const RenderAssets& ass
     glDepthMask(GL_TRUE);
 }
 
+void GlesRenderer::DrawContactShadows(const RenderFrame& frame) {
+    m_scratch.clear();
+    for (const ContactShadowDraw& c : frame.contactShadows) {
+        m_scratch.insert(m_scratch.end(), {c.position.x, c.position.y, c.position.z,
+                                           c.radius * 2.0f, 0.0f, 0.0f, 0.0f, c.strength});
+    }
+    if (m_scratch.empty()) {
+        return;
+    }
+    // The particles' quads laid flat: their sides along x and z, the soft dot darkening what
+    // is under it by its alpha. Lit surfaces only, over the sun's shadows.
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
+                 m_scratch.data(), GL_STREAM_DRAW);
+    glUseProgram(m_particleProgram.id);
+    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
+    glUniform3f(m_particleProgram.Uniform("uCameraRight"), 1.0f, 0.0f, 0.0f);
+    glUniform3f(m_particleProgram.Uniform("uCameraUp"), 0.0f, 0.0f, 1.0f);
+    glUniform1i(m_particleProgram.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_softDot);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(ShadowDepthOffset, ShadowDepthOffset);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, UnlitStencil);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m_particleVao);
+    const auto stride = static_cast<GLsizei>(ParticleFloats * sizeof(float));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(4 * sizeof(float)));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4,
+                          static_cast<GLsizei>(frame.contactShadows.size()));
+    ++m_current.drawCalls;
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
 const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material) const {
     return m_meshPrograms[material.texture.Valid() ? TexturedVariant : 0];
 }
@@ -527,6 +573,7 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
     DrawSky(frame, assets);
     if (light.shadows) {
         DrawShadows(frame, assets);
+        DrawContactShadows(frame);
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -23,7 +23,8 @@ struct RendererSettings {
 // The OpenGL ES 3.0 backend. Meshes and sprites are uploaded the first time a frame names them
 // (again when their version changes). One Submit draws the whole frame into the window:
 // opaque batches instanced (shadow casters before the ground they stand on), the sky where
-// nothing covers it, the shadows on the ground (when the light asks for shadows),
+// nothing covers it, the shadows on the ground and the soft contact patches (when the light
+// asks for shadows),
 // transparent batches farthest first, particles, ropes, then world texts and the overlay
 // batched per texture.
 // Draws into the window it was made with, which must outlive it.
@@ -82,6 +83,7 @@ private:
     void DrawBatches(const std::vector<Engine::MeshBatch>& batches, std::size_t& instanceCursor,
                      bool shadowPass, const Engine::RenderAssets& assets);
     void DrawShadows(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    void DrawContactShadows(const Engine::RenderFrame& frame);
     void DrawMeshes(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     // The mesh program for the material (texture or not).
     const Program& MeshProgram(const Engine::Material& material) const;

@@ -1,6 +1,7 @@
 #include "game/prefabs/currency_model_prefab.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/contact_shadow_component.h"
 #include "game/data/currency_asset.h"
 #include "game/economy/currency_model.h"
 #include "game/prefabs/primitive_mesh.h"
@@ -21,6 +22,10 @@ constexpr Engine::Vector3 kCardSize{0.34f, 0.0f, 0.34f};
 Engine::Template CurrencyModelTemplate(const CurrencyAsset& currency) {
     return Engine::Template(currency.stackTemplate, [&currency](Engine::GameObject& root) {
         CurrencyModel& model = root.AddComponent<CurrencyModel>();
+        // Small and close to the ground: gone by the height of a carried pile.
+        Engine::ContactShadow& contact = root.AddComponent<Engine::ContactShadow>();
+        contact.radius = 0.3f;
+        contact.fadeHeight = 1.0f;
         if (currency.stackTemplateIs2DItem) {
             model.meshRenderer =
                 AddMesh(root, PrimitiveShape::Plane, kCardSize, currency.sprite.color);

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
+#include "engine/render/contact_shadow_component.h"
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
@@ -118,6 +119,7 @@ bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post)
     Engine::GameObject& trader = object.CreateChild("Trader");
     trader.GetTransform().SetLocalPosition({0.0f, 0.0f, back + 0.8f});
     AddMesh(trader, PrimitiveShape::Character, {0.0f, 1.7f, 0.0f}, kTraderColor);
+    trader.AddComponent<Engine::ContactShadow>();
     Engine::GameObject& anchor = object.CreateChild("DisplayAnchor");
     anchor.GetTransform().SetLocalPosition({0.0f, 2.6f, back});
 

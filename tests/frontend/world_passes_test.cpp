@@ -127,5 +127,63 @@ TEST_F(WorldPasses, AmbientLightIsAHemisphereWithARimOnSlantedFaces) {
     }
 }
 
+// From straight above: contact patches on lit ground darken it most at their middle and not at
+// all past their radius; one over an unlit patch leaves it alone; without shadows none is drawn.
+TEST_F(WorldPasses, ContactShadowsDarkenLitGroundSoftlyUnderTheirMiddle) {
+    if (!IsChild()) {
+        return;
+    }
+    GlesRenderer* const renderer = Renderer();
+    RenderAssets assets;
+    const MeshId plane = assets.RegisterMesh(Primitives::Plane(1.0f, 1.0f));
+    Material ground{{0.8f, 0.8f, 0.8f, 1.0f}, {}, false, false};
+    ground.lit = true;
+    Material unlit{{0.5f, 0.5f, 0.5f, 1.0f}, {}, false, false};
+
+    RenderFrame frame;
+    frame.camera.position = {0.0f, 12.0f, 0.0f};
+    frame.camera.rotation = Quaternion::LookRotation(Vector3::Down(), Vector3::Forward());
+    frame.camera.projection = CameraProjection::Orthographic;
+    frame.camera.orthographicSize = 4.0f;
+    frame.light.intensity = 0.0f;
+    frame.light.ambient = Color::White();
+    frame.light.rim = 0.0f;
+    frame.light.shadowHeight = 0.03f;
+    frame.meshes.push_back({plane, ground, Matrix4::Scale({20, 1, 20}), {}, false});
+    frame.meshes.push_back({plane,
+                            unlit,
+                            Matrix4::Translate({3.0f, 0.01f, 0.0f}) * Matrix4::Scale({2, 1, 2}),
+                            {},
+                            false});
+    frame.contactShadows = {{{-2.0f, 0.03f, 0.0f}, 1.0f, 0.5f}, {{3.0f, 0.03f, 0.0f}, 1.0f, 0.5f}};
+
+    const auto draw = [&](bool shadows) {
+        frame.light.shadows = shadows;
+        renderer->BeginFrame();
+        renderer->Submit(frame, assets);
+        Image picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture));
+        renderer->EndFrame();
+        return picture;
+    };
+    const Vector2 size = renderer->ScreenSize();
+    const auto red = [&](const Image& picture, Vector3 world) {
+        const Vector3 p = frame.camera.WorldToScreen(world, size);
+        return picture.At(static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y))
+            .ToColor()
+            .r;
+    };
+    const Image with = draw(true), without = draw(false);
+    constexpr float tolerance = 3.0f / 255.0f;
+    EXPECT_NEAR(red(without, {-2.0f, 0.0f, 0.0f}), 0.8f, tolerance) << "shadows off";
+    const float middle = red(with, {-2.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(middle, 0.8f * 0.5f, 0.04f) << "half as bright at the middle";
+    const float halfway = red(with, {-1.5f, 0.0f, 0.0f});
+    EXPECT_GT(halfway, middle + tolerance) << "softer towards the edge";
+    EXPECT_LT(halfway, 0.8f - tolerance);
+    EXPECT_NEAR(red(with, {-0.8f, 0.0f, 0.0f}), 0.8f, tolerance) << "past the radius";
+    EXPECT_NEAR(red(with, {3.0f, 0.0f, 0.0f}), 0.5f, tolerance) << "the unlit patch";
+}
+
 } // namespace
 } // namespace Tovel::Frontend
