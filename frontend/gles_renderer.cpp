@@ -494,6 +494,17 @@ void GlesRenderer::DrawShadows(const RenderFrame& frame, const RenderAssets& ass
     glDepthMask(GL_TRUE);
 }
 
+void GlesRenderer::UseQuadProgram(Vector3 right, Vector3 up) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
+                 m_scratch.data(), GL_STREAM_DRAW);
+    glUseProgram(m_particleProgram.id);
+    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
+    glUniform3f(m_particleProgram.Uniform("uCameraRight"), right.x, right.y, right.z);
+    glUniform3f(m_particleProgram.Uniform("uCameraUp"), up.x, up.y, up.z);
+    glUniform1i(m_particleProgram.Uniform("uTexture"), 0);
+}
+
 void GlesRenderer::DrawContactShadows(const RenderFrame& frame) {
     m_scratch.clear();
     for (const ContactShadowDraw& c : frame.contactShadows) {
@@ -505,14 +516,7 @@ void GlesRenderer::DrawContactShadows(const RenderFrame& frame) {
     }
     // The particles' quads laid flat: their sides along x and z, the soft dot darkening what
     // is under it by its alpha. Lit surfaces only, over the sun's shadows.
-    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
-                 m_scratch.data(), GL_STREAM_DRAW);
-    glUseProgram(m_particleProgram.id);
-    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
-    glUniform3f(m_particleProgram.Uniform("uCameraRight"), 1.0f, 0.0f, 0.0f);
-    glUniform3f(m_particleProgram.Uniform("uCameraUp"), 0.0f, 0.0f, 1.0f);
-    glUniform1i(m_particleProgram.Uniform("uTexture"), 0);
+    UseQuadProgram(Vector3::Right(), Vector3::Forward());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_softDot);
     glDisable(GL_CULL_FACE);
@@ -595,16 +599,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& a
     if (m_scratch.empty()) {
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
-                 m_scratch.data(), GL_STREAM_DRAW);
-    glUseProgram(m_particleProgram.id);
-    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
-    const Vector3 right = frame.camera.rotation * Vector3::Right();
-    const Vector3 up = frame.camera.rotation * Vector3::Up();
-    glUniform3f(m_particleProgram.Uniform("uCameraRight"), right.x, right.y, right.z);
-    glUniform3f(m_particleProgram.Uniform("uCameraUp"), up.x, up.y, up.z);
-    glUniform1i(m_particleProgram.Uniform("uTexture"), 0);
+    UseQuadProgram(frame.camera.rotation * Vector3::Right(), frame.camera.rotation * Vector3::Up());
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -83,6 +83,9 @@ private:
     void DrawBatches(const std::vector<Engine::MeshBatch>& batches, std::size_t& instanceCursor,
                      bool shadowPass, const Engine::RenderAssets& assets);
     void DrawShadows(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    // Uploads the quads in m_scratch (position and size, colour) and readies the quad program,
+    // their sides along `right` and `up`.
+    void UseQuadProgram(Engine::Vector3 right, Engine::Vector3 up);
     void DrawContactShadows(const Engine::RenderFrame& frame);
     void DrawMeshes(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     // The mesh program for the material (texture or not).

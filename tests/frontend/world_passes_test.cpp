@@ -19,7 +19,6 @@ TEST_F(WorldPasses, SkyFillsOnlyTheUncoveredViewBehindTransparentSurfaces) {
     if (!IsChild()) {
         return;
     }
-    GlesRenderer* const renderer = Renderer();
     RenderAssets assets;
     const MeshId plane = assets.RegisterMesh(Primitives::Plane(1.0f, 1.0f));
     const Color skyColor{1.0f, 0.0f, 1.0f, 1.0f};
@@ -28,10 +27,7 @@ TEST_F(WorldPasses, SkyFillsOnlyTheUncoveredViewBehindTransparentSurfaces) {
     Material glass{{1.0f, 1.0f, 1.0f, 0.5f}, {}, false, true};
 
     RenderFrame frame;
-    frame.camera.position = {0.0f, 12.0f, 0.0f};
-    frame.camera.rotation = Quaternion::LookRotation(Vector3::Down(), Vector3::Forward());
-    frame.camera.projection = CameraProjection::Orthographic;
-    frame.camera.orthographicSize = 4.0f;
+    frame.camera = TopDownCamera(4.0f);
     frame.camera.clearColor = Color::Black();
     frame.light.shadows = false;
     frame.sky = SkyDraw{skyTexture, {2.0f, 2.0f}, {}, {}};
@@ -46,16 +42,9 @@ TEST_F(WorldPasses, SkyFillsOnlyTheUncoveredViewBehindTransparentSurfaces) {
                             {},
                             false});
 
-    renderer->BeginFrame();
-    renderer->Submit(frame, assets);
-    Image picture;
-    ASSERT_TRUE(renderer->ReadPixels(picture));
-    renderer->EndFrame();
-    const Vector2 size = renderer->ScreenSize();
+    const Image picture = DrawFrame(frame, assets);
     const auto at = [&](Vector3 world) {
-        const Vector3 p = frame.camera.WorldToScreen(world, size);
-        return picture.At(static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y))
-            .ToColor();
+        return ColorAt(picture, frame, world);
     };
     constexpr float tolerance = 2.0f / 255.0f;
     const auto expectNear = [&](Color got, Color want, const char* where) {
@@ -77,14 +66,13 @@ TEST_F(WorldPasses, AmbientLightIsAHemisphereWithARimOnSlantedFaces) {
     if (!IsChild()) {
         return;
     }
-    GlesRenderer* const renderer = Renderer();
     RenderAssets assets;
     const MeshId plane = assets.RegisterMesh(Primitives::Plane(20.0f, 20.0f));
     const Color sky{0.5f, 0.6f, 0.7f, 1.0f}, ground{0.3f, 0.2f, 0.1f, 1.0f};
     struct Case {
         const char* name;
         float tiltDegrees; // about the z axis; 180 faces down
-        float eyeHeight;   // the camera looks straight at the plane from above or below
+        bool fromBelow;    // the camera looks straight at the plane from above, or below
         float rim;
         Color want;
     };
@@ -92,22 +80,22 @@ TEST_F(WorldPasses, AmbientLightIsAHemisphereWithARimOnSlantedFaces) {
     // the camera above half way, so the rim counts (1 - 0.5) cubed.
     const Color tilted = Color::Lerp(ground, sky, 0.75f);
     const Case cases[] = {
-        {"facing up", 0.0f, 12.0f, 1.0f, sky},
-        {"facing down", 180.0f, -12.0f, 1.0f, ground},
-        {"tilted, no rim", 60.0f, 12.0f, 0.0f, tilted},
+        {"facing up", 0.0f, false, 1.0f, sky},
+        {"facing down", 180.0f, true, 1.0f, ground},
+        {"tilted, no rim", 60.0f, false, 0.0f, tilted},
         {"tilted, rim",
          60.0f,
-         12.0f,
+         false,
          1.0f,
          {tilted.r + sky.r * 0.125f, tilted.g + sky.g * 0.125f, tilted.b + sky.b * 0.125f, 1}},
     };
     for (const Case& c : cases) {
         RenderFrame frame;
-        frame.camera.position = {0.0f, c.eyeHeight, 0.0f};
-        const Vector3 look = c.eyeHeight > 0.0f ? Vector3::Down() : Vector3::Up();
-        frame.camera.rotation = Quaternion::LookRotation(look, Vector3::Forward());
-        frame.camera.projection = CameraProjection::Orthographic;
-        frame.camera.orthographicSize = 2.0f;
+        frame.camera = TopDownCamera(2.0f);
+        if (c.fromBelow) {
+            frame.camera.position.y = -frame.camera.position.y;
+            frame.camera.rotation = Quaternion::LookRotation(Vector3::Up(), Vector3::Forward());
+        }
         frame.light.shadows = false;
         frame.light.intensity = 0.0f;
         frame.light.ambient = sky;
@@ -115,12 +103,7 @@ TEST_F(WorldPasses, AmbientLightIsAHemisphereWithARimOnSlantedFaces) {
         frame.light.rim = c.rim;
         frame.meshes.push_back(
             {plane, {}, Matrix4::Rotate(Quaternion::Euler(0.0f, 0.0f, c.tiltDegrees)), {}, false});
-        renderer->BeginFrame();
-        renderer->Submit(frame, assets);
-        Image picture;
-        ASSERT_TRUE(renderer->ReadPixels(picture));
-        renderer->EndFrame();
-        const Color got = picture.At(picture.width / 2, picture.height / 2).ToColor();
+        const Color got = ColorAt(DrawFrame(frame, assets), frame, Vector3::Zero());
         EXPECT_NEAR(got.r, c.want.r, 3.0f / 255.0f) << c.name;
         EXPECT_NEAR(got.g, c.want.g, 3.0f / 255.0f) << c.name;
         EXPECT_NEAR(got.b, c.want.b, 3.0f / 255.0f) << c.name;
@@ -133,7 +116,6 @@ TEST_F(WorldPasses, ContactShadowsDarkenLitGroundSoftlyUnderTheirMiddle) {
     if (!IsChild()) {
         return;
     }
-    GlesRenderer* const renderer = Renderer();
     RenderAssets assets;
     const MeshId plane = assets.RegisterMesh(Primitives::Plane(1.0f, 1.0f));
     Material ground{{0.8f, 0.8f, 0.8f, 1.0f}, {}, false, false};
@@ -141,10 +123,7 @@ TEST_F(WorldPasses, ContactShadowsDarkenLitGroundSoftlyUnderTheirMiddle) {
     Material unlit{{0.5f, 0.5f, 0.5f, 1.0f}, {}, false, false};
 
     RenderFrame frame;
-    frame.camera.position = {0.0f, 12.0f, 0.0f};
-    frame.camera.rotation = Quaternion::LookRotation(Vector3::Down(), Vector3::Forward());
-    frame.camera.projection = CameraProjection::Orthographic;
-    frame.camera.orthographicSize = 4.0f;
+    frame.camera = TopDownCamera(4.0f);
     frame.light.intensity = 0.0f;
     frame.light.ambient = Color::White();
     frame.light.rim = 0.0f;
@@ -159,19 +138,10 @@ TEST_F(WorldPasses, ContactShadowsDarkenLitGroundSoftlyUnderTheirMiddle) {
 
     const auto draw = [&](bool shadows) {
         frame.light.shadows = shadows;
-        renderer->BeginFrame();
-        renderer->Submit(frame, assets);
-        Image picture;
-        EXPECT_TRUE(renderer->ReadPixels(picture));
-        renderer->EndFrame();
-        return picture;
+        return DrawFrame(frame, assets);
     };
-    const Vector2 size = renderer->ScreenSize();
     const auto red = [&](const Image& picture, Vector3 world) {
-        const Vector3 p = frame.camera.WorldToScreen(world, size);
-        return picture.At(static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y))
-            .ToColor()
-            .r;
+        return ColorAt(picture, frame, world).r;
     };
     const Image with = draw(true), without = draw(false);
     constexpr float tolerance = 3.0f / 255.0f;
