@@ -29,6 +29,8 @@ constexpr std::size_t InstanceFloats = 16 + 4 + 1;
 constexpr GLsizei InstanceStride = static_cast<GLsizei>(InstanceFloats * sizeof(float));
 // Shadows lie this far (in the depth buffer's units) in front of the ground they fall on.
 constexpr float ShadowDepthOffset = -2.0f;
+// The stencil under an unlit surface; the low bits count the sun's shadows laid on a pixel.
+constexpr GLint UnlitStencil = 0x80;
 
 // Floats per particle: position and size, colour.
 constexpr std::size_t ParticleFloats = 8;
@@ -123,12 +125,23 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
         const char* vertex;
         const char* fragment;
     };
-    for (std::size_t v = 0; v < m_meshPrograms.size(); ++v) {
-        const std::string defines =
-            std::string("#version 300 es\n") + (v == TexturedVariant ? "#define TEXTURED\n" : "");
-        m_meshPrograms[v].id = Link((defines + Shaders::MeshVertexBody).c_str(),
-                                    (defines + Shaders::MeshFragmentBody).c_str(), error);
-        if (m_meshPrograms[v].id == 0) {
+    struct Variant {
+        Program& program;
+        const char* define;
+        const char* vertex;
+        const char* fragment;
+    };
+    for (const Variant& v :
+         {Variant{m_meshPrograms[0], "", Shaders::MeshVertexBody, Shaders::MeshFragmentBody},
+          Variant{m_meshPrograms[TexturedVariant], "#define TEXTURED\n", Shaders::MeshVertexBody,
+                  Shaders::MeshFragmentBody},
+          Variant{m_overlayPrograms[0], "", Shaders::OverlayVertexBody,
+                  Shaders::OverlayFragmentBody},
+          Variant{m_overlayPrograms[EffectsVariant], "#define EFFECTS\n",
+                  Shaders::OverlayVertexBody, Shaders::OverlayFragmentBody}}) {
+        const std::string defines = std::string("#version 300 es\n") + v.define;
+        v.program.id = Link((defines + v.vertex).c_str(), (defines + v.fragment).c_str(), error);
+        if (v.program.id == 0) {
             return false;
         }
     }
@@ -136,8 +149,7 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
          {Build{m_shadowProgram, Shaders::ShadowVertex, Shaders::ShadowFragment},
           Build{m_particleProgram, Shaders::ParticleVertex, Shaders::TexturedFragment},
           Build{m_ropeProgram, Shaders::RopeVertex, Shaders::RopeFragment},
-          Build{m_overlayProgram, Shaders::OverlayVertex, Shaders::OverlayFragment},
-          Build{m_skyProgram, Shaders::PostVertex, Shaders::SkyFragment},
+          Build{m_skyProgram, Shaders::SkyVertex, Shaders::SkyFragment},
           Build{m_postPrograms[0].program, Shaders::PostVertex, Shaders::OutlineDepthFragment},
           Build{m_postPrograms[1].program, Shaders::PostVertex, Shaders::ContrastDebuggerFragment},
           Build{m_postPrograms[2].program, Shaders::PostVertex,
@@ -239,11 +251,12 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(6, buffers);
     const GLuint arrays[] = {m_particleVao, m_ropeVao, m_overlayVao};
     glDeleteVertexArrays(3, arrays);
-    for (const Program& p : m_meshPrograms) {
-        glDeleteProgram(p.id);
+    for (const auto* programs : {&m_meshPrograms, &m_overlayPrograms}) {
+        for (const Program& p : *programs) {
+            glDeleteProgram(p.id);
+        }
     }
-    for (const Program* p :
-         {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_overlayProgram, &m_skyProgram}) {
+    for (const Program* p : {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_skyProgram}) {
         glDeleteProgram(p->id);
     }
     for (const NamedProgram& p : m_postPrograms) {
@@ -421,7 +434,10 @@ void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_
             glUniform3f(program.Uniform("uLightColor"), sun.x, sun.y, sun.z);
             const Color ambient = lit ? m_ambient : Color::White();
             glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-            glStencilFunc(GL_ALWAYS, lit ? 0 : 1, 0xFF);
+            const Color below = lit ? m_groundAmbient : Color::White();
+            glUniform3f(program.Uniform("uGroundAmbient"), below.r, below.g, below.b);
+            glUniform1f(program.Uniform("uRim"), lit ? m_rim : 0.0f);
+            glStencilFunc(GL_ALWAYS, lit ? 0 : UnlitStencil, 0xFF);
             if (b.material.texture.Valid()) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, Texture(b.material.texture, assets));
@@ -479,6 +495,54 @@ void GlesRenderer::DrawShadows(const RenderFrame& frame, const RenderAssets& ass
     glDepthMask(GL_TRUE);
 }
 
+void GlesRenderer::UseQuadProgram(Vector3 right, Vector3 up) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
+                 m_scratch.data(), GL_STREAM_DRAW);
+    glUseProgram(m_particleProgram.id);
+    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
+    glUniform3f(m_particleProgram.Uniform("uCameraRight"), right.x, right.y, right.z);
+    glUniform3f(m_particleProgram.Uniform("uCameraUp"), up.x, up.y, up.z);
+    glUniform1i(m_particleProgram.Uniform("uTexture"), 0);
+}
+
+void GlesRenderer::DrawContactShadows(const RenderFrame& frame) {
+    m_scratch.clear();
+    for (const ContactShadowDraw& c : frame.contactShadows) {
+        m_scratch.insert(m_scratch.end(), {c.position.x, c.position.y, c.position.z,
+                                           c.radius * 2.0f, 0.0f, 0.0f, 0.0f, c.strength});
+    }
+    if (m_scratch.empty()) {
+        return;
+    }
+    // The particles' quads laid flat: their sides along x and z, the soft dot darkening what
+    // is under it by its alpha. Lit surfaces only, over the sun's shadows.
+    UseQuadProgram(Vector3::Right(), Vector3::Forward());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_softDot);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(ShadowDepthOffset, ShadowDepthOffset);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, UnlitStencil);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m_particleVao);
+    const auto stride = static_cast<GLsizei>(ParticleFloats * sizeof(float));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(4 * sizeof(float)));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4,
+                          static_cast<GLsizei>(frame.contactShadows.size()));
+    ++m_current.drawCalls;
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
 const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material) const {
     return m_meshPrograms[material.texture.Valid() ? TexturedVariant : 0];
 }
@@ -489,10 +553,14 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
     const float k = light.intensity;
     m_sunColor = {light.color.r * k, light.color.g * k, light.color.b * k};
     m_ambient = light.ambient;
+    m_groundAmbient = light.groundAmbient;
+    m_rim = light.rim;
+    const Vector3 toViewer = -frame.camera.Forward();
     // The frame's values go to every variant a batch may pick.
     for (const Program& program : m_meshPrograms) {
         glUseProgram(program.id);
         glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
+        glUniform3f(program.Uniform("uToViewer"), toViewer.x, toViewer.y, toViewer.z);
         glUniform3f(program.Uniform("uLightDir"), dir.x, dir.y, dir.z);
         glUniform1i(program.Uniform("uTexture"), 0);
     }
@@ -506,9 +574,11 @@ void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& asse
     }
     std::size_t cursor = 0;
     DrawBatches(m_batches.opaque, cursor, false, assets);
+    glDisable(GL_STENCIL_TEST);
+    DrawSky(frame, assets);
     if (light.shadows) {
-        glDisable(GL_STENCIL_TEST);
         DrawShadows(frame, assets);
+        DrawContactShadows(frame);
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -530,16 +600,7 @@ void GlesRenderer::DrawParticles(const RenderFrame& frame, const RenderAssets& a
     if (m_scratch.empty()) {
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)),
-                 m_scratch.data(), GL_STREAM_DRAW);
-    glUseProgram(m_particleProgram.id);
-    glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, m_viewProj.Data());
-    const Vector3 right = frame.camera.rotation * Vector3::Right();
-    const Vector3 up = frame.camera.rotation * Vector3::Up();
-    glUniform3f(m_particleProgram.Uniform("uCameraRight"), right.x, right.y, right.z);
-    glUniform3f(m_particleProgram.Uniform("uCameraUp"), up.x, up.y, up.z);
-    glUniform1i(m_particleProgram.Uniform("uTexture"), 0);
+    UseQuadProgram(frame.camera.rotation * Vector3::Right(), frame.camera.rotation * Vector3::Up());
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -629,11 +690,19 @@ void GlesRenderer::AddToRun(unsigned texture, const OverlayClip& clip, std::size
     if (added == 0) {
         return;
     }
-    if (!m_runs.empty() && m_runs.back().texture == texture && m_runs.back().clip == clip) {
+    const OverlayVertex plain;
+    const bool effects =
+        std::any_of(m_overlay.indices.begin() + static_cast<std::ptrdiff_t>(indicesBefore),
+                    m_overlay.indices.end(), [&](std::uint32_t i) {
+                        const OverlayVertex& v = m_overlay.vertices[i];
+                        return v.uv1.x != 0.0f || !(v.uv3 == plain.uv3);
+                    });
+    if (!m_runs.empty() && m_runs.back().texture == texture && m_runs.back().clip == clip &&
+        m_runs.back().effects == effects) {
         m_runs.back().indexCount += added;
         return;
     }
-    m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added});
+    m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added, effects});
 }
 
 void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
@@ -724,9 +793,12 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m_overlay.indices.size() * sizeof(std::uint32_t)),
                  m_overlay.indices.data(), GL_STREAM_DRAW);
-    glUseProgram(m_overlayProgram.id);
-    glUniform2f(m_overlayProgram.Uniform("uScreen"), m_screen.x, m_screen.y);
-    glUniform1i(m_overlayProgram.Uniform("uTexture"), 0);
+    for (const Program& program : m_overlayPrograms) {
+        glUseProgram(program.id);
+        glUniform2f(program.Uniform("uScreen"), m_screen.x, m_screen.y);
+        glUniform1i(program.Uniform("uTexture"), 0);
+    }
+    const Program* bound = nullptr;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -741,6 +813,11 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
                       std::max(0, static_cast<GLint>(std::ceil(r.y + r.height)) - y0));
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        const Program& program = m_overlayPrograms[run.effects ? EffectsVariant : 0];
+        if (bound != &program) {
+            bound = &program;
+            glUseProgram(program.id);
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
@@ -883,8 +960,10 @@ void GlesRenderer::DrawSky(const RenderFrame& frame, const RenderAssets& assets)
     }
     const SkyDraw& sky = *frame.sky;
     const Vector2 offset = sky.offset + sky.preOffset;
-    // Behind everything: neither tests nor writes depth.
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane, where the cleared depth still is: behind everything drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glUseProgram(m_skyProgram.id);
@@ -896,7 +975,9 @@ void GlesRenderer::DrawSky(const RenderFrame& frame, const RenderAssets& assets)
     glBindVertexArray(m_postVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_current.drawCalls;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
@@ -927,7 +1008,6 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     m_viewProj = frame.camera.ViewProjection(m_screen);
 
-    DrawSky(frame, assets);
     DrawMeshes(frame, assets);
     DrawRopes(frame);
     DrawParticles(frame, assets);

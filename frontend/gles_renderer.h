@@ -22,7 +22,9 @@ struct RendererSettings {
 
 // The OpenGL ES 3.0 backend. Meshes and sprites are uploaded the first time a frame names them
 // (again when their version changes). One Submit draws the whole frame into the window:
-// opaque batches instanced, their shadows on the ground (when the light asks for shadows),
+// opaque batches instanced (shadow casters before the ground they stand on), the sky where
+// nothing covers it, the shadows on the ground and the soft contact patches (when the light
+// asks for shadows),
 // transparent batches farthest first, particles, ropes, then world texts and the overlay
 // batched per texture.
 // Draws into the window it was made with, which must outlive it.
@@ -68,6 +70,8 @@ private:
         Engine::OverlayClip clip;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
+        // Some element uses an interface effect: drawn with the full overlay program.
+        bool effects = false;
     };
 
     explicit GlesRenderer(Window& window) : m_window(window) {}
@@ -79,6 +83,10 @@ private:
     void DrawBatches(const std::vector<Engine::MeshBatch>& batches, std::size_t& instanceCursor,
                      bool shadowPass, const Engine::RenderAssets& assets);
     void DrawShadows(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    // Uploads the quads in m_scratch (position and size, colour) and readies the quad program,
+    // their sides along `right` and `up`.
+    void UseQuadProgram(Engine::Vector3 right, Engine::Vector3 up);
+    void DrawContactShadows(const Engine::RenderFrame& frame);
     void DrawMeshes(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     // The mesh program for the material (texture or not).
     const Program& MeshProgram(const Engine::Material& material) const;
@@ -100,7 +108,10 @@ private:
     // Mesh program variants: plain, and TexturedVariant.
     static constexpr std::size_t TexturedVariant = 1;
     std::array<Program, 2> m_meshPrograms;
-    Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_overlayProgram, m_skyProgram;
+    // Overlay program variants: plain, and EffectsVariant.
+    static constexpr std::size_t EffectsVariant = 1;
+    std::array<Program, 2> m_overlayPrograms;
+    Program m_shadowProgram, m_particleProgram, m_ropeProgram, m_skyProgram;
     // The post effects' shaders by the names the effects give.
     struct NamedProgram {
         const char* shader = nullptr;
@@ -118,11 +129,12 @@ private:
     unsigned m_particleVao = 0, m_particleQuad = 0, m_particleVbo = 0;
     unsigned m_ropeVao = 0, m_ropeVbo = 0;
     unsigned m_overlayVao = 0, m_overlayVbo = 0, m_overlayIbo = 0;
-    // The frame's camera (every world pass draws through it), sun (colour times intensity) and
-    // ambient light.
+    // The frame's camera (every world pass draws through it), sun (colour times intensity),
+    // ambient light from above and below, and rim strength.
     Engine::Matrix4 m_viewProj = Engine::Matrix4::Identity();
     Engine::Vector3 m_sunColor;
-    Engine::Color m_ambient;
+    Engine::Color m_ambient, m_groundAmbient;
+    float m_rim = 0.0f;
 
     Engine::Vector2 m_screen;
     Engine::RenderStats m_current, m_last;

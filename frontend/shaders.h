@@ -27,9 +27,16 @@ layout(location = 9) in float iHue;
 uniform mat4 uViewProj;
 uniform vec4 uBaseColor;
 uniform vec3 uLightDir;
-// Zero for unlit materials (their ambient is white).
+// Zero for unlit materials (their ambient is white from every side and they have no rim).
 uniform vec3 uLightColor;
+// The ambient light is a hemisphere: uAmbient from the sky above, uGroundAmbient bounced from
+// below, blended by how much a face looks up. Faces seen edge-on catch a rim of sky light, which
+// keeps low-poly silhouettes apart from the ground behind them.
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uRim;
+// Unit vector from the view towards the viewer: the same for every point of a flat face.
+uniform vec3 uToViewer;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -46,7 +53,10 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(model) * aNormal);
-    vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    float edge = 1.0 - max(dot(n, uToViewer), 0.0);
+    vec3 light = ambient + uLightColor * max(dot(n, -uLightDir), 0.0) +
+                 uAmbient * (uRim * edge * edge * edge);
     vec4 c = uBaseColor * aColor * iTint;
     vColor = vec4((iHue != 0.0 ? HueShift(c.rgb, iHue) : c.rgb) * light, c.a);
 #ifdef TEXTURED
@@ -156,39 +166,49 @@ void main() {
 
 // The overlay carries the interface effects in three more channels (see OverlayVertex):
 // outline amount, outline colour, and (grey-scale, hue shift in turns, saturation, value).
-inline constexpr const char* OverlayVertex = R"(#version 300 es
+// Like the mesh programs, the sources follow a "#version 300 es" line and, for the runs of
+// elements that use any effect, the define EFFECTS: the plain variant (most of the interface)
+// is a texture fetch and a multiply, which a software rasteriser fills many times faster.
+inline constexpr const char* OverlayVertexBody = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+#ifdef EFFECTS
 layout(location = 3) in vec4 aUv1;
 layout(location = 4) in vec4 aUv2;
 layout(location = 5) in vec4 aUv3;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
 out vec4 vOutline;
 out vec4 vEffect;
 // Cosine and sine of the hue shift, the same at every corner of an element.
 out vec2 vHue;
+#endif
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifdef EFFECTS
     vOutline = vec4(aUv2.rgb, aUv1.x);
     vEffect = aUv3;
     float a = aUv3.y * 6.28318530718;
     vHue = vec2(cos(a), sin(a));
+#endif
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The same steps as UiColorMath::Apply in engine/canvas, which the tests hold this to.
-inline constexpr const char* OverlayFragment = R"(#version 300 es
+// The same steps as UiColorMath::Apply in engine/canvas, which the tests hold this to; without
+// effects they leave the textured colour as it is.
+inline constexpr const char* OverlayFragmentBody = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef EFFECTS
 in vec4 vOutline;
 in vec4 vEffect;
 in vec2 vHue;
+#endif
 uniform sampler2D uTexture;
 out vec4 fragColor;
 float Luma(vec3 c) {
@@ -197,6 +217,7 @@ float Luma(vec3 c) {
 void main() {
     vec4 tex = texture(uTexture, vUv);
     vec4 c = vColor * tex;
+#ifdef EFFECTS
     float dark = 1.0 - max(tex.r, max(tex.g, tex.b));
     c.rgb = mix(c.rgb, vOutline.rgb, vOutline.a * dark);
     if (vEffect.y != 0.0) {
@@ -205,7 +226,9 @@ void main() {
     }
     c.rgb = mix(vec3(Luma(c.rgb)), c.rgb, vEffect.z) * vEffect.w;
     c.rgb = mix(c.rgb, vec3(Luma(c.rgb)), vEffect.x);
-    fragColor = clamp(c, 0.0, 1.0);
+    c = clamp(c, 0.0, 1.0);
+#endif
+    fragColor = c;
 }
 )";
 
@@ -220,8 +243,18 @@ void main() {
 }
 )";
 
-// The tiled sky behind the world: the same full-screen triangle, the texture repeating uTiling
-// times across the screen and moved by the offsets.
+// The tiled sky behind the world: the full-screen triangle on the far plane, drawn after the
+// opaque world with the depth test, so only the pixels nothing covers pay for the texture.
+inline constexpr const char* SkyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The texture repeats uTiling times across the screen, moved by the offsets.
 inline constexpr const char* SkyFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;

@@ -65,7 +65,12 @@ struct DirectionalLight {
     Vector3 direction = Vector3{-0.4f, -1.0f, 0.3f}.Normalized();
     Color color = Color::White();
     float intensity = 1.0f;
+    // Ambient light from the sky, on faces looking up; faces looking down get groundAmbient
+    // (light bounced off the ground), faces between a blend of the two.
     Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
+    Color groundAmbient{0.34f, 0.32f, 0.28f, 1.0f};
+    // Strength of the sky light along the edges of what is seen (0: none).
+    float rim = 0.3f;
     // From the quality setting: the backend draws shadows only when this is on.
     bool shadows = true;
     // Height of the horizontal ground the shadows fall on: whatever is drawn up to it is

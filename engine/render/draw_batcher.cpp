@@ -62,6 +62,10 @@ void BuildMeshBatches(const RenderFrame& frame, const RenderAssets& assets, Mesh
     }
     // Batches left over from a busier earlier frame go.
     out.opaque.resize(usedOpaque);
+    // What casts shadows stands on what only receives them (the ground, the sea, beds): drawn
+    // first, it lets the depth test turn away the hidden part of the large flat surfaces.
+    std::stable_partition(out.opaque.begin(), out.opaque.end(),
+                          [](const MeshBatch& b) { return b.castShadows; });
 
     const Vector3 eye = frame.camera.position;
     const auto distance = [&](const MeshBatch& b) {

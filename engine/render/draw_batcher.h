@@ -29,9 +29,9 @@ struct MeshBatchList {
 };
 
 // Groups a frame's opaque mesh draws and instanced batches by mesh, material and shadow
-// casting, keeping first-seen order. Transparent draws stay separate (each is sorted on its
-// own distance). Draws naming an unknown mesh are skipped. `out` keeps its storage between
-// frames.
+// casting, shadow casters first, each part in first-seen order. Transparent draws stay separate
+// (each is sorted on its own distance). Draws naming an unknown mesh are skipped. `out` keeps its
+// storage between frames.
 void BuildMeshBatches(const RenderFrame& frame, const RenderAssets& assets, MeshBatchList& out);
 
 } // namespace Tovel::Engine

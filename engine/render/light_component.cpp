@@ -11,6 +11,8 @@ DirectionalLight LightComponent::ToLight(bool shadows) const {
     light.color = color;
     light.intensity = intensity;
     light.ambient = ambient;
+    light.groundAmbient = groundAmbient;
+    light.rim = rim;
     light.shadows = shadows;
     light.shadowHeight = shadowHeight;
     return light;

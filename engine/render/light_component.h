@@ -14,6 +14,8 @@ public:
     Color color = Color::White();
     float intensity = 1.0f;
     Color ambient = DirectionalLight{}.ambient;
+    Color groundAmbient = DirectionalLight{}.groundAmbient;
+    float rim = DirectionalLight{}.rim;
     float shadowHeight = DirectionalLight{}.shadowHeight;
 
     DirectionalLight ToLight(bool shadows) const;

@@ -55,6 +55,14 @@ struct RopeDraw {
     Color color = Color::White();
 };
 
+// A soft dark patch lying on the shadows' ground, darkest at its middle (`strength`, 0..1) and
+// gone at `radius`; drawn with the shadows.
+struct ContactShadowDraw {
+    Vector3 position; // on the ground
+    float radius = 0.5f;
+    float strength = 0.45f;
+};
+
 // Text at a world point, drawn on top of the world at a constant size on screen.
 struct WorldText {
     Vector3 position;
@@ -161,6 +169,7 @@ struct RenderFrame {
     std::vector<InstancedBatch> batches;
     std::vector<ParticleBatch> particles;
     std::vector<RopeDraw> ropes;
+    std::vector<ContactShadowDraw> contactShadows;
     std::vector<WorldText> worldTexts;
     std::vector<OverlayElement> overlay;
     std::vector<PostEffect> postEffects;
@@ -178,6 +187,7 @@ inline void RenderFrame::Clear() {
     batches.clear();
     particles.clear();
     ropes.clear();
+    contactShadows.clear();
     worldTexts.clear();
     overlay.clear();
     postEffects.clear();

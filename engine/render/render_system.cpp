@@ -1,7 +1,9 @@
 #include "engine/render/render_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/math/maths.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/contact_shadow_component.h"
 #include "engine/render/light_component.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -133,6 +135,17 @@ void RenderSystem::Unregister(LightComponent& light) {
     EraseOne(m_lights, &light);
 }
 
+void RenderSystem::Register(ContactShadow& shadow) {
+    if (std::find(m_contactShadows.begin(), m_contactShadows.end(), &shadow) ==
+        m_contactShadows.end()) {
+        m_contactShadows.push_back(&shadow);
+    }
+}
+
+void RenderSystem::Unregister(ContactShadow& shadow) {
+    EraseOne(m_contactShadows, &shadow);
+}
+
 void RenderSystem::Regroup() {
     m_groupsDirty = false;
     for (Group& group : m_groups) {
@@ -181,6 +194,7 @@ void RenderSystem::BuildFrame() {
     frame.meshes.clear();
     frame.particles.clear();
     frame.ropes.clear();
+    frame.contactShadows.clear();
     frame.worldTexts.clear();
     frame.overlay.clear();
     frame.postEffects.clear();
@@ -205,6 +219,19 @@ void RenderSystem::BuildFrame() {
         frame.light.shadows = m_shadowsEnabled;
     } else {
         frame.light = m_lights.front()->ToLight(m_shadowsEnabled);
+    }
+
+    // Each patch fades as its object rises; one at or above its fade height is left out.
+    const float ground = frame.light.shadowHeight;
+    for (const ContactShadow* shadow : m_contactShadows) {
+        const Vector3 at = shadow->GetTransform().GetPosition();
+        const float fade = shadow->fadeHeight > 0.0f
+                               ? 1.0f - Maths::Clamp01((at.y - ground) / shadow->fadeHeight)
+                               : 1.0f;
+        if (fade > 0.0f && shadow->radius > 0.0f && shadow->strength > 0.0f) {
+            frame.contactShadows.push_back(
+                {{at.x, ground, at.z}, shadow->radius, Maths::Clamp01(shadow->strength) * fade});
+        }
     }
 
     // Batches keep their transform lists from frame to frame, so a steady scene allocates

@@ -24,6 +24,7 @@ namespace Tovel::Engine {
 class Engine;
 class CameraComponent;
 class LightComponent;
+class ContactShadow;
 class MeshRenderer;
 
 // Draws the scene: owns the meshes and sprites the game registers, and at the render step of
@@ -95,6 +96,8 @@ public:
     void Unregister(CameraComponent& camera);
     void Register(LightComponent& light);
     void Unregister(LightComponent& light);
+    void Register(ContactShadow& shadow);
+    void Unregister(ContactShadow& shadow);
     void MarkDirty() { m_groupsDirty = true; }
 
     std::size_t RendererCount() const { return m_renderers.size(); }
@@ -134,6 +137,7 @@ private:
     std::vector<MeshRenderer*> m_renderers;
     std::vector<CameraComponent*> m_cameras;
     std::vector<LightComponent*> m_lights;
+    std::vector<ContactShadow*> m_contactShadows;
 
     bool m_groupsDirty = false;
     std::vector<Group> m_groups;

@@ -1,6 +1,7 @@
 #include "game/prefabs/currency_model_prefab.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/contact_shadow_component.h"
 #include "engine/render/primitives.h"
 #include "game/data/currency_asset.h"
 #include "game/economy/currency_model.h"
@@ -94,6 +95,10 @@ Engine::MeshId PlainPieceMesh(Engine::Engine& engine) {
 Engine::Template CurrencyModelTemplate(const CurrencyAsset& currency) {
     return Engine::Template(currency.stackTemplate, [&currency](Engine::GameObject& root) {
         CurrencyModel& model = root.AddComponent<CurrencyModel>();
+        // Small and close to the ground: gone by the height of a carried pile.
+        Engine::ContactShadow& contact = root.AddComponent<Engine::ContactShadow>();
+        contact.radius = 0.3f;
+        contact.fadeHeight = 1.0f;
         model.meshRenderer = LowPoly::AddModel(root, CurrencyStackMesh(root.GetEngine(), currency));
     });
 }

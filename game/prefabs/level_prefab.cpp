@@ -36,6 +36,8 @@ namespace {
 
 const Engine::Color kStoneColor{0.55f, 0.55f, 0.58f, 1.0f};
 const Engine::Color kWaterColor{0.24f, 0.52f, 0.86f, 1.0f};
+// The part of the sky's colour that reaches the world as ambient light.
+constexpr float SkyAmbientShare = 0.6f;
 const Engine::Color kHoseColor{0.2f, 0.6f, 0.25f, 1.0f};
 const Engine::Color kSprayColor{0.62f, 0.82f, 1.0f, 0.85f};
 
@@ -109,11 +111,15 @@ void BuildWater(Engine::GameObject& water, const LayoutBox& ground, Engine::Colo
 }
 
 // The one sun, high and from the front left, so shadows fall to the back right of the view, on
-// the ground and on the pads and beds laid just above it.
-void BuildSun(Engine::GameObject& sun, float groundHeight) {
+// the ground and on the pads and beds laid just above it. The world's sky lights it from above
+// and gives the edges their rim.
+void BuildSun(Engine::GameObject& sun, float groundHeight, Engine::Color sky) {
     sun.GetTransform().SetRotation(
         Engine::Quaternion::LookRotation(Engine::DirectionalLight{}.direction));
-    sun.AddComponent<Engine::LightComponent>().shadowHeight = groundHeight + 0.03f;
+    Engine::LightComponent& light = sun.AddComponent<Engine::LightComponent>();
+    light.shadowHeight = groundHeight + 0.03f;
+    const float k = SkyAmbientShare;
+    light.ambient = {sky.r * k, sky.g * k, sky.b * k, 1.0f};
 }
 
 // One boulder for the whole world, turned and sized per place: one mesh, one batch.
@@ -342,7 +348,7 @@ Engine::Template LevelTemplate(const LevelAsset& levelAsset, LevelLayout layout)
         start.GetTransform().SetLocalPosition(layout.startPosition);
         level.m_startPositionTransform = start;
 
-        BuildSun(root.CreateChild("Sun"), TopOf(layout.ground));
+        BuildSun(root.CreateChild("Sun"), TopOf(layout.ground), layout.skyColor);
         BuildGround(root.CreateChild("Ground"), layout.ground, layout.palette.ground);
         BuildWater(root.CreateChild("Water"), layout.ground, layout.palette.water);
 

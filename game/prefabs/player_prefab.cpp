@@ -5,6 +5,7 @@
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/contact_shadow_component.h"
 #include "game/characters/animation_event_callback.h"
 #include "game/characters/character.h"
 #include "game/characters/character_constraints.h"
@@ -48,6 +49,7 @@ Engine::Template PlayerTemplate() {
     return Engine::Template("Player", [](Engine::GameObject& root) {
         root.SetTag("Player");
         root.SetLayer(PlayerLayer);
+        root.AddComponent<Engine::ContactShadow>();
         Engine::Rigidbody& body = root.AddComponent<Engine::Rigidbody>();
         auto& capsule = root.AddComponent<Engine::CapsuleCollider>(
             PlayerRadius, PlayerHeight, Engine::CapsuleAxis::Y,

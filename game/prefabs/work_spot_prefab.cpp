@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/particles/particle_system_component.h"
 #include "engine/physics/collider.h"
+#include "engine/render/contact_shadow_component.h"
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
 #include "game/data/trade_asset.h"
@@ -139,6 +140,7 @@ bool BuildTradingPost(Engine::GameObject& object, const LayoutTradingPost& post)
     trader.GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
     DressedSkinTemplate("outfit_overalls", {"hair_short", "acc_straw_hat"})
         .Build(trader.CreateChild("Skin"));
+    trader.AddComponent<Engine::ContactShadow>();
     Engine::GameObject& anchor = object.CreateChild("DisplayAnchor");
     anchor.GetTransform().SetLocalPosition({0.0f, 2.6f, back});
 

@@ -5,6 +5,7 @@
 #include "engine/nav/walk_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/contact_shadow_component.h"
 #include "game/characters/ai_character_movement.h"
 #include "game/characters/character.h"
 #include "game/characters/speech_bubble.h"
@@ -55,6 +56,7 @@ Engine::WalkAgent& AddAgent(Engine::GameObject& object) {
 // A character whose movement drives its agent, working its task spot.
 void BuildTaskWorker(Engine::GameObject& root, TaskBehaviour& task) {
     root.SetLayer(CharacterLayer);
+    root.AddComponent<Engine::ContactShadow>();
     root.AddComponent<Engine::Rigidbody>().SetIsKinematic(true);
     auto& capsule = root.AddComponent<Engine::CapsuleCollider>(
         WorkerRadius, WorkerHeight, Engine::CapsuleAxis::Y,

@@ -68,6 +68,20 @@ bool ReadVector3(JsonObjectReader& r, std::string_view key, Engine::Vector3& out
     return true;
 }
 
+// A colour written [red, green, blue], each 0 to 1; a bad one is reported and `out` kept.
+void ReadColor(JsonObjectReader& r, std::string_view key, Engine::Color& out) {
+    std::vector<float> values;
+    if (!r.Read(key, values) || r.Find(key) == nullptr) {
+        return;
+    }
+    if (values.size() != 3 || std::any_of(values.begin(), values.end(),
+                                          [](float v) { return !(v >= 0.0f && v <= 1.0f); })) {
+        r.Report(key, "expected [red, green, blue], each between 0 and 1");
+        return;
+    }
+    out = {values[0], values[1], values[2], 1.0f};
+}
+
 bool RequirePositiveSize(JsonObjectReader& r, std::string_view key, Engine::Vector3& out) {
     if (!ReadVector3(r, key, out, true)) {
         return false;
@@ -377,6 +391,7 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& content, const
     ReadList(root, "workers", layout.workers, [&](JsonObjectReader& r, LayoutWorker& worker) {
         ReadWorker(r, worker, layout.taskSpots.size());
     });
+    ReadColor(root, "skyColor", layout.skyColor);
 
     // Two spots on one rounded position would share one saved plant: the later one is left out.
     std::set<std::tuple<float, float, float>> taken;

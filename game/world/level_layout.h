@@ -161,6 +161,8 @@ struct LevelLayout {
     std::vector<LayoutDecor> decor;
     std::vector<LayoutWorker> workers;
     LayoutPalette palette;
+    // The sky, which also lights the world from above.
+    Engine::Color skyColor{0.7f, 0.75f, 0.87f, 1.0f};
 };
 
 // Each coordinate rounded to 2 decimals, halves to even: the form in which plant positions key

@@ -178,6 +178,34 @@ protected:
     }
     static bool IsChild() { return std::getenv(ChildFlag) != nullptr; }
     GlesRenderer* Renderer() const { return m_renderer.get(); }
+
+    // An orthographic view straight down at the origin from 12 m up, `halfHeight` metres from
+    // the middle to the top of the view.
+    static Engine::Camera TopDownCamera(float halfHeight) {
+        Engine::Camera camera;
+        camera.position = {0.0f, 12.0f, 0.0f};
+        camera.rotation =
+            Engine::Quaternion::LookRotation(Engine::Vector3::Down(), Engine::Vector3::Forward());
+        camera.projection = Engine::CameraProjection::Orthographic;
+        camera.orthographicSize = halfHeight;
+        return camera;
+    }
+    // Draws one frame and reads it back.
+    Engine::Image DrawFrame(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets) {
+        m_renderer->BeginFrame();
+        m_renderer->Submit(frame, assets);
+        Engine::Image picture;
+        EXPECT_TRUE(m_renderer->ReadPixels(picture));
+        m_renderer->EndFrame();
+        return picture;
+    }
+    // The colour drawn where the frame's camera sees the world point.
+    Engine::Color ColorAt(const Engine::Image& picture, const Engine::RenderFrame& frame,
+                          Engine::Vector3 world) const {
+        const Engine::Vector3 p = frame.camera.WorldToScreen(world, m_renderer->ScreenSize());
+        return picture.At(static_cast<int>(p.x), picture.height - 1 - static_cast<int>(p.y))
+            .ToColor();
+    }
     Window& GetWindow() const { return *m_window; }
 
 private:

@@ -88,6 +88,10 @@ TEST_F(UiShader, MatchesTheCpuReference) {
         }
     }
     frame.AddOverlay(std::move(squares));
+    // The same sprite without effects, as its own element, after them.
+    OverlayQuad plain{
+        {10.0f + 40.0f * static_cast<float>(effects.size()), 10, 30, 30}, sprite, vertex};
+    frame.AddOverlay(plain);
     // A white square clipped to its left half.
     OverlayQuad clipped{{10, 100, 60, 30}, {}, Color::White()};
     clipped.clip = {true, {10, 100, 30, 30}};
@@ -109,6 +113,11 @@ TEST_F(UiShader, MatchesTheCpuReference) {
         EXPECT_NEAR(got.g, want.g, 3.0f / 255.0f) << "effect " << i;
         EXPECT_NEAR(got.b, want.b, 3.0f / 255.0f) << "effect " << i;
     }
+    const Color plainWant = texel.ToColor32().ToColor() * vertex.ToColor32().ToColor();
+    const Color plainGot = at(25 + 40 * static_cast<int>(effects.size()), 25);
+    EXPECT_NEAR(plainGot.r, plainWant.r, 3.0f / 255.0f) << "no effects";
+    EXPECT_NEAR(plainGot.g, plainWant.g, 3.0f / 255.0f) << "no effects";
+    EXPECT_NEAR(plainGot.b, plainWant.b, 3.0f / 255.0f) << "no effects";
     EXPECT_EQ(at(20, 115), (Color{1, 1, 1, 1})) << "inside the clip";
     EXPECT_EQ(at(55, 115), (Color{0, 0, 0, 1})) << "cut off by the clip";
 }

@@ -99,6 +99,21 @@ TEST_F(Batching, SameMeshAndMaterialMergeAcrossDrawsAndBatches) {
     EXPECT_EQ(list.opaque[0].instances.size(), 1u);
 }
 
+TEST_F(Batching, ShadowCastersComeBeforeTheSurfacesTheyStandOn) {
+    frame.meshes.push_back({box, green, Matrix4::Identity(), {}, false}); // the ground
+    Draw(box, red, {0, 1, 0});
+    frame.meshes.push_back({plant, green, Matrix4::Identity(), {}, false}); // a bed
+    Draw(plant, red, {1, 1, 0});
+    BuildMeshBatches(frame, assets, list);
+    ASSERT_EQ(list.opaque.size(), 4u);
+    const std::pair<MeshId, bool> want[] = {
+        {box, true}, {plant, true}, {box, false}, {plant, false}};
+    for (std::size_t i = 0; i < list.opaque.size(); ++i) {
+        EXPECT_EQ(list.opaque[i].mesh, want[i].first) << i;
+        EXPECT_EQ(list.opaque[i].castShadows, want[i].second) << i;
+    }
+}
+
 TEST_F(Batching, TransparentDrawsStaySeparateFarthestFirst) {
     Material glass{Color::White(), {}, true, true};
     frame.camera.position = {0, 0, 0};

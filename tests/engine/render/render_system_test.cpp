@@ -1,6 +1,7 @@
 #include "engine/anim/floating_text_spawner.h"
 #include "engine/particles/particle_system_component.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/contact_shadow_component.h"
 #include "engine/render/light_component.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -238,6 +239,40 @@ TEST_F(RenderSystemTest, HighestPriorityCameraAndFirstLightShapeTheFrame) {
     Step();
     EXPECT_EQ(Render().MainCamera(), low.GetComponent<CameraComponent>());
     EXPECT_TRUE(Frame().light.shadows);
+}
+
+// The patch lies on the shadows' ground under its object and fades as the object rises, gone at
+// its fade height; a disabled one is not drawn.
+TEST_F(RenderSystemTest, ContactShadowsLieOnTheGroundAndFadeWithHeight) {
+    GameObject& sun = GetEngine().CreateGameObject("Sun");
+    sun.AddComponent<LightComponent>().shadowHeight = 0.5f;
+    GameObject& piece = GetEngine().CreateGameObject("Piece");
+    ContactShadow& shadow = piece.AddComponent<ContactShadow>();
+    shadow.radius = 0.4f;
+    shadow.strength = 0.6f;
+    shadow.fadeHeight = 2.0f;
+    struct Case {
+        float height;
+        std::optional<float> strength; // none: left out
+    };
+    for (const Case c :
+         {Case{0.5f, 0.6f}, Case{1.5f, 0.3f}, Case{0.0f, 0.6f}, Case{2.5f, {}}, Case{4.0f, {}}}) {
+        piece.GetTransform().SetPosition({3.0f, c.height, -2.0f});
+        Step();
+        if (!c.strength) {
+            EXPECT_TRUE(Frame().contactShadows.empty()) << c.height;
+            continue;
+        }
+        ASSERT_EQ(Frame().contactShadows.size(), 1u) << c.height;
+        const ContactShadowDraw& drawn = Frame().contactShadows.front();
+        EXPECT_EQ(drawn.position, (Vector3{3.0f, 0.5f, -2.0f})) << c.height;
+        EXPECT_FLOAT_EQ(drawn.radius, 0.4f);
+        EXPECT_NEAR(drawn.strength, *c.strength, 1e-5f) << c.height;
+    }
+    piece.GetTransform().SetPosition({3.0f, 0.5f, -2.0f});
+    shadow.SetEnabled(false);
+    Step();
+    EXPECT_TRUE(Frame().contactShadows.empty());
 }
 
 TEST_F(RenderSystemTest, ContributorsAddToTheFrameOnlyWhileRendering) {

@@ -107,6 +107,35 @@ nlohmann::json LayoutWith(const std::string& extra) {
                                  extra + "}");
 }
 
+TEST(LevelLayoutParse, TheSkyColourIsReadAndABadOneKeepsTheUsualColour) {
+    const LevelLayout usual;
+    struct Case {
+        const char* fields;
+        Engine::Color sky;
+        const char* message; // expected in the log, or null
+    };
+    const Case cases[] = {
+        {"", usual.skyColor, nullptr},
+        {R"(, "skyColor": [1, 0.9, 0])", {1.0f, 0.9f, 0.0f, 1.0f}, nullptr},
+        {R"(, "skyColor": [0, 0])", usual.skyColor,
+         "c.json: skyColor: expected [red, green, blue]"},
+        {R"(, "skyColor": [0.5, 2, 0.5])", usual.skyColor,
+         "c.json: skyColor: expected [red, green, blue], each between 0 and 1"},
+        {R"(, "skyColor": "blue")", usual.skyColor, "c.json: skyColor"},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        const std::optional<LevelLayout> layout = ParseLevelLayout(LayoutWith(c.fields), "c.json");
+        ASSERT_TRUE(layout) << c.fields;
+        EXPECT_EQ(layout->skyColor, c.sky) << c.fields;
+        if (c.message != nullptr) {
+            EXPECT_TRUE(log.Contains(c.message)) << c.fields;
+        } else {
+            EXPECT_FALSE(log.Contains("Color")) << c.fields;
+        }
+    }
+}
+
 TEST(LevelLayoutParse, FarOffCoordinatesAreRefused) {
     Engine::LogCapture log;
     const std::optional<LevelLayout> layout = ParseLevelLayout(LayoutWith(R"(,
