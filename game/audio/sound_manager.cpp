@@ -433,6 +433,12 @@ float SoundManager::TrackVolume(SoundManagerTracks track) const {
                         : SoundManagerSettingsInfo::DefaultVolume;
 }
 
+void SoundManager::SaveTrackSettings() {
+    if (settingsInfo) {
+        settingsInfo->SaveSoundSettings();
+    }
+}
+
 void SoundManager::FadeTrack(SoundManagerTracks track, float duration, float initialVolume,
                              float finalVolume, Engine::Ease ease) {
     if (!settingsInfo) {

@@ -123,6 +123,7 @@ public:
     void SetVolumeTrack(SoundManagerTracks track, float volume) override;
     bool IsTrackOn(SoundManagerTracks track) const override;
     float TrackVolume(SoundManagerTracks track) const override;
+    void SaveTrackSettings() override;
     void PauseTrack(SoundManagerTracks track);
     void PlayTrack(SoundManagerTracks track);
     void StopTrack(SoundManagerTracks track);

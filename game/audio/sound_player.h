@@ -55,6 +55,9 @@ public:
     virtual void SetVolumeTrack(SoundManagerTracks /*track*/, float /*volume*/) {}
     virtual bool IsTrackOn(SoundManagerTracks /*track*/) const { return true; }
     virtual float TrackVolume(SoundManagerTracks /*track*/) const { return 1.0f; }
+    // Keeps the track settings for the next run (the settings screens call it once a change is
+    // done, not at every step of a slider).
+    virtual void SaveTrackSettings() {}
 };
 
 // The sound player the game plays through. Until a sound system is installed, a silent one

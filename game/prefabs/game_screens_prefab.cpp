@@ -8,9 +8,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_factory.h"
 #include "game/prefabs/screen_kit.h"
 #include "game/prefabs/shop_prefab.h"
 #include "game/screens/buff_ui_manager.h"
+#include "game/screens/collection_panel.h"
 #include "game/screens/game_panel.h"
 #include "game/screens/interact_popup.h"
 #include "game/screens/item_unlock_popup.h"
@@ -25,6 +28,7 @@
 #include "game/ui/push_button.h"
 #include "game/ui/push_button_skin.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -106,13 +110,27 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     return panel;
 }
 
+// The dialog box of a full page with its title at the top (the box returned).
+GameObject& PageBox(UI::AUIPanel& panel, const std::string& title, Vector2 anchor, Vector2 position,
+                    Vector2 size, const Engine::Sprite& round) {
+    GameObject& page = Container(panel, {0.0f, -120.0f});
+    GameObject& box =
+        UI::CreateAnchoredElement(page, "Box", anchor, position, size).GetGameObject();
+    Picture(box, round, kDialog, true);
+    GameObject& heading =
+        UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
+            .GetGameObject();
+    TextIn(heading, title, 34.0f, kInk);
+    return box;
+}
+
 // A settings row: its background and its name on the left; the caller adds its control.
 template <typename Row>
 Row& SettingsRow(GameObject& box, std::vector<Engine::Handle<SettingsElement>>& rows,
                  const std::string& name, const Engine::Sprite& round) {
-    const float y = -100.0f - 76.0f * static_cast<float>(rows.size());
+    const float y = -100.0f - 70.0f * static_cast<float>(rows.size());
     GameObject& object =
-        UI::CreateAnchoredElement(box, "Row: " + name, Top, {0.0f, y}, {600.0f, 70.0f})
+        UI::CreateAnchoredElement(box, "Row: " + name, Top, {0.0f, y}, {600.0f, 64.0f})
             .GetGameObject();
     auto& row = object.AddComponent<Row>();
     row.m_backColorImg = Picture(object, round, kTrack);
@@ -140,24 +158,70 @@ SettingsRadialElement& SettingsSwitch(GameObject& box,
     return row;
 }
 
+// A volume row: the track's icon (a full disc when it plays, a ring when muted) mutes it; the
+// slider on its right sets its level.
+SettingsSoundSliderElement& SettingsVolume(GameObject& box,
+                                           std::vector<Engine::Handle<SettingsElement>>& rows,
+                                           const std::string& name, SoundManagerTracks track,
+                                           const Engine::Sprite& round,
+                                           const std::array<Engine::Sprite, 2>& offOn) {
+    auto& row = SettingsRow<SettingsSoundSliderElement>(box, rows, name, round);
+    row.m_track = track;
+    row.m_offOnSpriteArray = offOn;
+    UI::PushButton& mute = Button(row.GetGameObject(), name + " mute", "", Right, {-330.0f, 0.0f},
+                                  {52.0f, 52.0f}, kBlue, round);
+    row.pushButton = mute;
+    GameObject& icon =
+        UI::CreateAnchoredElement(mute.GetGameObject(), "Icon", Centre, {}, {30.0f, 30.0f})
+            .GetGameObject();
+    Engine::UiImage& iconImage = UI::AddColorImage(icon, Color::White());
+    iconImage.SetSprite(offOn[1]);
+    iconImage.SetRaycastTarget(false);
+    row.m_icon = iconImage;
+
+    GameObject& bar = UI::CreateAnchoredElement(row.GetGameObject(), name + " slider", Right,
+                                                {-90.0f, 0.0f}, {220.0f, 40.0f})
+                          .GetGameObject();
+    Picture(bar, round, SettingsRadialElement::BACKDARKBLUE, true);
+    GameObject& fillArea = UI::CreateStretchedElement(bar, "Fill Area");
+    Engine::RectTransform& fill =
+        *UI::CreateStretchedElement(fillArea, "Fill").GetComponent<Engine::RectTransform>();
+    Picture(fill.GetGameObject(), round, SettingsRadialElement::GREEN);
+    GameObject& handleArea = UI::CreateStretchedElement(bar, "Handle Slide Area");
+    Engine::RectTransform& handle =
+        UI::CreateAnchoredElement(handleArea, "Handle", Centre, {}, {40.0f, 40.0f});
+    Picture(handle.GetGameObject(), round, Color::White());
+    auto& slider = bar.AddComponent<ClickSoundSlider>();
+    slider.SetFillRect(&fill);
+    slider.SetHandleRect(&handle);
+    row.m_slider = slider;
+    return row;
+}
+
 SettingsPanel& BuildSettingsPanel(GameObject& layer, const Engine::Sprite& round) {
     auto& panel = Screen<SettingsPanel>(layer, "SettingsPanel");
-    GameObject& page = Container(panel, {0.0f, -120.0f});
-    GameObject& box =
-        UI::CreateAnchoredElement(page, "Box", Centre, {}, {660.0f, 900.0f}).GetGameObject();
-    Picture(box, round, kDialog, true);
-    GameObject& heading =
-        UI::CreateAnchoredElement(box, "Title", Top, {0.0f, -24.0f}, {400.0f, 50.0f})
-            .GetGameObject();
-    TextIn(heading, "SETTINGS", 34.0f, kInk);
+    // A little low, clear of the money bar beside its title.
+    GameObject& box = PageBox(panel, "SETTINGS", Centre, {0.0f, -40.0f}, {660.0f, 1090.0f}, round);
     std::vector<Engine::Handle<SettingsElement>>& rows = panel.m_elementArray;
+    Engine::RenderAssets& assets = Engine::RenderSystem::Of(layer.GetEngine()).Assets();
+    const auto icon = [&assets](Engine::SpriteFactory::SpriteImage picture) {
+        return Engine::Sprite::From(assets, assets.RegisterSprite(std::move(picture.image), {}));
+    };
+    const std::array<Engine::Sprite, 2> offOn{icon(Engine::SpriteFactory::Ring(48, 8)),
+                                              icon(Engine::SpriteFactory::Circle(48))};
+    panel.m_soundElement = SettingsSwitch(box, rows, "Sound", round);
+    panel.m_musicElement = SettingsSwitch(box, rows, "Music", round);
+    panel.m_sfxSlider =
+        SettingsVolume(box, rows, "Sound volume", SoundManagerTracks::Sfx, round, offOn);
+    panel.m_musicSlider =
+        SettingsVolume(box, rows, "Music volume", SoundManagerTracks::Music, round, offOn);
     panel.m_vibrationElement = SettingsSwitch(box, rows, "Vibration", round);
     panel.m_notificationElement = SettingsSwitch(box, rows, "Notifications", round);
     panel.m_stackingElement = SettingsSwitch(box, rows, "Carried stack", round);
     panel.m_fpsCounterElement = SettingsSwitch(box, rows, "Frame counter", round);
     panel.m_joystickVisibilityElement = SettingsSwitch(box, rows, "Joystick shown", round);
     panel.m_joystickTypeElement = SettingsSwitch(box, rows, "Joystick follows", round);
-    auto& quality = SettingsRow<SettingsQualityChooseElement>(box, rows, "Shadows", round);
+    auto& quality = SettingsRow<SettingsQualityChooseElement>(box, rows, "Quality", round);
     quality.m_pushButtonArray[0] = Button(quality.GetGameObject(), "Lower", "<", Right,
                                           {-260.0f, 0.0f}, {56.0f, 56.0f}, kBlue, round);
     quality.m_pushButtonArray[1] = Button(quality.GetGameObject(), "Higher", ">", Right,
@@ -179,6 +243,96 @@ SettingsPanel& BuildSettingsPanel(GameObject& layer, const Engine::Sprite& round
         UI::CreateAnchoredElement(box, "Version", {0.5f, 0.0f}, {0.0f, 110.0f}, {600.0f, 36.0f})
             .GetGameObject();
     panel.m_versionText = TextIn(version, "", 20.0f, kInk);
+    panel.m_closeBtn =
+        Button(box, "Back", "Back", {0.5f, 0.0f}, {0.0f, 24.0f}, {200.0f, 60.0f}, kBlue, round);
+    panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
+    return panel;
+}
+
+// An item of the collection: its name on a wide button, a strip of its rarity's colour, a
+// veil while locked, a ring while tried on and a mark while worn.
+Engine::Template CollectionItemTemplate(const Engine::Sprite& round) {
+    return Engine::Template("CollectionItem", [round](GameObject& root) {
+        auto& rect = root.AddComponent<Engine::RectTransform>();
+        rect.SetSizeDelta({600.0f, 56.0f});
+        GameObject& highlight = UI::CreateStretchedElement(root, "Highlight");
+        Engine::RectTransform& ring = Picture(highlight, round, kBloom).GetRectTransform();
+        ring.SetOffsetMin({-6.0f, -6.0f});
+        ring.SetOffsetMax({6.0f, 6.0f});
+        highlight.SetActive(false);
+        UI::PushButton& button =
+            Button(root, "Item", "", Centre, {}, {600.0f, 56.0f}, kBlue, round);
+        GameObject& strip = UI::CreateAnchoredElement(button.GetGameObject(), "Rarity", Left,
+                                                      {10.0f, 0.0f}, {20.0f, 40.0f})
+                                .GetGameObject();
+        GameObject& worn = UI::CreateAnchoredElement(button.GetGameObject(), "Equipped", Right,
+                                                     {-12.0f, 0.0f}, {110.0f, 40.0f})
+                               .GetGameObject();
+        Picture(worn, round, kGreen);
+        TextIn(worn, "WORN", 20.0f, Color::White());
+        worn.SetActive(false);
+        GameObject& locked = UI::CreateAnchoredElement(button.GetGameObject(), "Locked", Right,
+                                                       {-12.0f, 0.0f}, {110.0f, 40.0f})
+                                 .GetGameObject();
+        Picture(locked, round, kVeil);
+        TextIn(locked, "LOCKED", 18.0f, Color::White());
+        auto& item = root.AddComponent<CollectionItemBtn>();
+        item.m_pushBtn = button;
+        item.m_rarityImg = Picture(strip, round, Color::White());
+        item.m_highlightGO = highlight;
+        item.m_equippedGO = worn;
+        item.m_lockedOverGO = locked;
+    });
+}
+
+CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& round) {
+    auto& panel = Screen<CollectionPanel>(layer, "CollectionPanel");
+    // Low on the screen, so the gardener trying things on stays in sight above it.
+    GameObject& box =
+        PageBox(panel, "COLLECTION", {0.5f, 0.0f}, {0.0f, 20.0f}, {660.0f, 780.0f}, round);
+    Engine::RectTransform& grid =
+        UI::CreateAnchoredElement(box, "Items", Top, {0.0f, -76.0f}, {620.0f, 490.0f});
+    auto& column = grid.GetGameObject().AddComponent<Engine::VerticalLayoutGroup>();
+    column.SetSpacing(6.0f);
+    column.SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    column.SetChildControlWidth(false);
+    column.SetChildControlHeight(false);
+    column.SetChildForceExpandWidth(false);
+    column.SetChildForceExpandHeight(false);
+    panel.m_skinBtnParent = grid;
+    panel.m_skinBtnTemplate = CollectionItemTemplate(round);
+
+    const Vector2 bottomSize{280.0f, 70.0f};
+    const Vector2 bottom{0.0f, 124.0f};
+    panel.m_equipBtn =
+        Button(box, "Equip", "EQUIP", {0.5f, 0.0f}, bottom, bottomSize, kGreen, round);
+    panel.m_buyBtn =
+        Button(box, "Buy", "BUY", {0.5f, 0.0f}, bottom, bottomSize, kGreen, round, true);
+    panel.m_freeRVBtn =
+        Button(box, "FreeRV", "FREE", {0.5f, 0.0f}, bottom, bottomSize, kBloom, round);
+    panel.m_freeRVBtn->SetAdButton(true);
+    GameObject& worn = UI::CreateAnchoredElement(box, "Equipped", {0.5f, 0.0f}, bottom, bottomSize)
+                           .GetGameObject();
+    TextIn(worn, "EQUIPPED", 28.0f, kGreen);
+    panel.m_equippedGO = worn;
+    GameObject& mission =
+        UI::CreateAnchoredElement(box, "Mission", {0.5f, 0.0f}, bottom, {560.0f, 70.0f})
+            .GetGameObject();
+    TextIn(mission, "Complete a mission to unlock", 24.0f, kInk);
+    panel.m_missionDetailContainer = mission;
+    for (GameObject* hidden : {&panel.m_equipBtn->GetGameObject(), &panel.m_buyBtn->GetGameObject(),
+                               &panel.m_freeRVBtn->GetGameObject(), &worn, &mission}) {
+        hidden->SetActive(false);
+    }
+
+    panel.m_leftArrowBtn =
+        Button(box, "Previous", "<", {0.5f, 0.0f}, {-230.0f, 24.0f}, {70.0f, 60.0f}, kBlue, round);
+    panel.m_rightArrowBtn =
+        Button(box, "Next", ">", {0.5f, 0.0f}, {230.0f, 24.0f}, {70.0f, 60.0f}, kBlue, round);
+    GameObject& pages =
+        UI::CreateAnchoredElement(box, "Pages", {0.5f, 0.0f}, {-120.0f, 29.0f}, {100.0f, 50.0f})
+            .GetGameObject();
+    panel.m_pageText = TextIn(pages, "", 24.0f, kInk);
     panel.m_closeBtn =
         Button(box, "Back", "Back", {0.5f, 0.0f}, {0.0f, 24.0f}, {200.0f, 60.0f}, kBlue, round);
     panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
@@ -447,6 +601,7 @@ GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
     ui.AddPanel(gamePanel);
     ui.AddPanel(BuildSettingsPanel(panelLayer, round));
     ui.AddPanel(BuildShopPanel(panelLayer, round));
+    ui.AddPanel(BuildCollectionPanel(panelLayer, round));
     ui.AddPopup(BuildUpgradePopup(popupLayer, round));
     ui.AddPopup(BuildInteractPopup(popupLayer, round));
     ui.AddPopup(BuildItemUnlockPopup(popupLayer, round));

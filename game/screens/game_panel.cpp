@@ -1,11 +1,13 @@
 #include "game/screens/game_panel.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/main_scene_manager.h"
 #include "game/characters/character.h"
+#include "game/data/game_assets.h"
 #include "game/economy/money_top_canvas.h"
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/item_unlock_popup.h"
@@ -97,8 +99,25 @@ void GamePanel::GrantCollectible(const HiddenCollectible& collectible) {
         GrantLoot();
         break;
     case HiddenCollectible::Type::Achievement:
-        // The collectible achievements keep no record in the save yet: nothing to claim.
+        ClaimAchievement(collectible.amount);
         break;
+    }
+}
+
+void GamePanel::ClaimAchievement(std::uint64_t type) {
+    const auto& achievements = ApplicationManager::assets().collectibleAchievementAssetDictionary;
+    const auto found = type <= static_cast<std::uint64_t>(CollectibleType::MIAMI)
+                           ? achievements.find(static_cast<CollectibleType>(type))
+                           : achievements.end();
+    if (found == achievements.end() || found->second == nullptr) {
+        Engine::Log::Warning("GamePanel - no collectible achievement of type " +
+                             std::to_string(type));
+        return;
+    }
+    UI::AUIManager* ui = UI::AUIPanel::UIManager();
+    if (ItemUnlockPopup* card =
+            ui != nullptr ? ui->OpenPopup<ItemUnlockPopup>(0.0f, false) : nullptr) {
+        card->Init(found->second->description, {}, {});
     }
 }
 

@@ -76,6 +76,8 @@ public:
     void GrantCollectible(const HiddenCollectible& collectible);
     // Unlocks a random content not owned yet and shows it on the item-unlock card.
     void GrantLoot();
+    // Shows the collectible achievement whose type the amount names on the item-unlock card.
+    void ClaimAchievement(std::uint64_t type);
 
     void Awake() override;
     void OnEnable() override;

@@ -4,7 +4,9 @@
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
 #include "game/data/currency_asset.h"
+#include "game/data/game_assets.h"
 #include "game/data/game_datas.h"
+#include "game/screens/collection_panel.h"
 #include "game/screens/interact_popup.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/world/buy_all_display.h"
@@ -19,6 +21,18 @@ void CollectibleInteractEvent::InteractBehaviour() {
 }
 
 void CollectionInteractEvent::InteractBehaviour() {
+    if (UI::AUIManager* ui = AInteractBehaviour::UIManager()) {
+        ui->CloseActivePopup(true);
+        if (CollectionPanel* panel =
+                ui->OpenPanel<CollectionPanel>(0.0f, false, true, false, false, true)) {
+            panel->Init(m_unlockableContentInfoArray);
+            panel->AddCloseAnimationFinishedAction([reopen = onCollectionClosed] {
+                if (reopen) {
+                    reopen();
+                }
+            });
+        }
+    }
     onCollectionInteract.Raise(m_unlockableContentInfoArray);
 }
 
@@ -131,8 +145,25 @@ void OncePerStayInteractBehaviour::OnInteractExitTrigger() {
 }
 
 void CollectionInteractBehaviour::Init() {
-    m_interactEvent = std::make_unique<CollectionInteractEvent>(
-        sprite, m_outlineSprite, GetTransform().GetPosition(), m_unlockableContentInfoArray);
+    std::vector<const UnlockableContentInfo*> contents = m_unlockableContentInfoArray;
+    if (contents.empty()) {
+        for (const auto& type : kUnlockableContentTypeNames) {
+            if (const UnlockableContentInfo* info =
+                    ApplicationManager::assets().GetUnlockableContentInfo(type.value)) {
+                contents.push_back(info);
+            }
+        }
+    }
+    auto event = std::make_unique<CollectionInteractEvent>(
+        sprite, m_outlineSprite, GetTransform().GetPosition(), std::move(contents));
+    // The spot may be gone by then (the world changed): then there is nothing to reopen.
+    event->onCollectionClosed = [self = Engine::Handle<CollectionInteractBehaviour>(this)] {
+        CollectionInteractBehaviour* spot = self.Get();
+        if (spot != nullptr && spot->m_interactEvent != nullptr) {
+            ShowInteractPopup(*spot->m_interactEvent);
+        }
+    };
+    m_interactEvent = std::move(event);
 }
 
 void TaskSpeedInteractBehaviour::Init() {

@@ -119,6 +119,8 @@ public:
 
     Engine::Vector3 m_position;
     std::vector<const UnlockableContentInfo*> m_unlockableContentInfoArray;
+    // Run once the collection has closed; may be empty.
+    std::function<void()> onCollectionClosed;
 };
 
 // The buff request of a task-speed spot: AddBuff's arguments.
@@ -208,6 +210,7 @@ protected:
 
 class CollectionInteractBehaviour final : public OncePerStayInteractBehaviour {
 public:
+    // Empty: every content type of the registry.
     std::vector<const UnlockableContentInfo*> m_unlockableContentInfoArray;
 
     void Init() override;

@@ -70,6 +70,11 @@ protected:
         EXPECT_EQ(picture.width, 720) << ReadText(out);
         return picture;
     }
+    // The sound switch as the sound settings file keeps it.
+    static bool SoundOn(const fs::path& data) {
+        return ReadText(data / "SavedData/SoundManager/sound.settings").find("\"SfxOn\": false") ==
+               std::string::npos;
+    }
     static std::optional<SavedDatas> Saved(const fs::path& data) {
         std::ifstream in(SavedDatas::path(data), std::ios::binary);
         std::stringstream bytes;
@@ -89,12 +94,12 @@ protected:
     fs::path m_dir;
 };
 
-// The shop's session as a player plays it: buy an outfit, wear it, shadows off in the settings,
-// quit; the next start still wears it, shadows still off.
-TEST_F(ShopWindow, BoughtOutfitAndShadowSettingSurviveARestart) {
+// The shop's session as a player plays it: buy an outfit, wear it, sound and shadows off in the
+// settings, quit; the next start still wears it, sound and shadows still off.
+TEST_F(ShopWindow, BoughtOutfitSoundAndShadowSettingsSurviveARestart) {
     const fs::path data = SeededData("session", 0);
     const Picture played = Run(
-        data, fs::path(TOVEL_DEFAULT_CONTENT_DIR) / "scripts/shop_session.txt", 11.0, "session");
+        data, fs::path(TOVEL_DEFAULT_CONTENT_DIR) / "scripts/shop_session.txt", 12.5, "session");
     EXPECT_GT(played.Variance(), 50.0) << "a blank picture";
     std::optional<SavedDatas> saved = Saved(data);
     ASSERT_TRUE(saved);
@@ -102,6 +107,7 @@ TEST_F(ShopWindow, BoughtOutfitAndShadowSettingSurviveARestart) {
     EXPECT_NE(outfits.currentUnlockableContentID, 0) << "the bought outfit is worn";
     EXPECT_EQ(outfits.unlockedContentList.size(), 2u);
     EXPECT_FALSE(saved->enableShadow);
+    EXPECT_FALSE(SoundOn(data));
     const std::uint64_t* soft = saved->currencyDictionary->Find("Soft");
     ASSERT_NE(soft, nullptr);
     EXPECT_EQ(*soft, 1700u) << "the first random unlock costs 300";
@@ -113,6 +119,7 @@ TEST_F(ShopWindow, BoughtOutfitAndShadowSettingSurviveARestart) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->unlockableContentDataList->front().currentUnlockableContentID, worn);
     EXPECT_FALSE(saved->enableShadow);
+    EXPECT_FALSE(SoundOn(data));
 }
 
 // The preview picture shows the character in what it wears: two outfits, two pictures.

@@ -1,6 +1,8 @@
 #include "game/camera/camera_manager.h"
+#include "game/data/game_assets.h"
 #include "game/prefabs/game_screens_prefab.h"
 #include "game/screens/buff_ui_manager.h"
+#include "game/screens/collection_panel.h"
 #include "game/screens/interact_popup.h"
 #include "game/screens/item_unlock_popup.h"
 #include "game/ui/push_button_skin.h"
@@ -264,6 +266,64 @@ TEST_F(InteractPopupTest, ALootUnlocksAContentShownOnTheCard) {
     EXPECT_EQ(ui->activePopup(), card) << "after the interaction popup has closed";
     EXPECT_EQ(card->unlockedItemType(), ItemUnlockPopup::UnlockedItemType::UNLOCKABLECONTENT);
     EXPECT_EQ(card->closeButton()->TitleText(), "CLAIM");
+}
+
+// An achievement collectible claims the collectible achievement its amount names: the card of
+// kind ITEM with that achievement's description. An amount naming none shows nothing and warns.
+TEST_F(InteractPopupTest, AnAchievementCollectibleClaimsItsAchievementOnTheCard) {
+    const auto& achievements = ApplicationManager::assets().collectibleAchievementAssetDictionary;
+    ASSERT_TRUE(achievements.contains(CollectibleType::NEVYORK));
+    CollectibleInteractBehavior& spot = Collectible(1);
+    spot.collectible.type = HiddenCollectible::Type::Achievement;
+    spot.Init();
+    spot.OnInteractTriggered();
+    Advance(0.6);
+    Click(interact->m_normalBtn);
+    Advance(0.6);
+    auto* card = ui->GetPopup<ItemUnlockPopup>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(ui->activePopup(), card);
+    EXPECT_EQ(card->unlockedItemType(), ItemUnlockPopup::UnlockedItemType::ITEM);
+    EXPECT_EQ(card->descriptionTextString(),
+              achievements.at(CollectibleType::NEVYORK)->description);
+    EXPECT_EQ(card->closeButton()->TitleText(), "GOT IT!");
+    ui->CloseActivePopup(true);
+    Advance(0.6);
+
+    CollectibleInteractBehavior& unknown = Collectible(99);
+    unknown.collectible.type = HiddenCollectible::Type::Achievement;
+    unknown.Init();
+    unknown.OnInteractTriggered();
+    Advance(0.6);
+    Click(interact->m_normalBtn);
+    Advance(0.6);
+    EXPECT_EQ(ui->activePopup(), nullptr);
+    EXPECT_TRUE(GetLog().Contains("no collectible achievement", Engine::LogLevel::Warning));
+}
+
+// Confirming at a collection spot opens the collection with every content type, the spot's
+// popup gone; closing the collection brings the spot's popup back.
+TEST_F(InteractPopupTest, TheCollectionSpotOpensTheCollectionAndItsPopupComesBackAfter) {
+    auto& spot = Spot<CollectionInteractBehaviour>("Collection");
+    spot.Init();
+    spot.OnInteractTriggered();
+    Advance(0.6);
+    ASSERT_TRUE(Shows());
+    Click(interact->m_normalBtn);
+    Advance(0.6);
+    auto* collection = ui->GetPanel<CollectionPanel>();
+    ASSERT_NE(collection, nullptr);
+    EXPECT_EQ(ui->currentPanel(), collection);
+    EXPECT_FALSE(interact->GetGameObject().IsActiveSelf());
+    ASSERT_EQ(collection->ContentPerType().size(), kUnlockableContentTypeCount);
+    EXPECT_EQ(collection->ContentPerType()[0].type, UnlockableContentType::CHARACTER_SKIN);
+    EXPECT_FALSE(collection->SkinBtnList().empty()) << "the first type's first page";
+
+    Click(collection->m_closeBtn);
+    Advance(0.6);
+    EXPECT_EQ(ui->currentPanel(), panel);
+    EXPECT_TRUE(Shows()) << "the spot's popup again";
+    EXPECT_EQ(interact->InteractEvent(), spot.interactEvent());
 }
 
 // The card's three kinds: the Soft card reads "+" and the amount in engineering notation; a

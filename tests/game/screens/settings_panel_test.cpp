@@ -1,4 +1,6 @@
+#include "engine/audio/audio_system.h"
 #include "game/audio/haptics.h"
+#include "game/audio/sound_manager.h"
 #include "game/data/game_datas.h"
 #include "game/screens/leave_game_popup.h"
 #include "game/screens/settings_panel.h"
@@ -21,6 +23,31 @@ protected:
         return *settings;
     }
     static GameDatas& Datas() { return ApplicationManager::datas(); }
+    // The run's sound manager, reading the sound settings file at its first frame as at a start.
+    SoundManager& StartSounds() {
+        Engine::AudioMixer& mixer = Engine::AudioSystem::Of(GetEngine()).Mixer();
+        for (const char* parameter : {"SfxVolume", "MusicVolume"}) {
+            mixer.SetFloat(parameter, 0.0f);
+        }
+        SoundManager& manager =
+            GetEngine().CreateGameObject("SoundManager").AddComponent<SoundManager>(nullptr);
+        Step(1);
+        return manager;
+    }
+    // Quits and starts again: the settings are what the file kept.
+    SoundManager& RestartSounds(SoundManager& running) {
+        Engine::Destroy(running.GetGameObject());
+        Step(1);
+        return StartSounds();
+    }
+    static void Drag(SettingsSoundSliderElement& row, float value) {
+        row.m_slider->SetValue(value);
+        Engine::PointerEventData finger;
+        row.m_slider->OnPointerUp(finger);
+    }
+    static bool ShowsIcon(const SettingsSoundSliderElement& row, bool on) {
+        return row.m_icon->GetSprite().id == row.m_offOnSpriteArray[on ? 1 : 0].id;
+    }
     static bool Shows(SettingsRadialElement& element, bool isOn) {
         const Engine::Color colour = element.m_radialBackColorImg->GetColor();
         const Engine::Color expected =
@@ -59,6 +86,87 @@ TEST_F(SettingsPanelTest, EachSwitchFlipsItsSavedSettingAndShowsIt) {
         Advance(0.2);
         EXPECT_TRUE(Shows(element, before));
     }
+}
+
+TEST_F(SettingsPanelTest, SoundAndMusicSwitchesMuteTheirTracksAndARestartKeepsThem) {
+    SoundManager* sounds = &StartSounds();
+    SettingsPanel& settings = Open();
+    struct Case {
+        const char* name;
+        Engine::Handle<SettingsRadialElement> toggle;
+        Engine::Handle<SettingsSoundSliderElement> slider;
+        SoundManagerTracks track;
+    };
+    for (const Case& c :
+         {Case{"sound", settings.m_soundElement, settings.m_sfxSlider, SoundManagerTracks::Sfx},
+          Case{"music", settings.m_musicElement, settings.m_musicSlider,
+               SoundManagerTracks::Music}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sounds->IsTrackOn(c.track));
+        settings.Init();
+        Advance(0.2);
+        EXPECT_TRUE(Shows(*c.toggle, true));
+        c.toggle->m_pushButton->OnClick();
+        Advance(0.2);
+        EXPECT_FALSE(sounds->IsTrackOn(c.track));
+        EXPECT_TRUE(Shows(*c.toggle, false));
+        EXPECT_LE(c.slider->m_slider->GetValue(), c.slider->m_muteValue) << "the slider drops";
+        EXPECT_TRUE(ShowsIcon(*c.slider, false));
+
+        sounds = &RestartSounds(*sounds);
+        EXPECT_FALSE(sounds->IsTrackOn(c.track)) << "still off after a restart";
+        settings.Init();
+        c.toggle->m_pushButton->OnClick();
+        EXPECT_TRUE(sounds->IsTrackOn(c.track));
+        EXPECT_FLOAT_EQ(sounds->TrackVolume(c.track), 1.0f) << "back at the level it had";
+        EXPECT_TRUE(ShowsIcon(*c.slider, true));
+        sounds = &RestartSounds(*sounds);
+        EXPECT_TRUE(sounds->IsTrackOn(c.track));
+    }
+}
+
+TEST_F(SettingsPanelTest, VolumeSlidersSetTheirTrackAndTheIconButtonMutesAndRestoresIt) {
+    SoundManager* sounds = &StartSounds();
+    SettingsPanel& settings = Open();
+    SettingsSoundSliderElement& row = *settings.m_musicSlider;
+    Drag(row, 0.5f);
+    EXPECT_NEAR(sounds->TrackVolume(SoundManagerTracks::Music), 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(sounds->TrackVolume(SoundManagerTracks::Sfx), 1.0f) << "only its own track";
+    EXPECT_TRUE(ShowsIcon(row, true));
+
+    row.pushButton->OnClick();
+    EXPECT_FALSE(sounds->IsTrackOn(SoundManagerTracks::Music));
+    EXPECT_TRUE(ShowsIcon(row, false));
+    EXPECT_FALSE(settings.m_musicElement->IsOn()) << "the music switch follows";
+    row.pushButton->OnClick();
+    EXPECT_NEAR(row.m_slider->GetValue(), 0.5f, 1e-4f);
+    EXPECT_TRUE(settings.m_musicElement->IsOn());
+
+    Drag(row, 0.005f);
+    EXPECT_TRUE(ShowsIcon(row, false)) << "below the mute level it reads as off";
+    row.pushButton->OnClick();
+    EXPECT_TRUE(sounds->IsTrackOn(SoundManagerTracks::Music));
+    EXPECT_NEAR(sounds->TrackVolume(SoundManagerTracks::Music), 0.5f, 1e-4f)
+        << "unmuted to the level it was muted at";
+    EXPECT_TRUE(ShowsIcon(row, true));
+
+    Drag(row, 0.25f);
+    sounds = &RestartSounds(*sounds);
+    EXPECT_NEAR(sounds->TrackVolume(SoundManagerTracks::Music), 0.25f, 1e-4f)
+        << "kept when the finger lets go";
+}
+
+TEST_F(SettingsPanelTest, RaisingTheSliderOfAMutedTrackSwitchesItBackOn) {
+    SoundManager* sounds = &StartSounds();
+    SettingsPanel& settings = Open();
+    settings.m_soundElement->m_pushButton->OnClick();
+    ASSERT_FALSE(sounds->IsTrackOn(SoundManagerTracks::Sfx));
+    Drag(*settings.m_sfxSlider, 0.6f);
+    EXPECT_TRUE(sounds->IsTrackOn(SoundManagerTracks::Sfx));
+    EXPECT_TRUE(settings.m_soundElement->IsOn());
+    sounds = &RestartSounds(*sounds);
+    EXPECT_TRUE(sounds->IsTrackOn(SoundManagerTracks::Sfx)) << "heard after a restart too";
+    EXPECT_NEAR(sounds->TrackVolume(SoundManagerTracks::Sfx), 0.6f, 1e-4f);
 }
 
 TEST_F(SettingsPanelTest, VibrationSwitchSetsTheHapticsLibrarySwitch) {
