@@ -96,8 +96,8 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     panel.m_settingsBtn = Button(hud, "Settings", "Settings", TopRight, {-16.0f, -16.0f},
                                  {150.0f, 54.0f}, kBlue, round);
     // Low on the right: the top is the money's and the buffs', the bottom left the joystick's.
-    panel.m_shopBtn = Button(hud, "Shop", "Shop", {1.0f, 0.0f}, {-16.0f, 24.0f}, {150.0f, 70.0f},
-                             kBloom, round);
+    panel.m_shopBtn =
+        Button(hud, "Shop", "Shop", {1.0f, 0.0f}, {-16.0f, 24.0f}, {150.0f, 70.0f}, kBloom, round);
 
     GameObject& buffs = UI::CreateStretchedElement(hud, "Buffs");
     auto& buffUI = buffs.AddComponent<BuffUIManager>();

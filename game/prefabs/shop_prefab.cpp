@@ -138,7 +138,9 @@ GameObject& RowArea(GameObject& parent, const std::string& name, float y, float 
     return area;
 }
 
-constexpr int PreviewPixels = 512;
+// The picture's side on a phone held upright: no more pixels drawn than shown.
+constexpr float PreviewSide = 340.0f;
+constexpr int PreviewPixels = static_cast<int>(PreviewSide);
 // Far under the world, where the game's camera never looks.
 constexpr Engine::Vector3 PreviewPlace{0.0f, -300.0f, 0.0f};
 
@@ -213,7 +215,7 @@ ShopPanel& BuildShopPanel(GameObject& layer, const Engine::Sprite& round) {
                                         .RegisterRenderTarget(PreviewPixels, PreviewPixels);
     panel.m_shopPreviewContainer = BuildPreviewRig(*layer.GetScene(), target);
     GameObject& picture =
-        UI::CreateAnchoredElement(page, "Preview", Top, {0.0f, -280.0f}, {340.0f, 340.0f})
+        UI::CreateAnchoredElement(page, "Preview", Top, {0.0f, -280.0f}, {PreviewSide, PreviewSide})
             .GetGameObject();
     auto& image = picture.AddComponent<Engine::RawImage>();
     image.SetTexture(target);
