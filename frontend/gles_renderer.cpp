@@ -174,6 +174,7 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
         m_fontTexture = MakeTexture(m_font->AtlasImage(), true);
     }
     m_white = MakeTexture(Image(1, 1, {255, 255, 255, 255}), false);
+    m_clear = MakeTexture(Image(1, 1, {0, 0, 0, 0}), false);
     m_softDot = MakeTexture(SoftDot(32), true);
 
     glGenBuffers(1, &m_instanceVbo);
@@ -244,8 +245,11 @@ GlesRenderer::~GlesRenderer() {
     for (const GpuTexture& t : m_sprites) {
         glDeleteTextures(1, &t.id);
     }
-    const GLuint textures[] = {m_white, m_softDot, m_fontTexture};
-    glDeleteTextures(3, textures);
+    for (const GpuTarget& t : m_targets) {
+        DeleteTarget(t);
+    }
+    const GLuint textures[] = {m_white, m_clear, m_softDot, m_fontTexture};
+    glDeleteTextures(4, textures);
     const GLuint buffers[] = {m_instanceVbo, m_particleQuad, m_particleVbo,
                               m_ropeVbo,     m_overlayVbo,   m_overlayIbo};
     glDeleteBuffers(6, buffers);
@@ -299,6 +303,10 @@ unsigned GlesRenderer::Texture(SpriteId id, const RenderAssets& assets) {
     const SpriteAsset* sprite = assets.FindSprite(id);
     if (sprite == nullptr) {
         return m_white;
+    }
+    if (sprite->renderTarget) {
+        const bool drawn = id.value <= m_targets.size() && m_targets[id.value - 1].color != 0;
+        return drawn ? m_targets[id.value - 1].color : m_clear;
     }
     if (m_sprites.size() < id.value) {
         m_sprites.resize(id.value);
@@ -980,7 +988,48 @@ void GlesRenderer::DrawSky(const RenderFrame& frame, const RenderAssets& assets)
     glEnable(GL_CULL_FACE);
 }
 
-void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
+void GlesRenderer::DeleteTarget(const GpuTarget& target) {
+    glDeleteFramebuffers(1, &target.fbo);
+    glDeleteRenderbuffers(1, &target.depth);
+    glDeleteTextures(1, &target.color);
+}
+
+const GlesRenderer::GpuTarget* GlesRenderer::EnsureTarget(SpriteId id, int width, int height) {
+    if (m_targets.size() < id.value) {
+        m_targets.resize(id.value);
+    }
+    GpuTarget& t = m_targets[id.value - 1];
+    if (t.fbo != 0 && t.width == width && t.height == height) {
+        return &t;
+    }
+    DeleteTarget(t);
+    t = {};
+    t.color = MakeTargetTexture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    t.fbo = MakeFramebuffer(t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!complete) {
+        Log::Warning("No off-screen picture on this driver: camera views into textures are not "
+                     "drawn");
+        DeleteTarget(t);
+        t = {};
+        return nullptr;
+    }
+    t.width = width;
+    t.height = height;
+    return &t;
+}
+
+void GlesRenderer::UploadWorld(const RenderFrame& frame, const RenderAssets& assets) {
     BuildMeshBatches(frame, assets, m_batches);
     m_instanceData.clear();
     for (const auto* list : {&m_batches.opaque, &m_batches.transparent}) {
@@ -995,6 +1044,37 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceData.size() * sizeof(float)),
                  m_instanceData.data(), GL_STREAM_DRAW);
+}
+
+void GlesRenderer::DrawOffscreenViews(const RenderFrame& frame, const RenderAssets& assets) {
+    for (const OffscreenView& view : frame.offscreenViews) {
+        const GpuTarget* target = EnsureTarget(view.target, view.width, view.height);
+        if (target == nullptr) {
+            continue;
+        }
+        m_viewFrame.Clear();
+        m_viewFrame.camera = view.camera;
+        m_viewFrame.light = frame.light;
+        m_viewFrame.light.shadows = false;
+        m_viewFrame.meshes = view.meshes;
+        UploadWorld(m_viewFrame, assets);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        glViewport(0, 0, view.width, view.height);
+        const Color clear = view.camera.clearColor;
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        m_viewProj = view.camera.ViewProjection(
+            {static_cast<float>(view.width), static_cast<float>(view.height)});
+        DrawMeshes(m_viewFrame, assets);
+        ++m_current.offscreenViews;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
+    DrawOffscreenViews(frame, assets);
+    UploadWorld(frame, assets);
 
     // With effects the world is drawn off screen, then through them onto the screen.
     const bool post = std::any_of(frame.postEffects.begin(), frame.postEffects.end(),

@@ -60,6 +60,11 @@ private:
         unsigned id = 0;
         std::uint32_t version = 0;
     };
+    // A render target's picture and depth, by its sprite.
+    struct GpuTarget {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
     struct Program {
         unsigned id = 0;
         // Uniform locations by the names used in the shader sources.
@@ -102,6 +107,12 @@ private:
     void DeletePostTargets();
     void DrawPostEffects(const Engine::RenderFrame& frame);
     void DrawSky(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    // The frame's meshes into batches and their instances into the instance buffer.
+    void UploadWorld(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    // Null when the driver cannot make it (the view is then not drawn).
+    const GpuTarget* EnsureTarget(Engine::SpriteId id, int width, int height);
+    static void DeleteTarget(const GpuTarget& target);
+    void DrawOffscreenViews(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
 
     Window& m_window;
     std::unique_ptr<FontAtlas> m_font;
@@ -124,6 +135,10 @@ private:
     Engine::Vector2 m_postSize;
     std::vector<GpuMesh> m_meshes;     // by mesh id - 1
     std::vector<GpuTexture> m_sprites; // by sprite id - 1
+    std::vector<GpuTarget> m_targets;  // by sprite id - 1
+    // A render target not drawn yet shows as this transparent pixel.
+    unsigned m_clear = 0;
+    Engine::RenderFrame m_viewFrame;
     unsigned m_white = 0, m_softDot = 0, m_fontTexture = 0;
     unsigned m_instanceVbo = 0;
     unsigned m_particleVao = 0, m_particleQuad = 0, m_particleVbo = 0;

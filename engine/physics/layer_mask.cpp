@@ -11,9 +11,9 @@ using NameTable = std::array<std::string, kLayerCount>;
 
 NameTable DefaultNames() {
     NameTable names;
-    const char* builtIn[] = {"Default", "TransparentFX", "Ignore Raycast", "Player", "Water",
-                             "UI",      "PlayerTrigger", "Ground",         "Wall",   "Character",
-                             "Plant",   "Trigger"};
+    const char* builtIn[] = {
+        "Default", "TransparentFX", "Ignore Raycast", "Player", "Water",   "UI",  "PlayerTrigger",
+        "Ground",  "Wall",          "Character",      "Plant",  "Trigger", "Shop"};
     for (std::size_t i = 0; i < std::size(builtIn); ++i) {
         names[i] = builtIn[i];
     }

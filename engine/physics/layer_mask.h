@@ -33,7 +33,8 @@ struct LayerMask {
     static bool SetLayerName(int layer, std::string_view name);
     // Back to the built-in table: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
     // 3 "Player", 4 "Water", 5 "UI", 6 "PlayerTrigger", 7 "Ground", 8 "Wall", 9 "Character",
-    // 10 "Plant", 11 "Trigger"; the rest unnamed.
+    // 10 "Plant", 11 "Trigger", 12 "Shop" (seen only by the shop's preview camera); the rest
+    // unnamed.
     static void ResetLayerNames();
 
     constexpr LayerMask operator|(LayerMask o) const { return {value | o.value}; }

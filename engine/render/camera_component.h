@@ -3,6 +3,9 @@
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_ids.h"
+
+#include <cstdint>
 
 namespace Tovel::Engine {
 
@@ -20,6 +23,11 @@ public:
     int priority = 0;
     ViewportRect viewport;
     unsigned depthTextureMode = 0; // DepthTextureFlags
+    // The layers it draws (bit n: layer n).
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    // A render target (RenderAssets::RegisterRenderTarget) to draw into instead of the screen;
+    // such a camera is never the main camera.
+    SpriteId targetTexture;
 
     // The view as the renderer takes it, from the object's current world pose.
     Camera ToCamera() const;

@@ -16,6 +16,7 @@ void NullRenderBackend::Submit(const RenderFrame& frame, const RenderAssets& ass
         m_current.particles += static_cast<int>(p.particles.size());
     }
     m_current.ropes += static_cast<int>(frame.ropes.size());
+    m_current.offscreenViews += static_cast<int>(frame.offscreenViews.size());
     m_current.worldTexts += static_cast<int>(frame.worldTexts.size());
     for (const OverlayElement& e : frame.overlay) {
         if (std::holds_alternative<OverlayQuad>(e)) {

@@ -92,6 +92,14 @@ SpriteId RenderAssets::RegisterSprite(Image image, SpriteBorder border, float pi
     return SpriteId{static_cast<std::uint32_t>(m_sprites.size())};
 }
 
+SpriteId RenderAssets::RegisterRenderTarget(int width, int height) {
+    constexpr int MaxSide = 4096;
+    const SpriteId id = RegisterSprite(
+        Image(std::clamp(width, 1, MaxSide), std::clamp(height, 1, MaxSide), Color32{0, 0, 0, 0}));
+    m_sprites.back().renderTarget = true;
+    return id;
+}
+
 const MeshAsset* RenderAssets::FindMesh(MeshId id) const {
     if (!id.Valid() || id.value > m_meshes.size()) {
         return nullptr;

@@ -23,6 +23,9 @@ struct SpriteAsset {
     SpriteBorder border;
     float pixelsPerUnit = 100.0f;
     std::uint32_t version = 1;
+    // Drawn by a camera each frame rather than uploaded from `image`, which only gives its
+    // size (and stays blank where nothing draws, as headless).
+    bool renderTarget = false;
 };
 
 // The meshes and sprites a game draws with, kept as plain data so headless runs register and
@@ -37,6 +40,9 @@ public:
     // A damaged image (size not matching its pixels) becomes one white pixel; borders are
     // clamped into the image.
     SpriteId RegisterSprite(Image image, SpriteBorder border = {}, float pixelsPerUnit = 100.0f);
+    // A picture a camera draws into (CameraComponent::targetTexture), shown like any sprite.
+    // Sides are kept within 1..4096 pixels.
+    SpriteId RegisterRenderTarget(int width, int height);
 
     // Null for an unknown id. The pointer is for immediate use: registering may move assets.
     const MeshAsset* FindMesh(MeshId id) const;

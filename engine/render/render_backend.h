@@ -20,6 +20,7 @@ struct RenderStats {
     int worldTexts = 0;
     int overlayQuads = 0;
     int overlayTexts = 0;
+    int offscreenViews = 0; // camera views drawn into textures
 };
 
 // The seam between the game's frame and whatever shows it. One frame is BeginFrame, any number

@@ -160,6 +160,16 @@ struct SkyDraw {
     Vector2 preOffset;
 };
 
+// A camera's view drawn into a render target before the frame: the meshes of the layers it
+// sees, lit by the frame's light without shadows. The overlay shows it through `target`.
+struct OffscreenView {
+    SpriteId target;
+    int width = 0;
+    int height = 0;
+    Camera camera;
+    std::vector<MeshDraw> meshes;
+};
+
 // Everything one frame shows, filled by the game each frame and handed to the backend. The
 // overlay draws in list order over the world (later elements on top).
 struct RenderFrame {
@@ -174,6 +184,7 @@ struct RenderFrame {
     std::vector<OverlayElement> overlay;
     std::vector<PostEffect> postEffects;
     std::optional<SkyDraw> sky;
+    std::vector<OffscreenView> offscreenViews;
 
     void AddOverlay(OverlayQuad quad) { overlay.emplace_back(std::move(quad)); }
     void AddOverlay(OverlayText text) { overlay.emplace_back(std::move(text)); }
@@ -192,6 +203,7 @@ inline void RenderFrame::Clear() {
     overlay.clear();
     postEffects.clear();
     sky.reset();
+    offscreenViews.clear();
 }
 
 } // namespace Tovel::Engine

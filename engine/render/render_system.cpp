@@ -78,6 +78,9 @@ void RenderSystem::SetBackend(IRenderBackend* backend) {
 CameraComponent* RenderSystem::MainCamera() const {
     CameraComponent* best = nullptr;
     for (CameraComponent* camera : m_cameras) {
+        if (camera->targetTexture.Valid()) {
+            continue;
+        }
         if (best == nullptr || camera->priority > best->priority) {
             best = camera;
         }
@@ -146,8 +149,14 @@ void RenderSystem::Unregister(ContactShadow& shadow) {
     EraseOne(m_contactShadows, &shadow);
 }
 
-void RenderSystem::Regroup() {
+bool RenderSystem::Sees(std::uint32_t cullingMask, const MeshRenderer& renderer) {
+    const int layer = renderer.GetGameObject().GetLayer();
+    return layer >= 0 && layer < 32 && (cullingMask >> layer & 1u) != 0;
+}
+
+void RenderSystem::Regroup(std::uint32_t cullingMask) {
     m_groupsDirty = false;
+    m_groupedMask = cullingMask;
     for (Group& group : m_groups) {
         group.members.clear();
     }
@@ -155,7 +164,7 @@ void RenderSystem::Regroup() {
     std::size_t used = 0;
     for (const MeshRenderer* renderer : m_renderers) {
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
-        if (filter == nullptr || !filter->GetMesh().Valid()) {
+        if (filter == nullptr || !filter->GetMesh().Valid() || !Sees(cullingMask, *renderer)) {
             continue;
         }
         const GroupKey key{filter->GetMesh(), renderer->GetMaterial(), renderer->GetCastShadows()};
@@ -186,11 +195,40 @@ Matrix4 RenderSystem::WorldMatrixOf(const Member& member) {
     return world;
 }
 
+void RenderSystem::BuildOffscreenViews(RenderFrame& frame) const {
+    for (const CameraComponent* camera : m_cameras) {
+        const SpriteAsset* target = m_assets.FindSprite(camera->targetTexture);
+        if (target == nullptr || !target->renderTarget) {
+            continue;
+        }
+        OffscreenView& view = frame.offscreenViews.emplace_back();
+        view.target = camera->targetTexture;
+        view.width = target->image.width;
+        view.height = target->image.height;
+        view.camera = camera->ToCamera();
+        // A second view sees a handful of objects: no batching needed.
+        for (const MeshRenderer* renderer : m_renderers) {
+            const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+            if (filter == nullptr || !filter->GetMesh().Valid() ||
+                !Sees(camera->cullingMask, *renderer)) {
+                continue;
+            }
+            const Vector3 stretch = filter->GetStretch();
+            const Member member{renderer, stretch, !(stretch == Vector3::One())};
+            view.meshes.push_back({filter->GetMesh(), renderer->GetMaterial(),
+                                   WorldMatrixOf(member), renderer->GetProperties(), false});
+        }
+    }
+}
+
 void RenderSystem::BuildFrame() {
-    if (m_groupsDirty) {
-        Regroup();
+    const CameraComponent* mainCamera = MainCamera();
+    const std::uint32_t mainMask = mainCamera != nullptr ? mainCamera->cullingMask : 0xFFFFFFFFu;
+    if (m_groupsDirty || mainMask != m_groupedMask) {
+        Regroup(mainMask);
     }
     RenderFrame& frame = m_frame;
+    frame.offscreenViews.clear();
     frame.meshes.clear();
     frame.particles.clear();
     frame.ropes.clear();
@@ -209,8 +247,8 @@ void RenderSystem::BuildFrame() {
                             xy("_Offset", {}), xy("_PreOffset", {})};
     }
 
-    if (const CameraComponent* camera = MainCamera()) {
-        frame.camera = camera->ToCamera();
+    if (mainCamera != nullptr) {
+        frame.camera = mainCamera->ToCamera();
     } else {
         frame.camera = Camera{};
     }
@@ -261,6 +299,7 @@ void RenderSystem::BuildFrame() {
         }
     }
     frame.batches.resize(batchCount);
+    BuildOffscreenViews(frame);
 
     onBuildFrame.Raise(frame);
 }

@@ -70,7 +70,8 @@ public:
     }
     const std::shared_ptr<ShaderMaterial>& SkyMaterial() const { return m_skyMaterial; }
 
-    // Null when no camera is active and enabled (the frame then uses a default view).
+    // Null when no camera drawing to the screen is active and enabled (the frame then uses a
+    // default view). Cameras with a target texture draw their views into it before the frame.
     CameraComponent* MainCamera() const;
 
     // Raised while a frame is being filled, after the meshes, camera and light: contributors
@@ -122,7 +123,10 @@ private:
         std::vector<Member> members;
     };
 
-    void Regroup();
+    static bool Sees(std::uint32_t cullingMask, const MeshRenderer& renderer);
+    // Groups the renderers on the layers the main camera sees.
+    void Regroup(std::uint32_t cullingMask);
+    void BuildOffscreenViews(RenderFrame& frame) const;
     static Matrix4 WorldMatrixOf(const Member& member);
 
     RenderAssets m_assets;
@@ -140,6 +144,9 @@ private:
     std::vector<ContactShadow*> m_contactShadows;
 
     bool m_groupsDirty = false;
+    // A layer change does not regroup by itself: whoever moves renderers between layers calls
+    // MarkDirty.
+    std::uint32_t m_groupedMask = 0xFFFFFFFFu;
     std::vector<Group> m_groups;
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> m_groupIndex;
 

@@ -4,6 +4,7 @@
 #include "engine/camera/camera_noise.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/math/maths.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/render_system.h"
 #include "game/camera/camera_checks.h"
@@ -52,6 +53,8 @@ void BuildCameraRig(Engine::Scene& scene) {
     Engine::CameraComponent& lens = main.AddComponent<Engine::CameraComponent>();
     lens.fieldOfView = GameFieldOfView;
     lens.farClip = 400.0f;
+    // The shop's preview has a camera of its own.
+    lens.cullingMask = ~Engine::LayerMask::GetMask({"Shop"}).value;
     main.AddComponent<Engine::CameraBrain>();
     CreateCloudSky(Engine::RenderSystem::Of(scene.GetEngine()), lens.clearColor, SkyTiling);
     main.AddComponent<TovelCamera>();

@@ -10,6 +10,8 @@
 #include "engine/core/template.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_factory.h"
+#include "game/prefabs/screen_kit.h"
+#include "game/prefabs/shop_prefab.h"
 #include "game/screens/ad_popup.h"
 #include "game/screens/buff_ui_manager.h"
 #include "game/screens/collection_panel.h"
@@ -24,6 +26,7 @@
 #include "game/screens/offline_earning_popup.h"
 #include "game/screens/rating_popup.h"
 #include "game/screens/settings_panel.h"
+#include "game/screens/shop_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/canvas_builder.h"
 #include "game/ui/fit_in_parent.h"
@@ -42,150 +45,10 @@ namespace Tovel::Prefabs {
 
 namespace {
 
+using namespace ScreenKit;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vector2;
-
-constexpr Vector2 TopLeft{0.0f, 1.0f};
-constexpr Vector2 Top{0.5f, 1.0f};
-constexpr Vector2 TopRight{1.0f, 1.0f};
-constexpr Vector2 Centre{0.5f, 0.5f};
-constexpr Vector2 Left{0.0f, 0.5f};
-constexpr Vector2 Right{1.0f, 0.5f};
-
-constexpr Color kPlate{0.08f, 0.09f, 0.13f, 0.6f};
-constexpr Color kDialog{0.96f, 0.95f, 0.91f, 1.0f};
-constexpr Color kInk{0.12f, 0.13f, 0.18f, 1.0f};
-constexpr Color kTrack{0.78f, 0.79f, 0.76f, 1.0f};
-constexpr Color kWater{0.22f, 0.62f, 0.98f, 1.0f};
-constexpr Color kBloom{0.98f, 0.63f, 0.20f, 1.0f};
-constexpr Color kGreen{0.20f, 0.70f, 0.33f, 1.0f};
-constexpr Color kBlue{0.29f, 0.55f, 0.95f, 1.0f};
-constexpr Color kRed{0.86f, 0.29f, 0.27f, 1.0f};
-constexpr Color kVeil{0.1f, 0.1f, 0.12f, 0.6f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
-
-Engine::UiImage& Picture(GameObject& object, const Engine::Sprite& sprite, Color color,
-                         bool touchable = false) {
-    Engine::UiImage& image = UI::AddColorImage(object, color);
-    image.SetSprite(sprite);
-    image.SetType(Engine::ImageType::Sliced);
-    image.SetRaycastTarget(touchable);
-    return image;
-}
-
-Engine::Label& TextIn(GameObject& parent, std::string text, float size, Color color,
-                      Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter) {
-    Engine::Label& label = UI::AddLabel(UI::CreateStretchedElement(parent, "Text"), std::move(text),
-                                        size, color, alignment);
-    label.SetBold(true);
-    return label;
-}
-
-// A transparent image over the whole element that swallows its touches while active.
-GameObject& Blocker(GameObject& parent) {
-    GameObject& blocker = UI::CreateStretchedElement(parent, "BlockClick");
-    UI::AddColorImage(blocker, Color::Clear());
-    blocker.SetActive(false);
-    return blocker;
-}
-
-// A rounded push button with a title, an optional counter line under it, and a veil shown while
-// it is not interactable.
-UI::PushButton& Button(GameObject& parent, const std::string& name, const std::string& title,
-                       Vector2 anchor, Vector2 position, Vector2 size, Color color,
-                       const Engine::Sprite& round, bool withCounter = false) {
-    GameObject& object =
-        UI::CreateAnchoredElement(parent, "Button: " + name, anchor, position, size)
-            .GetGameObject();
-    Picture(object, round, color, true);
-    GameObject& skinObject = UI::CreateStretchedElement(object, "Skin");
-    skinObject.AddComponent<Engine::CanvasGroup>();
-    auto& skin = skinObject.AddComponent<UI::PushButtonSkin>();
-    skin.ignoreTimeScale = true;
-    skin.m_graphicTfm = skinObject.GetComponent<Engine::RectTransform>();
-    Engine::Label& titleLabel =
-        TextIn(skinObject, title, withCounter ? 18.0f : 24.0f, Color::White());
-    skin.m_titleTextArray.emplace_back(titleLabel);
-    if (withCounter) {
-        titleLabel.GetRectTransform().SetOffsetMin({0.0f, size.y * 0.5f});
-        Engine::Label& counter = TextIn(skinObject, {}, 26.0f, Color::White());
-        counter.GetRectTransform().SetOffsetMax({0.0f, -size.y * 0.35f});
-        counter.SetRichText(true);
-        skin.m_counterLabelArray.emplace_back(counter);
-    }
-    GameObject& veil = UI::CreateStretchedElement(skinObject, "BlackVeil");
-    Picture(veil, round, kVeil);
-    veil.SetActive(false);
-    skin.m_blackVeilGOArray.emplace_back(veil);
-    auto& button = object.AddComponent<UI::PushButton>();
-    button.m_skin = &skin;
-    button.m_useTitleText = true;
-    button.m_useCounterText = withCounter;
-    return button;
-}
-
-// Puts the named icon on a button: alone in the middle of a button without a title, else at the
-// left with the title beside it.
-UI::PushButton& WithIcon(UI::PushButton& button, std::string_view shape) {
-    UI::PushButtonSkin& skin = *button.m_skin;
-    const Vector2 size =
-        button.GetGameObject().GetComponent<Engine::RectTransform>()->GetSizeDelta();
-    Engine::Label* title = skin.m_titleTextArray.empty() ? nullptr : skin.m_titleTextArray[0].Get();
-    const bool alone = title == nullptr || title->GetText().empty();
-    const float side = std::min(size.x, size.y) * (alone ? 0.72f : 0.68f);
-    const Vector2 anchor = alone ? Centre : Left;
-    GameObject& object =
-        UI::CreateAnchoredElement(skin.GetGameObject(), "TitleIcon", anchor,
-                                  {alone ? 0.0f : size.y * 0.18f, 0.0f}, {side, side})
-            .GetGameObject();
-    if (alone) {
-        object.GetComponent<Engine::RectTransform>()->SetPivot(Centre);
-    } else {
-        Engine::RectTransform& titleRect = title->GetRectTransform();
-        titleRect.SetOffsetMin({side + size.y * 0.18f, titleRect.GetOffsetMin().y});
-    }
-    Engine::UiImage& icon = UI::AddColorImage(object, Color::White());
-    icon.SetRaycastTarget(false);
-    UI::ShowIcon(icon, shape);
-    skin.m_titleIcons.emplace_back(icon);
-    button.m_useTitleIcon = true;
-    button.m_configTitleIconSprite = icon.GetSprite();
-    return button;
-}
-
-// A horizontal gauge: a track and its filled image (returned), from the left.
-Engine::UiImage& Gauge(GameObject& parent, const std::string& name, Vector2 anchor,
-                       Vector2 position, Vector2 size, Color color, const Engine::Sprite& round) {
-    GameObject& track =
-        UI::CreateAnchoredElement(parent, name, anchor, position, size).GetGameObject();
-    Picture(track, round, kPlate);
-    GameObject& fillObject = UI::CreateStretchedElement(track, "Fill");
-    Engine::UiImage& fill = UI::AddColorImage(fillObject, color);
-    fill.SetType(Engine::ImageType::Filled);
-    fill.SetFillMethod(Engine::ImageFillMethod::Horizontal);
-    fill.SetFillAmount(0.0f);
-    fill.SetRaycastTarget(false);
-    return fill;
-}
-
-// The page's one container, fading in and out with the panel.
-GameObject& Container(UI::AUIPanel& panel, Vector2 hideOffset) {
-    GameObject& box = UI::CreateStretchedElement(panel.GetGameObject(), "Container");
-    auto& move = box.AddComponent<UI::MoveAndFadeRectTransform>();
-    move.SetCanvasGroup(&box.AddComponent<Engine::CanvasGroup>());
-    move.SetHideOffset(hideOffset);
-    move.SetDuration(panel.GetShowDuration());
-    panel.AddContainer(move);
-    return box;
-}
-
-template <typename T>
-T& Screen(GameObject& layer, const std::string& name) {
-    GameObject& object = UI::CreateStretchedElement(layer, name);
-    object.SetActive(false);
-    return object.AddComponent<T>();
-}
 
 // A buff's badge: its name, the time left and a gauge that empties with it; hidden until the
 // buff runs.
@@ -245,6 +108,9 @@ GamePanel& BuildGamePanel(GameObject& layer, const Engine::Sprite& round) {
     panel.m_settingsBtn = WithIcon(
         Button(hud, "Settings", "", TopRight, {-16.0f, -16.0f}, {64.0f, 64.0f}, kBlue, round),
         "settings");
+    // Low on the right: the top is the money's and the buffs', the bottom left the joystick's.
+    panel.m_shopBtn =
+        Button(hud, "Shop", "Shop", {1.0f, 0.0f}, {-16.0f, 24.0f}, {150.0f, 70.0f}, kBloom, round);
 
     GameObject& buffs = UI::CreateStretchedElement(hud, "Buffs");
     auto& buffUI = buffs.AddComponent<BuffUIManager>();
@@ -834,6 +700,7 @@ GamePanel& BuildGameScreens(MainSceneUIManager& ui, GameObject& panelLayer,
     GamePanel& gamePanel = BuildGamePanel(panelLayer, round);
     ui.AddPanel(gamePanel);
     ui.AddPanel(BuildSettingsPanel(panelLayer, round));
+    ui.AddPanel(BuildShopPanel(panelLayer, round));
     ui.AddPanel(BuildCollectionPanel(panelLayer, round));
     ui.AddPopup(BuildUpgradePopup(popupLayer, round));
     ui.AddPopup(BuildInteractPopup(popupLayer, round));

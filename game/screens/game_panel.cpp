@@ -16,6 +16,7 @@
 #include "game/screens/main_scene_ui_manager.h"
 #include "game/screens/offline_earning_popup.h"
 #include "game/screens/settings_panel.h"
+#include "game/screens/shop_panel.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/ui_tweens.h"
 #include "game/world/interact_area.h"
@@ -75,6 +76,9 @@ void GamePanel::OnDestroy() {
 void GamePanel::AwakeVok() {
     if (UI::PushButton* settings = m_settingsBtn.Get()) {
         m_connections += settings->onClick.Connect([this] { OnClickSettingsBtn(); });
+    }
+    if (UI::PushButton* shop = m_shopBtn.Get()) {
+        m_connections += shop->onClick.Connect([this] { OnClickShopBtn(); });
     }
     m_connections += InteractArea::onUpgradePopupShouldShow.Connect(
         [this](const std::vector<const UpgradeAsset*>& list) { OpenUpgradePopup(list); });
@@ -211,6 +215,15 @@ void GamePanel::UpdateBloomPlantGauge(float fill) {
     if (Engine::UiImage* gauge = m_completionGaugeImage.Get()) {
         m_fillTween = UI::TweenFill(*gauge, fill, CompletionFillDuration);
     }
+}
+
+void GamePanel::OnClickShopBtn() {
+    MainSceneUIManager* ui = UIManager();
+    if (ui == nullptr) {
+        return;
+    }
+    ui->CloseActivePopup(false);
+    ui->OpenPanel<ShopPanel>(0.0f, false, true, false, false, true);
 }
 
 void GamePanel::OnClickSettingsBtn() {

@@ -48,6 +48,7 @@ public:
     Engine::Handle<Engine::RectTransform> m_completionMarkerImage;
     Engine::Handle<Engine::GameObject> m_outOfWaterText;
     Engine::Handle<UI::PushButton> m_settingsBtn;
+    Engine::Handle<UI::PushButton> m_shopBtn;
     Engine::Handle<BuffUIManager> m_buffUIManager;
 
     static const Engine::CallRegistry<GamePanel>& GetCallRegistry();
@@ -62,6 +63,8 @@ public:
     void UpdateWaterGaugeFill(float currentWater, float maxWater);
     void UpdateBloomPlantGauge(float fill);
     void OnClickSettingsBtn();
+    // The shop replaces the game panel; the back action brings the game panel back.
+    void OnClickShopBtn();
     void OpenUpgradePopup(const std::vector<const UpgradeAsset*>& upgradeList);
     void HideUpgradePopup();
     void ShowInterstitialAfterUpgrade(bool upgradeDone);

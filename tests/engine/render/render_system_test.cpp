@@ -275,6 +275,59 @@ TEST_F(RenderSystemTest, ContactShadowsLieOnTheGroundAndFadeWithHeight) {
     EXPECT_TRUE(Frame().contactShadows.empty());
 }
 
+TEST_F(RenderSystemTest, CameraWithATargetDrawsOnlyItsLayersIntoItAndNeverTheScreen) {
+    constexpr int PreviewLayer = 12;
+    const SpriteId target = Render().Assets().RegisterRenderTarget(64, 32);
+    GameObject& main = GetEngine().CreateGameObject("Main");
+    CameraComponent& screen = main.AddComponent<CameraComponent>();
+    screen.cullingMask = ~(1u << PreviewLayer);
+    GameObject& second = GetEngine().CreateGameObject("Preview");
+    second.GetTransform().SetPosition({0, 0, 5});
+    CameraComponent& preview = second.AddComponent<CameraComponent>();
+    preview.priority = 10;
+    preview.cullingMask = 1u << PreviewLayer;
+    preview.targetTexture = target;
+    Thing(box, red, {1, 0, 0});
+    Thing(box, red, {2, 0, 0});
+    GameObject& model = Thing(ball, red, {3, 0, 0});
+    model.SetLayer(PreviewLayer);
+    Render().MarkDirty();
+    Step();
+
+    EXPECT_EQ(Render().MainCamera(), &screen) << "a camera with a target never films the screen";
+    EXPECT_EQ(Drawn(), 2u) << "the screen leaves out the preview's layer";
+    ASSERT_EQ(Frame().offscreenViews.size(), 1u);
+    const OffscreenView& view = Frame().offscreenViews[0];
+    EXPECT_EQ(view.target, target);
+    EXPECT_EQ(view.width, 64);
+    EXPECT_EQ(view.height, 32);
+    EXPECT_EQ(view.camera.position, (Vector3{0, 0, 5}));
+    ASSERT_EQ(view.meshes.size(), 1u);
+    EXPECT_EQ(view.meshes[0].mesh, ball);
+    EXPECT_EQ(view.meshes[0].world.GetTranslation(), (Vector3{3, 0, 0}));
+    EXPECT_EQ(Backend().Stats().offscreenViews, 1) << "headless it is a null target";
+
+    second.SetActive(false);
+    Step();
+    EXPECT_TRUE(Frame().offscreenViews.empty());
+}
+
+TEST(RenderAssetsTargets, RenderTargetIsABlankSpriteOfItsSizeKeptWithinBounds) {
+    RenderAssets assets;
+    struct Case {
+        int width, height, keptWidth, keptHeight;
+    };
+    for (const Case c : {Case{256, 128, 256, 128}, Case{0, -5, 1, 1}, Case{100000, 2, 4096, 2}}) {
+        const SpriteAsset* sprite =
+            assets.FindSprite(assets.RegisterRenderTarget(c.width, c.height));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->renderTarget);
+        EXPECT_EQ(sprite->image.width, c.keptWidth);
+        EXPECT_EQ(sprite->image.height, c.keptHeight);
+        EXPECT_EQ(sprite->image.pixels.front().a, 0) << "nothing drawn reads as transparent";
+    }
+}
+
 TEST_F(RenderSystemTest, ContributorsAddToTheFrameOnlyWhileRendering) {
     int calls = 0;
     Connection connection = Render().onBuildFrame.Connect([&](RenderFrame& frame) {
