@@ -31,6 +31,7 @@ const Engine::Color kCrateColor{0.80f, 0.60f, 0.30f, 1.0f};
 const Engine::Color kCollectibleColor{1.00f, 0.80f, 0.20f, 1.0f};
 const Engine::Color kCollectionColor{0.75f, 0.45f, 0.85f, 1.0f};
 const Engine::Color kTaskSpeedColor{0.25f, 0.80f, 0.95f, 1.0f};
+const Engine::Color kGiverColor{0.95f, 0.55f, 0.35f, 1.0f};
 
 constexpr int kTruckCrates = 8;
 
@@ -151,14 +152,14 @@ void BuildInteractSpot(Engine::GameObject& object, const LayoutInteractSpot& spo
         auto& collectible = object.AddComponent<CollectibleInteractBehavior>();
         collectible.collectible = {RewardType(spot.reward), spot.amount};
         behaviour = &collectible;
-        Mark(object, "GIFT", "Gift", kCollectibleColor, 1.3f);
+        Mark(object, "GIFT", "star", kCollectibleColor, 1.3f);
         break;
     }
     case LayoutInteractSpot::Kind::Collection:
         Part(object, "Wardrobe", {0.0f, 0.8f, 0.0f}, PrimitiveShape::Box, {0.9f, 1.6f, 0.5f},
              kCollectionColor);
         behaviour = &object.AddComponent<CollectionInteractBehaviour>();
-        Mark(object, "OUTFITS", "Hanger", kCollectionColor, 2.0f);
+        Mark(object, "OUTFITS", "shirt", kCollectionColor, 2.0f);
         break;
     case LayoutInteractSpot::Kind::TaskSpeed:
         Part(object, "Bolt", {0.0f, 0.9f, 0.0f}, PrimitiveShape::Cone, {0.5f, 0.8f, 0.0f},
@@ -166,11 +167,11 @@ void BuildInteractSpot(Engine::GameObject& object, const LayoutInteractSpot& spo
         Part(object, "Post", {0.0f, 0.25f, 0.0f}, PrimitiveShape::Cylinder, {0.15f, 0.5f, 0.15f},
              kSignColor);
         behaviour = &object.AddComponent<TaskSpeedInteractBehaviour>();
-        Mark(object, "FAST TASKS", "Lightning", kTaskSpeedColor, 1.7f);
+        Mark(object, "FAST TASKS", "clock", kTaskSpeedColor, 1.7f);
         break;
     case LayoutInteractSpot::Kind::Choice:
         behaviour = &BuildChoiceGiver(object, spot);
-        Mark(object, "CHOICE", "Question", kGiverColor, 2.4f);
+        Mark(object, "CHOICE", "check", kGiverColor, 2.4f);
         break;
     }
     behaviour->m_interactPlayerTrigger = SpotZone(object, spot.radius);
@@ -205,7 +206,7 @@ void BuildInteractArea(Engine::GameObject& object, const LayoutInteractArea& are
         Engine::GameObject& arch = open.CreateChild("Arch");
         BuildGate(arch, area.radius);
         // Only while open: the marker goes with the arch.
-        Mark(arch, "NEXT WORLD", "Arrow", kNextWorldPadColor, 2.7f);
+        Mark(arch, "NEXT WORLD", "arrow_up", kNextWorldPadColor, 2.7f);
     }
 
     Engine::GameObject& locked = object.CreateChild("Locked");

@@ -1,5 +1,7 @@
 #include "game/world/spot_marker.h"
 
+#include "game/ui/icon_library.h"
+
 namespace Tovel {
 
 void SpotMarkerDisplay::Show(const SpotMarker& marker) {
@@ -13,12 +15,11 @@ void SpotMarkerDisplay::Show(const SpotMarker& marker) {
         title->SetColor(marker.m_color);
     }
     if (Engine::UiImage* icon = m_icon.Get()) {
-        const std::optional<Engine::Sprite> sprite =
-            iconLookup ? iconLookup(marker.m_iconShape) : std::nullopt;
-        if (sprite) {
-            icon->SetSprite(*sprite);
+        const bool known = UI::IconLibrary::IsKnown(marker.m_iconShape);
+        if (known) {
+            UI::ShowIcon(*icon, marker.m_iconShape);
         }
-        icon->GetGameObject().SetActive(sprite.has_value());
+        icon->GetGameObject().SetActive(known);
     }
 }
 

@@ -9,24 +9,17 @@
 #include "game/economy/pool.h"
 #include "game/ui/ui_follower.h"
 
-#include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace Tovel {
 
 class SpotMarker;
 
 // The sign over a spot on the screen: the spot's word in its colour on a dark plate and, when
-// the icon lookup knows the marker's shape, its icon. Kept on the screen, so it reads the same from
-// any height of the camera.
+// the icon library has a design for the marker's shape, its icon. Kept on the screen, so it reads
+// the same from any height of the camera.
 class SpotMarkerDisplay : public Engine::Component, public IPooledElement {
 public:
-    // Shape name to icon; none until the game has an icon set. Without an icon the word stands
-    // alone.
-    static inline std::function<std::optional<Engine::Sprite>(std::string_view)> iconLookup;
-
     Engine::Handle<UI::UIFollower> m_uiFollower;
     Engine::Handle<Engine::UiImage> m_icon;
     Engine::Handle<Engine::Label> m_title;
@@ -43,7 +36,7 @@ class SpotMarkerDisplayPool : public Pool<SpotMarkerDisplay, SpotMarkerDisplayPo
 class SpotMarker : public Engine::Component {
 public:
     std::string m_title;
-    // The icon's shape name, for the icon lookup.
+    // The icon's shape name in the icon library (none: the word alone).
     std::string m_iconShape;
     Engine::Color m_color = Engine::Color::White();
     // Above the object's origin, in metres.

@@ -10,18 +10,18 @@ namespace {
 class BackActionTest : public UIFixture {
 protected:
     BackActionTest() {
-        Panel<GamePanel>("Game");
-        shop = &Panel<ShopPanel>("Shop");
+        Panel<StandGamePanel>("Game");
+        shop = &Panel<StandShopPanel>("Shop");
         popup = &Popup<PopupA>("A");
         locked = &Popup<LockedPopup>("Locked");
         busy = &Busy();
         Wake();
-        ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
-        ui->OpenPanel<ShopPanel>(0.0f, false, true, false, false, true);
+        ui->OpenPanel<StandGamePanel>(0.0f, false, true, false, false, true);
+        ui->OpenPanel<StandShopPanel>(0.0f, false, true, false, false, true);
         Advance(0.45);
     }
 
-    ShopPanel* shop = nullptr;
+    StandShopPanel* shop = nullptr;
     PopupA* popup = nullptr;
     LockedPopup* locked = nullptr;
     UI::ProcessingPopup* busy = nullptr;

@@ -10,12 +10,12 @@ namespace {
 class PanelHistoryTest : public UIFixture {
 protected:
     PanelHistoryTest() {
-        game = &Panel<GamePanel>("Game");
-        shop = &Panel<ShopPanel>("Shop");
-        settings = &Panel<SettingsPanel>("Settings");
+        game = &Panel<StandGamePanel>("Game");
+        shop = &Panel<StandShopPanel>("Shop");
+        settings = &Panel<StandSettingsPanel>("Settings");
         sticky = &Panel<StickyPanel>("Sticky");
         Wake();
-        ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
+        ui->OpenPanel<StandGamePanel>(0.0f, false, true, false, false, true);
         Advance(0.45);
     }
     // The calls the game's screens make.
@@ -26,9 +26,9 @@ protected:
         ui->OpenPanel(type, 0.0f, false, true, false, false, simultaneous);
     }
 
-    GamePanel* game = nullptr;
-    ShopPanel* shop = nullptr;
-    SettingsPanel* settings = nullptr;
+    StandGamePanel* game = nullptr;
+    StandShopPanel* shop = nullptr;
+    StandSettingsPanel* settings = nullptr;
     StickyPanel* sticky = nullptr;
 };
 
@@ -49,7 +49,7 @@ TEST_F(PanelHistoryTest, OpenWithFadeSwapsPanelsBehindTheBlackScreen) {
     FadeManager::onFadeOutFinishedAction = [&] {
         ++fadedBack;
     };
-    ShopPanel* returned = ui->OpenPanelWithFade<ShopPanel>(
+    StandShopPanel* returned = ui->OpenPanelWithFade<StandShopPanel>(
         [&] {
             ++actions;
             shopOpenDuringAction = Active(*shop);
@@ -64,19 +64,19 @@ TEST_F(PanelHistoryTest, OpenWithFadeSwapsPanelsBehindTheBlackScreen) {
     EXPECT_EQ(ui->currentPanel(), shop);
     EXPECT_FALSE(Active(*game)) << "closed at once behind the black screen";
     ASSERT_EQ(ui->previousPanels().Count(), 1u);
-    EXPECT_EQ(ui->previousPanels()[0], UI::AUIManager::Key(typeid(GamePanel)));
+    EXPECT_EQ(ui->previousPanels()[0], UI::AUIManager::Key(typeid(StandGamePanel)));
     EXPECT_EQ(fadedBack, 1) << "the screen is revealed again";
     FadeManager::ResetClassState();
 }
 
 TEST_F(PanelHistoryTest, AdditiveKeepsThePanelUnderneathAndBackDoesNotReshowIt) {
-    OpenAdditive(typeid(SettingsPanel));
+    OpenAdditive(typeid(StandSettingsPanel));
     EXPECT_TRUE(Active(*game));
     EXPECT_TRUE(Active(*settings));
     EXPECT_TRUE(ui->HasMultiplePanelsOpen());
     EXPECT_EQ(ui->currentPanel(), settings);
     ASSERT_EQ(ui->previousPanels().Count(), 1u);
-    EXPECT_EQ(ui->previousPanels()[0], UI::AUIManager::Key(typeid(GamePanel)));
+    EXPECT_EQ(ui->previousPanels()[0], UI::AUIManager::Key(typeid(StandGamePanel)));
     Advance(0.45);
 
     ui->Back(false);
@@ -90,7 +90,7 @@ TEST_F(PanelHistoryTest, AdditiveKeepsThePanelUnderneathAndBackDoesNotReshowIt) 
 }
 
 TEST_F(PanelHistoryTest, SimultaneousReplacementHidesAndShowsAtOnceAndBackReopens) {
-    OpenReplacing(typeid(ShopPanel), true);
+    OpenReplacing(typeid(StandShopPanel), true);
     EXPECT_TRUE(game->IsHiding());
     EXPECT_TRUE(shop->IsShowing());
     Advance(0.45);
@@ -105,7 +105,7 @@ TEST_F(PanelHistoryTest, SimultaneousReplacementHidesAndShowsAtOnceAndBackReopen
 }
 
 TEST_F(PanelHistoryTest, SequentialReplacementShowsTheNewPanelWhenTheOldHideEnds) {
-    EXPECT_EQ(ui->OpenPanel<ShopPanel>(0.0f, false, true, false, false, false), shop);
+    EXPECT_EQ(ui->OpenPanel<StandShopPanel>(0.0f, false, true, false, false, false), shop);
     EXPECT_TRUE(game->IsHiding());
     EXPECT_FALSE(Active(*shop));
     EXPECT_EQ(ui->currentPanel(), game);
@@ -120,13 +120,13 @@ TEST_F(PanelHistoryTest, SequentialReplacementShowsTheNewPanelWhenTheOldHideEnds
 
 TEST_F(PanelHistoryTest, SequentialOpeningWithNothingToWaitForOpensAtOnce) {
     // Without history the current panel is not closed, so no hide would ever call back.
-    EXPECT_EQ(ui->OpenPanel<ShopPanel>(0.0f, false, false, false, false, false), shop);
+    EXPECT_EQ(ui->OpenPanel<StandShopPanel>(0.0f, false, false, false, false, false), shop);
     EXPECT_TRUE(Active(*shop));
     EXPECT_EQ(ui->currentPanel(), shop);
 
     // A current panel that is already inactive has no hide either.
     shop->GetGameObject().SetActive(false);
-    ui->OpenPanel<SettingsPanel>(0.0f, false, true, false, false, false);
+    ui->OpenPanel<StandSettingsPanel>(0.0f, false, true, false, false, false);
     EXPECT_TRUE(Active(*settings));
     EXPECT_EQ(ui->currentPanel(), settings);
 }
@@ -147,7 +147,7 @@ TEST_F(PanelHistoryTest, BackAtTheRootLeavesAndAStickyPanelNeedsForce) {
 }
 
 TEST_F(PanelHistoryTest, ClosingTheRootByHandIsRefused) {
-    ui->ClosePanel<GamePanel>();
+    ui->ClosePanel<StandGamePanel>();
     EXPECT_TRUE(GetLog().Contains("TestUIManager - You attempting to close manually the root panel",
                                   Engine::LogLevel::Warning));
     EXPECT_FALSE(game->IsHiding());
@@ -155,18 +155,18 @@ TEST_F(PanelHistoryTest, ClosingTheRootByHandIsRefused) {
 }
 
 TEST_F(PanelHistoryTest, ClosePanelDropsItsKeyFromTheHistory) {
-    OpenAdditive(typeid(ShopPanel));
-    OpenAdditive(typeid(SettingsPanel));
+    OpenAdditive(typeid(StandShopPanel));
+    OpenAdditive(typeid(StandSettingsPanel));
     ASSERT_EQ(ui->previousPanels().Count(), 2u);
-    ui->ClosePanel<ShopPanel>();
+    ui->ClosePanel<StandShopPanel>();
     EXPECT_TRUE(shop->IsHiding());
     ASSERT_EQ(ui->previousPanels().Count(), 1u);
-    EXPECT_EQ(ui->previousPanels()[0], UI::AUIManager::Key(typeid(GamePanel)));
+    EXPECT_EQ(ui->previousPanels()[0], UI::AUIManager::Key(typeid(StandGamePanel)));
     EXPECT_EQ(ui->currentPanel(), settings) << "closing does not change the current panel";
 }
 
 TEST_F(PanelHistoryTest, SetCurrentPanelAsRootClearsTheHistory) {
-    OpenReplacing(typeid(ShopPanel), true);
+    OpenReplacing(typeid(StandShopPanel), true);
     ui->SetCurrentPanelAsRoot();
     EXPECT_EQ(ui->rootPanel(), shop);
     ui->Back(false);
@@ -195,7 +195,7 @@ TEST_F(PanelHistoryTest, ReopeningWithAnEmptyHistoryIsLoggedAndSkipped) {
 class PanelAnimationTest : public UIFixture {
 protected:
     PanelAnimationTest() {
-        panel = &Panel<GamePanel>("Game");
+        panel = &Panel<StandGamePanel>("Game");
         blocker = &panel->GetGameObject().CreateChild("Blocker");
         panel->SetBlockClickObject(blocker);
         Engine::GameObject& box = panel->GetGameObject().CreateChild("Container");
@@ -210,7 +210,7 @@ protected:
         Wake();
     }
 
-    GamePanel* panel = nullptr;
+    StandGamePanel* panel = nullptr;
     Engine::GameObject* blocker = nullptr;
     Engine::CanvasGroup* group = nullptr;
     UI::MoveAndFadeRectTransform* container = nullptr;
@@ -218,7 +218,7 @@ protected:
 
 TEST_F(PanelAnimationTest, ShowTakesFourTenthsOfASecondOnUnscaledTime) {
     GetTime().SetTimeScale(0.0f);
-    ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
+    ui->OpenPanel<StandGamePanel>(0.0f, false, true, false, false, true);
     EXPECT_FLOAT_EQ(group->GetAlpha(), 0.0f) << "starts from the hidden values";
     Advance(0.35);
     EXPECT_TRUE(panel->IsShowing());
@@ -230,7 +230,7 @@ TEST_F(PanelAnimationTest, ShowTakesFourTenthsOfASecondOnUnscaledTime) {
 }
 
 TEST_F(PanelAnimationTest, LastRequestWins) {
-    ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
+    ui->OpenPanel<StandGamePanel>(0.0f, false, true, false, false, true);
     Advance(0.2);
     panel->HidePanel(0.0f, false);
     EXPECT_FALSE(panel->CanClick()) << "a hiding panel ignores touches";
@@ -254,7 +254,7 @@ TEST_F(PanelAnimationTest, LastRequestWins) {
 }
 
 TEST_F(PanelAnimationTest, DelayAndInstant) {
-    ui->OpenPanel<GamePanel>(0.5f, true, true, false, false, true);
+    ui->OpenPanel<StandGamePanel>(0.5f, true, true, false, false, true);
     Advance(0.45);
     EXPECT_FLOAT_EQ(group->GetAlpha(), 0.0f) << "still waiting for the delay";
     Advance(0.1);

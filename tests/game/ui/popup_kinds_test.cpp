@@ -20,7 +20,7 @@ class RewardPopup : public UI::AInfoPopup {};
 class PopupKindsTest : public UIFixture {
 protected:
     PopupKindsTest() {
-        Panel<GamePanel>("Game");
+        Panel<StandGamePanel>("Game");
         confirm = &Popup<QuitPopup>("Quit");
         accept = &Button(*confirm, "Accept");
         decline = &Button(*confirm, "Decline");
@@ -41,7 +41,7 @@ protected:
         bar = &canvasObject->CreateChild("Bar").AddComponent<CurrencyBar>();
         ui->AddTopCanvas(*bar);
         Wake();
-        ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
+        ui->OpenPanel<StandGamePanel>(0.0f, false, true, false, false, true);
     }
     UI::PushButton& Button(UI::AUIPopup& owner, const std::string& name) {
         Engine::GameObject& object = owner.GetGameObject().CreateChild(name);
@@ -168,7 +168,7 @@ TEST_F(PopupKindsTest, TopCanvasesAreReachedByClass) {
 class UISetUpTest : public UIFixture {};
 
 TEST_F(UISetUpTest, ScreensAuthoredActiveAreReportedAndHidden) {
-    GamePanel& panel = Panel<GamePanel>("Game");
+    StandGamePanel& panel = Panel<StandGamePanel>("Game");
     PopupA& popup = Popup<PopupA>("A");
     panel.GetGameObject().SetActive(true);
     popup.GetGameObject().SetActive(true);
@@ -183,8 +183,8 @@ TEST_F(UISetUpTest, ScreensAuthoredActiveAreReportedAndHidden) {
 }
 
 TEST_F(UISetUpTest, EmptyEntriesAreLoggedAndSkipped) {
-    GamePanel& gone = Panel<GamePanel>("Gone");
-    ShopPanel& shop = Panel<ShopPanel>("Shop");
+    StandGamePanel& gone = Panel<StandGamePanel>("Gone");
+    StandShopPanel& shop = Panel<StandShopPanel>("Shop");
     PopupA& gonePopup = Popup<PopupA>("GonePopup");
     Popup<PopupB>("B");
     Engine::Destroy(gone.GetGameObject());
@@ -193,7 +193,7 @@ TEST_F(UISetUpTest, EmptyEntriesAreLoggedAndSkipped) {
     Wake();
     EXPECT_TRUE(GetLog().Contains("empty entry in the panel list", Engine::LogLevel::Warning));
     EXPECT_TRUE(GetLog().Contains("empty entry in the popup list", Engine::LogLevel::Warning));
-    EXPECT_EQ(ui->OpenPanel<ShopPanel>(0.0f, false, true, false, false, true), &shop);
+    EXPECT_EQ(ui->OpenPanel<StandShopPanel>(0.0f, false, true, false, false, true), &shop);
     EXPECT_NE(ui->OpenPopup<PopupB>(0.0f, false), nullptr);
 }
 
@@ -212,11 +212,11 @@ TEST_F(UISetUpTest, PopupClosingWithoutACurrentPanelIsLoggedAndTheQueueGoesOn) {
 }
 
 TEST_F(UISetUpTest, TearingTheSceneDownWithPopupsOpenIsQuiet) {
-    Panel<GamePanel>("Game");
+    Panel<StandGamePanel>("Game");
     Popup<PopupA>("A");
     Popup<PopupB>("B");
     Wake();
-    ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
+    ui->OpenPanel<StandGamePanel>(0.0f, false, true, false, false, true);
     ui->OpenPopup<PopupA>(0.0f, false);
     ui->OpenPopup<PopupB>(0.0f, false);
     Engine::Destroy(*canvasObject);

@@ -9,13 +9,13 @@ namespace {
 class PopupQueueTest : public UIFixture {
 protected:
     PopupQueueTest() {
-        Panel<GamePanel>("Game");
+        Panel<StandGamePanel>("Game");
         a = &Popup<PopupA>("A");
         b = &Popup<PopupB>("B");
         c = &Popup<PopupC>("C");
         locked = &Popup<LockedPopup>("Locked");
         Wake();
-        ui->OpenPanel<GamePanel>(0.0f, false, true, false, false, true);
+        ui->OpenPanel<StandGamePanel>(0.0f, false, true, false, false, true);
     }
     // Past a show or a hide (0.4 s).
     void PastAnimation() { Advance(0.45); }

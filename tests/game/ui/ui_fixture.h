@@ -25,9 +25,10 @@ protected:
     void OnLeaveRootPanel() override { ++leftRoot; }
 };
 
-class GamePanel : public UI::AUIPanel {};
-class ShopPanel : public UI::AUIPanel {};
-class SettingsPanel : public UI::AUIPanel {};
+// Stand-ins named apart from the game's own panels, which a test built with them may see too.
+class StandGamePanel : public UI::AUIPanel {};
+class StandShopPanel : public UI::AUIPanel {};
+class StandSettingsPanel : public UI::AUIPanel {};
 // A panel that refuses the back action unless forced.
 class StickyPanel : public UI::AUIPanel {
 public:

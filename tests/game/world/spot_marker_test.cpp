@@ -1,5 +1,5 @@
 #include "game/prefabs/world_displays_prefab.h"
-#include "game/ui/canvas_builder.h"
+#include "game/ui/icon_library.h"
 #include "game/world/spot_marker.h"
 #include "tests/support/game_fixture.h"
 
@@ -16,12 +16,10 @@ protected:
         spot->SetActive(false);
         marker = &spot->AddComponent<SpotMarker>();
         marker->m_title = "GIFT";
-        marker->m_iconShape = "Gift";
+        marker->m_iconShape = "star";
         marker->m_color = Engine::Color{1.0f, 0.8f, 0.2f, 1.0f};
         marker->m_height = 1.5f;
     }
-    ~SpotMarkerTest() override { SpotMarkerDisplay::iconLookup = nullptr; }
-
     Engine::GameObject* spot = nullptr;
     SpotMarker* marker = nullptr;
 };
@@ -37,7 +35,7 @@ TEST_F(SpotMarkerTest, HangsOverItsSpotWhileItIsActive) {
     EXPECT_EQ(display->m_title->GetColor(), marker->m_color);
     EXPECT_EQ(display->m_uiFollower->transformToFollow.Get(), spot);
     EXPECT_FLOAT_EQ(display->m_uiFollower->m_worldOffset.y, 1.5f);
-    EXPECT_FALSE(display->m_icon->GetGameObject().IsActiveSelf()) << "no icon set: the word alone";
+    EXPECT_TRUE(display->m_icon->GetGameObject().IsActiveSelf());
 
     spot->SetActive(false);
     EXPECT_EQ(marker->display(), nullptr);
@@ -45,21 +43,19 @@ TEST_F(SpotMarkerTest, HangsOverItsSpotWhileItIsActive) {
     EXPECT_EQ(display->m_uiFollower->transformToFollow.Get(), nullptr);
 }
 
-TEST_F(SpotMarkerTest, ShowsTheIconTheLookupKnowsForItsShape) {
-    const Engine::Sprite round = UI::RegisterRoundSprite(GetEngine());
-    std::vector<std::string> asked;
-    SpotMarkerDisplay::iconLookup = [&](std::string_view shape) -> std::optional<Engine::Sprite> {
-        asked.emplace_back(shape);
-        return shape == "Gift" ? std::optional<Engine::Sprite>(round) : std::nullopt;
-    };
+// A shape the icon library draws shows beside the word; one it has no design for leaves the word
+// alone (and a pooled display reused for it drops the icon it showed before).
+TEST_F(SpotMarkerTest, ShowsTheIconOnlyForAShapeTheLibraryDraws) {
     spot->SetActive(true);
     ASSERT_NE(marker->display(), nullptr);
-    EXPECT_TRUE(marker->display()->m_icon->GetGameObject().IsActiveSelf());
-    EXPECT_EQ(asked, std::vector<std::string>{"Gift"});
+    const Engine::UiImage& icon = *marker->display()->m_icon;
+    EXPECT_TRUE(icon.GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(icon.GetSprite().id.Valid());
 
     spot->SetActive(false);
-    marker->m_iconShape = "Unknown";
+    marker->m_iconShape = "no_such_shape";
     spot->SetActive(true);
+    ASSERT_NE(marker->display(), nullptr);
     EXPECT_FALSE(marker->display()->m_icon->GetGameObject().IsActiveSelf());
 }
 
