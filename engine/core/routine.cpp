@@ -30,6 +30,8 @@ void PrefetchLines(const void* address, int lines) {
 // Blocks start on a cache line; with the task's 96 bytes in front, the frame's start shares the
 // task's second line.
 constexpr std::align_val_t BlockAlignment{64};
+static_assert(sizeof(RoutineTask) == 96 && offsetof(RoutineTask, current) == 64,
+              "the task's per-frame fields end where the frame begins, mid-line");
 
 std::size_t BlockSizeFor(std::size_t frameSize) {
     const auto align = static_cast<std::size_t>(BlockAlignment);
