@@ -67,7 +67,8 @@ private:
     static constexpr std::size_t PrefetchDistance = 8;
 
     Engine& m_engine;
-    std::vector<std::unique_ptr<RoutineTask>> m_tasks;
+    // In start order; each lives in front of its routine's frame.
+    std::vector<RoutineTask*> m_tasks;
     std::vector<RoutineTask*> m_endOfFrame;
     std::vector<RoutineTask*> m_endOfFrameNow;
     std::uint64_t m_lastId = 0;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Tovel::Engine::Detail {
 
@@ -25,13 +27,56 @@ void PrefetchLines(const void* address, int lines) {
     }
 }
 
+// Blocks start on a cache line; with the task's 96 bytes in front, the frame's start shares the
+// task's second line.
+constexpr std::align_val_t BlockAlignment{64};
+static_assert(sizeof(RoutineTask) == 96 && offsetof(RoutineTask, current) == 64,
+              "the task's per-frame fields end where the frame begins, mid-line");
+
+std::size_t BlockSizeFor(std::size_t frameSize) {
+    const auto align = static_cast<std::size_t>(BlockAlignment);
+    return (sizeof(RoutineTask) + frameSize + align - 1) / align * align;
+}
+
+void FreeBlock(RoutineTask& task) noexcept {
+    const std::size_t size = task.blockSize;
+    task.~RoutineTask();
+    PoolFree(&task, size, BlockAlignment);
+}
+
 } // namespace
 
+void* RoutinePromise::operator new(std::size_t frameSize) {
+    const std::size_t size = BlockSizeFor(frameSize);
+    auto* task = ::new (PoolAllocate(size, BlockAlignment)) RoutineTask{};
+    task->blockSize = static_cast<std::uint32_t>(size);
+    return task + 1;
+}
+
+void RoutinePromise::operator delete(void* frame, std::size_t /*frameSize*/) noexcept {
+    RoutineTask& task = *(static_cast<RoutineTask*>(frame) - 1);
+    task.frameLive = false;
+    // A started routine's task is still listed; the scheduler frees the block when it drops it.
+    if (!task.scheduled) {
+        FreeBlock(task);
+    }
+}
+
+void RoutineTask::Release(RoutineTask& task) {
+    if (task.frameLive) {
+        task.Top().destroy();
+    }
+    FreeBlock(task);
+}
+
 RoutineScheduler::~RoutineScheduler() {
-    for (const auto& task : m_tasks) {
+    for (RoutineTask* task : m_tasks) {
         if (!task->finished) {
             Stop(*task);
         }
+    }
+    for (RoutineTask* task : m_tasks) {
+        RoutineTask::Release(*task);
     }
 }
 
@@ -44,14 +89,17 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!top) {
         return {};
     }
-    auto task = std::make_unique<RoutineTask>();
-    RoutineTask& started = *task;
-    started.top = top;
+    RoutineTask& started = RoutineTask::Of(top);
+    // The frame is where operator new put it, right after its task.
+    assert(static_cast<void*>(&top.promise()) > static_cast<void*>(&started) &&
+           reinterpret_cast<std::byte*>(&top.promise()) <
+               reinterpret_cast<std::byte*>(&started) + started.blockSize);
+    started.scheduled = true;
     started.current = top;
     started.owner = &owner;
     started.id = ++m_lastId;
     top.promise().task = &started;
-    m_tasks.push_back(std::move(task));
+    m_tasks.push_back(&started);
     started.nextOfOwner = owner.m_firstRoutine;
     if (owner.m_firstRoutine != nullptr) {
         owner.m_firstRoutine->previousOfOwner = &started;
@@ -85,8 +133,8 @@ void RoutineScheduler::Stop(RoutineTask& task) {
 
 void RoutineScheduler::DestroyFrame(RoutineTask& task) {
     task.current = {};
-    if (std::coroutine_handle<RoutinePromise> top = std::exchange(task.top, {})) {
-        top.destroy();
+    if (task.frameLive) {
+        task.Top().destroy();
     }
 }
 
@@ -97,7 +145,7 @@ void RoutineScheduler::Resume(RoutineTask& task) {
     task.current.resume();
     --m_engine.m_callbackDepth;
     task.running = false;
-    if (task.finished || task.top.done() || task.wait == RoutineWait::None) [[unlikely]] {
+    if (task.finished || task.Top().done() || task.wait == RoutineWait::None) [[unlikely]] {
         EndAfterResume(task);
         return;
     }
@@ -117,8 +165,8 @@ void RoutineScheduler::EndAfterResume(RoutineTask& task) {
         DestroyFrame(task);
         return;
     }
-    if (task.top.done()) {
-        if (const std::exception_ptr error = task.top.promise().exception) {
+    if (task.Top().done()) {
+        if (const std::exception_ptr error = task.Top().promise().exception) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
@@ -167,23 +215,21 @@ bool RoutineScheduler::IsConditionMet(RoutineTask& task) {
 
 void RoutineScheduler::PrefetchAhead(std::size_t i, std::size_t count) const {
     if (i + 2 * PrefetchDistance < count) {
-        __builtin_prefetch(m_tasks[i + 2 * PrefetchDistance].get());
+        __builtin_prefetch(&m_tasks[i + 2 * PrefetchDistance]->current);
     }
     if (i + PrefetchDistance < count) {
         const RoutineTask& task = *m_tasks[i + PrefetchDistance];
         if (!task.finished) {
             // The sizes of frames and owners are not known here; a piece in flight reads two
-            // lines of its frame and its component's fields over four.
+            // lines of its frame (the first shared with its task) and two of its component.
             PrefetchLines(task.current.address(), 2);
-            PrefetchLines(task.owner, 4);
+            PrefetchLines(task.owner, 2);
         }
     }
     if (i + PrefetchDistance / 2 < count) {
         const RoutineTask& task = *m_tasks[i + PrefetchDistance / 2];
         if (!task.finished) {
-            const GameObject& object = task.owner->GetGameObject();
-            __builtin_prefetch(&object);
-            __builtin_prefetch(&object.GetTransform());
+            __builtin_prefetch(&task.owner->GetGameObject().GetTransform());
         }
     }
 }
@@ -221,12 +267,18 @@ void RoutineScheduler::Compact() {
     }
     m_endedSinceCompact = 0;
     std::erase_if(m_endOfFrame, [](const RoutineTask* task) { return task->finished; });
-    std::erase_if(m_tasks, [](const std::unique_ptr<RoutineTask>& task) { return task->finished; });
+    std::erase_if(m_tasks, [](RoutineTask* task) {
+        if (!task->finished) {
+            return false;
+        }
+        RoutineTask::Release(*task);
+        return true;
+    });
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
     return static_cast<std::size_t>(std::count_if(
-        m_tasks.begin(), m_tasks.end(), [](const auto& task) { return !task->finished; }));
+        m_tasks.begin(), m_tasks.end(), [](const RoutineTask* task) { return !task->finished; }));
 }
 
 } // namespace Tovel::Engine::Detail

@@ -3,6 +3,7 @@
 #include "engine/core/pool.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -26,33 +27,51 @@ enum class RoutineWait : std::uint8_t {
     EndOfFrame
 };
 
-// One started routine: its outermost coroutine frame, the innermost one to resume (nested
-// routines run on the same task) and what it waits for. The wait lives here, filled in by the
-// awaitable, so a wait costs no allocation; the scheduler dates it once the routine has
-// suspended (every wait begins inside a resume).
-struct RoutineTask : Pooled {
-    // What the routine step reads of every task each frame comes first, in 32 bytes, so it sits
-    // on one cache line.
-    std::coroutine_handle<RoutinePromise> top;
-    std::coroutine_handle<> current;
-    std::uint64_t waitFrame = 0;
-    RoutineWait wait = RoutineWait::None;
-    bool running = false;
-    bool finished = false;
-    // The seconds asked for until the wait is dated, then the clock reading that ends it.
-    double waitEnd = 0.0;
+// One started routine: the innermost coroutine frame to resume (nested routines run on the same
+// task) and what it waits for. The wait lives here, filled in by the awaitable, so a wait costs
+// no allocation; the scheduler dates it once the routine has suspended (every wait begins inside
+// a resume).
+//
+// Every routine frame is allocated with a task in front of it, and a started routine's task is
+// the one in front of its outermost frame: starting one allocates nothing more, and the routine
+// step finds the task and the start of the frame on one cache line. The block outlives the frame
+// until the scheduler has let go of the task.
+struct RoutineTask {
+    // Read only when the wait is timed or conditional, or when routines start and stop.
+    double waitEnd = 0.0; // the seconds asked for until dated, then the clock reading ending it
     bool (*predicate)(void*) = nullptr;
     void* predicateContext = nullptr;
-    Component* owner = nullptr;
     // The owner's routines, as an intrusive list (keeps Component small).
     RoutineTask* previousOfOwner = nullptr;
     RoutineTask* nextOfOwner = nullptr;
     std::uint64_t id = 0;
+    std::uint32_t blockSize = 0;
+    // Started: the scheduler frees the block, not the frame's end.
+    bool scheduled = false;
+    bool frameLive = true;
 
-    // Inline: this runs at every wait of every routine.
-    void Suspend(std::coroutine_handle<> handle, RoutineWait kind, double seconds = 0.0) {
+    // What the routine step reads of every task each frame, in the last 32 bytes, next to the
+    // frame's own start.
+    alignas(32) std::coroutine_handle<> current;
+    std::uint64_t waitFrame = 0;
+    Component* owner = nullptr;
+    RoutineWait wait = RoutineWait::None;
+    bool running = false;
+    bool finished = false;
+
+    // The outermost frame, which follows the task; valid while frameLive.
+    std::coroutine_handle<RoutinePromise> Top() {
+        return std::coroutine_handle<RoutinePromise>::from_address(this + 1);
+    }
+
+    // Inline: this runs at every wait of every routine. Only a timed wait writes to the task's
+    // first line.
+    void Suspend(std::coroutine_handle<> handle, RoutineWait kind) {
         current = handle;
         wait = kind;
+    }
+    void SuspendFor(std::coroutine_handle<> handle, RoutineWait kind, double seconds) {
+        Suspend(handle, kind);
         waitEnd = seconds;
     }
     void SuspendUntil(std::coroutine_handle<> handle, bool (*test)(void*), void* context) {
@@ -61,9 +80,20 @@ struct RoutineTask : Pooled {
         predicate = test;
         predicateContext = context;
     }
+
+    // The task in front of a frame.
+    static RoutineTask& Of(std::coroutine_handle<> frame) {
+        return *(static_cast<RoutineTask*>(frame.address()) - 1);
+    }
+    // Gives back a started task's block, destroying its frame first if it still lives.
+    static void Release(RoutineTask& task);
 };
 
-struct RoutinePromise : Pooled {
+struct RoutinePromise {
+    // The frame with its task in front, from the engine's pool.
+    static void* operator new(std::size_t frameSize);
+    static void operator delete(void* frame, std::size_t frameSize) noexcept;
+
     RoutineTask* task = nullptr;
     std::coroutine_handle<> continuation;
     std::exception_ptr exception;
@@ -182,7 +212,7 @@ struct Wait {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Detail::RoutinePromise> h) const noexcept {
-        h.promise().task->Suspend(h, Detail::RoutineWait::Seconds, seconds);
+        h.promise().task->SuspendFor(h, Detail::RoutineWait::Seconds, seconds);
     }
     void await_resume() const noexcept {}
 };
@@ -192,7 +222,7 @@ struct WaitRealtime {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Detail::RoutinePromise> h) const noexcept {
-        h.promise().task->Suspend(h, Detail::RoutineWait::SecondsRealtime, seconds);
+        h.promise().task->SuspendFor(h, Detail::RoutineWait::SecondsRealtime, seconds);
     }
     void await_resume() const noexcept {}
 };

@@ -14,8 +14,9 @@ bool EarlierKey(const Keyframe& a, const Keyframe& b) {
 
 } // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
-    std::stable_sort(m_keys.begin(), m_keys.end(), EarlierKey);
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys)
+    : m_shape(std::make_shared<Shape>(Shape{std::move(keys)})) {
+    std::stable_sort(m_shape->keys.begin(), m_shape->keys.end(), EarlierKey);
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -33,38 +34,61 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return AnimationCurve({Keyframe{t0, v0, 0.0f, 0.0f}, Keyframe{t1, v1, 0.0f, 0.0f}});
 }
 
-void AnimationCurve::AddKey(const Keyframe& key) {
-    m_keys.insert(std::upper_bound(m_keys.begin(), m_keys.end(), key, EarlierKey), key);
+const std::vector<Keyframe>& AnimationCurve::Keys() const {
+    static const std::vector<Keyframe> none;
+    return m_shape != nullptr ? m_shape->keys : none;
 }
 
-float AnimationCurve::Wrapped(float time) const {
-    const float first = m_keys.front().time;
-    const float length = m_keys.back().time - first;
-    if (m_postWrapMode == WrapMode::Clamp || !(length > 0.0f) || !std::isfinite(time)) {
+AnimationCurve::Shape& AnimationCurve::OwnShape() {
+    if (m_shape == nullptr) {
+        m_shape = std::make_shared<Shape>();
+    } else if (m_shape.use_count() > 1) {
+        m_shape = std::make_shared<Shape>(*m_shape);
+    }
+    return *m_shape;
+}
+
+void AnimationCurve::AddKey(const Keyframe& key) {
+    std::vector<Keyframe>& keys = OwnShape().keys;
+    keys.insert(std::upper_bound(keys.begin(), keys.end(), key, EarlierKey), key);
+}
+
+void AnimationCurve::SetPostWrapMode(WrapMode mode) {
+    if (mode != GetPostWrapMode()) {
+        OwnShape().postWrapMode = mode;
+    }
+}
+
+float AnimationCurve::Wrapped(const Shape& shape, float time) {
+    const float first = shape.keys.front().time;
+    const float length = shape.keys.back().time - first;
+    if (shape.postWrapMode == WrapMode::Clamp || !(length > 0.0f) || !std::isfinite(time)) {
         return time;
     }
     const float cycles = std::floor((time - first) / length);
     const float into = (time - first) - cycles * length;
-    const bool backwards = m_postWrapMode == WrapMode::PingPong && std::fmod(cycles, 2.0f) != 0.0f;
+    const bool backwards =
+        shape.postWrapMode == WrapMode::PingPong && std::fmod(cycles, 2.0f) != 0.0f;
     return backwards ? first + length - into : first + into;
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (m_keys.empty()) {
+    if (m_shape == nullptr || m_shape->keys.empty()) {
         return 0.0f;
     }
-    if (time > m_keys.back().time) {
-        time = Wrapped(time);
+    const std::vector<Keyframe>& keys = m_shape->keys;
+    if (time > keys.back().time) {
+        time = Wrapped(*m_shape, time);
     }
-    if (!(time > m_keys.front().time)) {
-        return m_keys.front().value;
+    if (!(time > keys.front().time)) {
+        return keys.front().value;
     }
-    if (time >= m_keys.back().time) {
-        return m_keys.back().value;
+    if (time >= keys.back().time) {
+        return keys.back().value;
     }
     // First key after the time; the one before it starts the segment.
     const auto next =
-        std::upper_bound(m_keys.begin(), m_keys.end(), Keyframe{time, 0, 0, 0}, EarlierKey);
+        std::upper_bound(keys.begin(), keys.end(), Keyframe{time, 0, 0, 0}, EarlierKey);
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace Tovel::Engine {
@@ -32,18 +33,28 @@ public:
 
     float Evaluate(float time) const;
 
-    const std::vector<Keyframe>& Keys() const { return m_keys; }
+    const std::vector<Keyframe>& Keys() const;
     void AddKey(const Keyframe& key);
 
-    WrapMode GetPostWrapMode() const { return m_postWrapMode; }
-    void SetPostWrapMode(WrapMode mode) { m_postWrapMode = mode; }
+    WrapMode GetPostWrapMode() const {
+        return m_shape != nullptr ? m_shape->postWrapMode : WrapMode::Clamp;
+    }
+    void SetPostWrapMode(WrapMode mode);
 
 private:
-    // The time inside the keys' span that a time past the last key stands for.
-    float Wrapped(float time) const;
+    struct Shape {
+        std::vector<Keyframe> keys;
+        WrapMode postWrapMode = WrapMode::Clamp;
+    };
 
-    std::vector<Keyframe> m_keys;
-    WrapMode m_postWrapMode = WrapMode::Clamp;
+    // The time inside the keys' span that a time past the last key stands for.
+    static float Wrapped(const Shape& shape, float time);
+    // The shape to change, first copied when other curves share it.
+    Shape& OwnShape();
+
+    // Copies share the shape until one of them changes (a curve given to every pooled piece
+    // is read from one place); null is a curve with no keys.
+    std::shared_ptr<Shape> m_shape;
 };
 
 } // namespace Tovel::Engine

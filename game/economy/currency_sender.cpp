@@ -6,6 +6,11 @@
 
 namespace Tovel {
 
+const Engine::AnimationCurve& CurrencySender::JumpArc() {
+    static const Engine::AnimationCurve arc{{{0.0f, 0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, -4.0f, 0.0f}}};
+    return arc;
+}
+
 void CurrencySender::Init(const Currency& currency, FollowingUtility spawnPoint,
                           FollowingUtility targetPosition, SpawnDone onSpawnDone) {
     m_targetPosition = targetPosition;

@@ -15,15 +15,24 @@ struct CurrencyAsset;
 
 // A 3D currency piece that jumps in an arc from a point to a target that may move (re-read every
 // frame, so it lands on a walking character), then calls back and returns to its pool.
-class CurrencySender : public Engine::Component, public IPooledElement {
+//
+// Thousands may fly at once: what a flight reads each frame is packed on the component's first
+// two cache lines (it starts on one), and the pieces share the keys of their jump curve.
+class alignas(64) CurrencySender : public Engine::Component, public IPooledElement {
 public:
     using SpawnDone = std::function<void(const Currency&, Engine::Vector3)>;
 
     float m_animationTime = 0.5f;
     float m_maxY = 1.0f;
     // Height profile of the jump over progress 0..1: an arc peaking at 1 halfway.
-    Engine::AnimationCurve m_sendCurve{{{0.0f, 0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, -4.0f, 0.0f}}};
+    Engine::AnimationCurve m_sendCurve = JumpArc();
 
+private:
+    Engine::Vector3 m_startPos;
+    float m_transition = 0.0f;
+    FollowingUtility m_targetPosition;
+
+public:
     void Init(const Currency& currency, FollowingUtility spawnPoint,
               FollowingUtility targetPosition, SpawnDone onSpawnDone);
 
@@ -47,14 +56,12 @@ public:
     Engine::Vector3 targetPosition() { return m_targetPosition.GetPosition(); }
 
 private:
+    static const Engine::AnimationCurve& JumpArc();
     Engine::Routine SendRoutine();
     void Place(float t);
 
     Currency m_currency;
     Engine::RoutineHandle m_routine;
-    Engine::Vector3 m_startPos;
-    FollowingUtility m_targetPosition;
-    float m_transition = 0.0f;
     SpawnDone m_onSpawnDone;
     Undelivered m_onUndelivered;
     const CurrencyAsset* m_lookAsset = nullptr;

@@ -16,20 +16,31 @@ struct CurrencyAsset;
 
 // A 3D currency piece that pops out of a point, bounces on the ground while sliding away, rests
 // a moment, then calls back with its currency and final point and returns to its pool.
-class WorldCurrencyDrop : public Engine::Component, public IPooledElement {
+//
+// Thousands may fly at once: what a flight reads each frame is packed on the component's first
+// two cache lines (it starts on one).
+class alignas(64) WorldCurrencyDrop : public Engine::Component, public IPooledElement {
 public:
     using SpawnDone = std::function<void(const Currency&, Engine::Vector3)>;
 
-    float m_waitTimeAfterAnimation = 0.25f;
     float m_distanceAnimationTime = 2.0f;
-    float m_minDistance = 2.0f;
-    float m_maxDistance = 2.0f;
-    Engine::Ease m_distanceEase = Engine::Ease::OutCubic;
     float m_bounceAnimationTime = 1.5f;
     float m_bounceMaxY = 1.0f;
-    bool m_useCurveForBounce = false;
+    float m_waitTimeAfterAnimation = 0.25f;
+    Engine::Ease m_distanceEase = Engine::Ease::OutCubic;
     Engine::Ease m_bounceEase = Engine::Ease::OutBounce;
+    bool m_useCurveForBounce = false;
+
+private:
+    Engine::Vector2 m_randomDirection;
+    float m_transition = 0.0f;
+    float m_distance = 0.0f;
+    Engine::Vector3 m_startPos;
+
+public:
     Engine::AnimationCurve m_bounceCurve;
+    float m_minDistance = 2.0f;
+    float m_maxDistance = 2.0f;
 
     void Init(const Currency& currency, FollowingUtility spawnPoint, SpawnDone onSpawnDone);
 
@@ -58,10 +69,6 @@ private:
 
     Currency m_currency;
     Engine::RoutineHandle m_routine;
-    Engine::Vector2 m_randomDirection;
-    float m_transition = 0.0f;
-    float m_distance = 0.0f;
-    Engine::Vector3 m_startPos;
     SpawnDone m_onSpawnDone;
     Undelivered m_onUndelivered;
     const CurrencyAsset* m_lookAsset = nullptr;

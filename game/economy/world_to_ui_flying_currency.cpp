@@ -55,14 +55,14 @@ void WorldToUIFlyingCurrency::Place() {
     const float e =
         Engine::Evaluate(m_isUIToWorld ? m_animationEaseFromUI : m_animationEaseToUI, p);
     const Engine::Vector2 world = UI::UIFollower::WorldToScreen(m_targetPosition.GetPosition());
-    if (!m_isUIToWorld) {
-        if (ICurrencyUITargets* targets = CurrencyUITargets::Get()) {
-            targets->ShowCurrencyCounterInstant(m_currency.type);
-        }
+    ICurrencyUITargets* targets = CurrencyUITargets::Get();
+    if (targets != nullptr && !m_isUIToWorld) {
+        targets->ShowCurrencyCounterInstant(m_currency.type);
     }
-    // GetCurrencyUIPosition, with the world end's screen point already in hand.
+    // GetCurrencyUIPosition, with the world end's screen point and the top bar already in hand;
+    // without a bar the currency's name is not even read.
     Engine::Vector2 icon;
-    if (!CounterIconPosition(m_currency.type, icon)) {
+    if (targets == nullptr || !targets->GetCurrencyIconPosition(m_currency.type, icon)) {
         icon = world;
     }
     const Engine::Vector2 from = m_isUIToWorld ? icon : world;

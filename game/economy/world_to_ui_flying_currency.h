@@ -17,14 +17,30 @@ namespace Tovel {
 // An interface icon that flies between a world point (followed, so a moving character is
 // tracked) and the currency's counter in the top bar, swinging sideways on the way, then calls
 // back and returns to its pool. World to UI makes the counter visible at once first.
-class WorldToUIFlyingCurrency : public Engine::Component, public IPooledElement {
+//
+// Thousands may fly at once: what a flight reads each frame is packed on the component's first
+// two cache lines (it starts on one).
+class alignas(64) WorldToUIFlyingCurrency : public Engine::Component, public IPooledElement {
 public:
     using CurrencyArrived = std::function<void(const Currency&)>;
 
-    Engine::Handle<Engine::UiImage> m_image;
     float m_animationTime = 1.0f;
+
+private:
+    float m_transition = 0.0f;
+
+public:
     Engine::Ease m_animationEaseToUI = Engine::Ease::InSine;
     Engine::Ease m_animationEaseFromUI = Engine::Ease::OutSine;
+
+private:
+    bool m_isUIToWorld = false;
+    Engine::Vector2 m_position;
+    Engine::Vector2 m_randomOffset;
+    FollowingUtility m_targetPosition;
+
+public:
+    Engine::Handle<Engine::UiImage> m_image;
     // Of the screen height.
     float m_randomOffsetMax = 0.05f;
 
@@ -64,13 +80,8 @@ private:
     Engine::Routine FlyRoutine();
     void Place();
 
-    float m_transition = 0.0f;
-    Engine::Vector2 m_position;
-    FollowingUtility m_targetPosition;
     Currency m_currency;
-    bool m_isUIToWorld = false;
     Engine::RoutineHandle m_routine;
-    Engine::Vector2 m_randomOffset;
     CurrencyArrived m_onCurrencyArrived;
     Undelivered m_onUndelivered;
 };

@@ -76,6 +76,17 @@ public:
             co_await NextFrame{};
         }
     }
+    // Waits a frame inside a nested routine, then a timed wait of its own.
+    Routine NestedThenTimed(bool& innerFreed, bool& outerFreed) {
+        FrameGuard guard{&outerFreed};
+        co_await Guarded(innerFreed);
+    }
+    Routine FrameThenTimed(float seconds) {
+        co_await NextFrame{};
+        co_await NextFrame{};
+        co_await Wait{seconds};
+        finishedAtFrame = GetTime().GetFrameCount();
+    }
     Routine EndsAtOnce() {
         Journal::Add("instant");
         co_return;
@@ -183,6 +194,33 @@ TEST_F(Routines, StopRoutineDestroysTheFrameAndLeavesOthersRunning) {
     Advance(2.0);
     EXPECT_FALSE(Journal::Has("after"));
     EXPECT_GT(runner.frames, 100);
+}
+
+TEST_F(Routines, StoppingARoutineInsideANestedOneFreesBothFramesAtOnce) {
+    bool innerFreed = false;
+    bool outerFreed = false;
+    Runner& runner = MakeRunner();
+    const RoutineHandle handle =
+        runner.StartRoutine(runner.NestedThenTimed(innerFreed, outerFreed));
+    Step(3);
+    EXPECT_FALSE(innerFreed);
+    runner.StopRoutine(handle);
+    EXPECT_TRUE(innerFreed);
+    EXPECT_TRUE(outerFreed);
+    Step();
+    EXPECT_EQ(GetEngine().GetRunningRoutineCount(), 0u);
+    // A routine made and dropped without being started never runs.
+    { const Routine unstarted = runner.Timed(1.0f, false); }
+    EXPECT_FALSE(Journal::Has("before"));
+}
+
+TEST_F(Routines, ATimedWaitAfterFrameWaitsLastsItsOwnTime) {
+    Runner& runner = MakeRunner();
+    runner.StartRoutine(runner.FrameThenTimed(0.5f));
+    const std::uint64_t start = GetEngine().GetTime().GetFrameCount();
+    Advance(1.0);
+    EXPECT_EQ(runner.finishedAtFrame, start + 2 + 30)
+        << "two frames, then 0.5 s at 60 frames a second";
 }
 
 TEST_F(Routines, DeactivatingTheObjectStopsItsRoutinesDisablingTheComponentDoesNot) {

@@ -65,6 +65,31 @@ TEST(AnimationCurve, InfiniteTangentStepsInsteadOfGivingNaN) {
     EXPECT_EQ(step.Evaluate(std::numeric_limits<float>::quiet_NaN()), 1.0f);
 }
 
+// Copies share their keys until one changes; a change never reaches the other copies.
+TEST(AnimationCurve, ChangingACopyLeavesTheOriginalAndOtherCopiesAlone) {
+    const AnimationCurve original = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 10.0f);
+    AnimationCurve keyed = original;
+    AnimationCurve wrapped = original;
+    const AnimationCurve untouched = original;
+    keyed.AddKey(Keyframe{0.5f, 100.0f, 0.0f, 0.0f});
+    wrapped.SetPostWrapMode(AnimationCurve::WrapMode::Loop);
+    AnimationCurve fromEmpty;
+    fromEmpty.AddKey(Keyframe{0.0f, 3.0f, 0.0f, 0.0f});
+
+    EXPECT_EQ(keyed.Keys().size(), 3u);
+    EXPECT_NEAR(keyed.Evaluate(0.5f), 100.0f, 1e-5f);
+    EXPECT_NEAR(wrapped.Evaluate(1.5f), 5.0f, 1e-5f);
+    for (const AnimationCurve* curve : {&original, &untouched}) {
+        EXPECT_EQ(curve->Keys().size(), 2u);
+        EXPECT_NEAR(curve->Evaluate(0.5f), 5.0f, 1e-5f);
+        EXPECT_EQ(curve->GetPostWrapMode(), AnimationCurve::WrapMode::Clamp);
+        EXPECT_NEAR(curve->Evaluate(1.5f), 10.0f, 1e-5f);
+    }
+    EXPECT_NEAR(keyed.Evaluate(1.5f), 10.0f, 1e-5f) << "the key does not bring the wrap along";
+    EXPECT_EQ(fromEmpty.Evaluate(7.0f), 3.0f);
+    EXPECT_TRUE(AnimationCurve().Keys().empty());
+}
+
 TEST(AnimationCurve, PostWrapModesRepeatTheKeysSpan) {
     AnimationCurve curve = AnimationCurve::Linear(1.0f, 0.0f, 3.0f, 10.0f);
     EXPECT_NEAR(curve.Evaluate(4.0f), 10.0f, 1e-5f) << "clamped by default";
