@@ -42,6 +42,8 @@ protected:
         fs::create_directories(data);
         SavedDatas record;
         record.currencyDictionary->Set("Soft", 2000);
+        // A returning player: the consent card of a first start would cover the shop button.
+        record.gdprAnswered = true;
         record.unlockableContentDataList.emplace(3);
         record.unlockableContentDataList->front().currentUnlockableContentID = outfit;
         std::vector<std::int32_t>& owned =
