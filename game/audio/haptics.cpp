@@ -4,7 +4,7 @@ namespace Tovel {
 
 namespace {
 
-std::unique_ptr<IHapticsLibrary>& Installed() {
+std::unique_ptr<IHapticsLibrary>& InstalledLibrary() {
     static std::unique_ptr<IHapticsLibrary> library = std::make_unique<SilentHaptics>();
     return library;
 }
@@ -12,11 +12,11 @@ std::unique_ptr<IHapticsLibrary>& Installed() {
 } // namespace
 
 IHapticsLibrary& Haptics::Library() {
-    return *Installed();
+    return *InstalledLibrary();
 }
 
 void Haptics::SetLibrary(std::unique_ptr<IHapticsLibrary> library) {
-    Installed() = library ? std::move(library) : std::make_unique<SilentHaptics>();
+    InstalledLibrary() = library ? std::move(library) : std::make_unique<SilentHaptics>();
 }
 
 void SilentHaptics::Play(HapticType type) {

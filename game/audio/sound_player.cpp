@@ -4,7 +4,7 @@ namespace Tovel {
 
 namespace {
 
-std::unique_ptr<ISoundPlayer>& Installed() {
+std::unique_ptr<ISoundPlayer>& InstalledPlayer() {
     static std::unique_ptr<ISoundPlayer> player = std::make_unique<SilentSoundPlayer>();
     return player;
 }
@@ -17,12 +17,12 @@ ISoundPlayer*& InUse() {
 } // namespace
 
 ISoundPlayer& Sounds::Player() {
-    return InUse() != nullptr ? *InUse() : *Installed();
+    return InUse() != nullptr ? *InUse() : *InstalledPlayer();
 }
 
 void Sounds::SetPlayer(std::unique_ptr<ISoundPlayer> player) {
     InUse() = nullptr;
-    Installed() = player ? std::move(player) : std::make_unique<SilentSoundPlayer>();
+    InstalledPlayer() = player ? std::move(player) : std::make_unique<SilentSoundPlayer>();
 }
 
 AudioSourceId ISoundPlayer::PlaySoundAt(std::string_view soundName, Engine::Vector3 /*location*/,

@@ -16,12 +16,6 @@ namespace Tovel {
 
 namespace {
 
-void SetShown(const Engine::Handle<UI::PushButton>& button, bool shown) {
-    if (UI::PushButton* b = button.Get()) {
-        b->GetGameObject().SetActive(shown);
-    }
-}
-
 MainSceneUIManager* MainUI() {
     ASceneManager* scene = ApplicationManager::currentSceneManager();
     return scene != nullptr ? dynamic_cast<MainSceneUIManager*>(scene->UI()) : nullptr;
@@ -73,9 +67,9 @@ void AdPopup::SetIsRewardedVideoAdPopup(bool rewarded) {
     const IAdEvent& a = *m_adEvent;
     m_isFreeRVAdPopup = rewarded && a.UseFreeRVSystem() &&
                         !ApplicationManager::datas().IsFreeRVUsed(a.GetAdBtnEventName());
-    SetShown(m_rewardedBtn, rewarded && !m_isFreeRVAdPopup);
-    SetShown(m_fakeRvBtn, rewarded && m_isFreeRVAdPopup);
-    SetShown(m_interBtn, !rewarded);
+    UI::SetShown(m_rewardedBtn, rewarded && !m_isFreeRVAdPopup);
+    UI::SetShown(m_fakeRvBtn, rewarded && m_isFreeRVAdPopup);
+    UI::SetShown(m_interBtn, !rewarded);
     if (UI::PushButton* no = m_noThanksBtn.Get()) {
         no->SetTitleText(a.GetNoThanksBtnText());
     }

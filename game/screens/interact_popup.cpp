@@ -16,12 +16,6 @@ namespace Tovel {
 
 namespace {
 
-void SetShown(const Engine::Handle<UI::PushButton>& button, bool shown) {
-    if (UI::PushButton* b = button.Get()) {
-        b->GetGameObject().SetActive(shown);
-    }
-}
-
 // Asks for a rewarded video; false when it was refused.
 bool RequestRewardedVideo(std::function<void(RewardedVideoEvent)> callback,
                           const std::string& placement) {
@@ -179,9 +173,9 @@ void InteractPopup::SetIsRewardedVideoInteractPopup(bool rewarded) {
         rewarded && e.UseFreeRVSystem() &&
         !ApplicationManager::datas().IsFreeRVUsed(e.GetInteractBtnEventName());
     const bool defaultBtn = e.UseInteractDefaultBtn();
-    SetShown(m_rewardedBtn, rewarded && !m_isFreeRVInteractPopup && defaultBtn);
-    SetShown(m_fakeRvBtn, m_isFreeRVInteractPopup && defaultBtn);
-    SetShown(m_normalBtn, !rewarded && defaultBtn);
+    UI::SetShown(m_rewardedBtn, rewarded && !m_isFreeRVInteractPopup && defaultBtn);
+    UI::SetShown(m_fakeRvBtn, m_isFreeRVInteractPopup && defaultBtn);
+    UI::SetShown(m_normalBtn, !rewarded && defaultBtn);
 }
 
 void InteractPopup::Forget(const IInteractEvent& interactEvent) {

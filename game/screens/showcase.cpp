@@ -237,7 +237,7 @@ private:
     std::filesystem::path m_content;
 };
 
-void BuildScene(Engine::Scene& scene, const std::filesystem::path& content) {
+void BuildShowcase(Engine::Scene& scene, const std::filesystem::path& content) {
     ApplicationManager::Setup setup;
     setup.gameConfig = GameConfig::LoadFromFile(content / GameConfig::FilePath);
     setup.gameAssets = GameAssetsLoader::Load(content);
@@ -248,8 +248,9 @@ void BuildScene(Engine::Scene& scene, const std::filesystem::path& content) {
 } // namespace
 
 void RegisterShowcase(Engine::Engine& engine, const std::filesystem::path& contentDirectory) {
-    engine.RegisterScene(std::string(ShowcaseSceneName),
-                         [contentDirectory](Engine::Scene& s) { BuildScene(s, contentDirectory); });
+    engine.RegisterScene(std::string(ShowcaseSceneName), [contentDirectory](Engine::Scene& s) {
+        BuildShowcase(s, contentDirectory);
+    });
 }
 
 } // namespace Tovel

@@ -247,4 +247,11 @@ private:
     Engine::Connection m_adAvailabilityConnection;
 };
 
+// Shows or hides a button that may already be gone.
+inline void SetShown(const Engine::Handle<PushButton>& button, bool shown) {
+    if (PushButton* live = button.Get()) {
+        live->GetGameObject().SetActive(shown);
+    }
+}
+
 } // namespace Tovel::UI
