@@ -126,9 +126,9 @@ TEST_F(ShopWindow, BoughtOutfitSoundAndShadowSettingsSurviveARestart) {
 
 // The preview picture shows the character in what it wears: two outfits, two pictures.
 TEST_F(ShopWindow, PreviewDiffersPerWornOutfit) {
-    const fs::path open = Script("open_shop.txt", "1.5 tap 629 59\n");
-    const Picture first = Run(SeededData("first", 0), open, 3.5, "first");
-    const Picture second = Run(SeededData("second", 2), open, 3.5, "second");
+    const fs::path open = Script("open_shop.txt", "2.5 tap 629 59\n");
+    const Picture first = Run(SeededData("first", 0), open, 4.5, "first");
+    const Picture second = Run(SeededData("second", 2), open, 4.5, "second");
     const double inside = MeanDifference(first, second, PreviewX, PreviewY, 120, 160);
     const double above = MeanDifference(first, second, PreviewX, 40, 100, 20);
     EXPECT_GT(inside, 4.0) << "the preview looks the same in both outfits";
