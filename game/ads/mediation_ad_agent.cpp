@@ -1,27 +1,11 @@
 #include "game/ads/mediation_ad_agent.h"
 
 #include "engine/core/engine.h"
-#include "game/analytics/analytics_manager.h"
-#include "game/app/application_manager.h"
+#include "game/ads/ad_analytics.h"
 
 #include <cmath>
 
 namespace Tovel {
-
-namespace {
-
-void SendAdEvent(std::string_view name, AdKind kind, const std::string& placement,
-                 std::string_view result) {
-    AnalyticsManager::SendEvent(
-        name,
-        {{"ad_type", std::string(kind == AdKind::Interstitial ? "interstitial" : "rewarded")},
-         {"placement", placement},
-         {"result", std::string(result)},
-         {"connection", ApplicationManager::networkReachable()}},
-        false);
-}
-
-} // namespace
 
 bool InterstitialPacing::Allows(float timeSinceLastAd, int counter, int eventToCompare) const {
     const int d = delayBetweenInterstitials;

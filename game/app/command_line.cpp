@@ -43,6 +43,11 @@ std::string ParseSeed(CommandLineOptions& o, std::string_view v) {
 }
 
 std::string ParseAds(CommandLineOptions& o, std::string_view v) {
+    if (v == "editor") {
+        o.ads = AdNetworkSettings{};
+        o.editorAds = true;
+        return {};
+    }
     AdNetworkSettingsResult parsed = ParseAdNetworkSettings(v);
     if (!parsed.error.empty()) {
         return parsed.error;
@@ -265,6 +270,7 @@ std::string CommandLineHelp(std::string_view program) {
   --ads fill=F,latency=S,fail=F
                       play ads from a simulated network: share of loads filled,
                       seconds a load takes, share of shows that fail to display
+  --ads editor        play every ad as a simulated panel, with no network behind it
   --summary FILE      write a JSON summary of the run to FILE at exit
   --script FILE       play timed input from FILE (joystick, taps, keys, pause/resume)
   --autoplay          let a bot play

@@ -36,6 +36,8 @@ struct CommandLineOptions {
     std::uint32_t seed = 1;
     // The simulated ad network's behaviour; none means ads come from no network at all.
     std::optional<AdNetworkSettings> ads;
+    // Ads come from the agent that shows simulated panels instead of the network (`--ads editor`).
+    bool editorAds = false;
     // The window's size in screen points: portrait by default, as the game is played on phones.
     int windowWidth = 720;
     int windowHeight = 1280;

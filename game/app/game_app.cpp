@@ -11,6 +11,7 @@
 #include "engine/platform/thread_clock.h"
 #include "game/ads/a_ads_agent.h"
 #include "game/ads/ad_card.h"
+#include "game/ads/editor_ad_agent.h"
 #include "game/ads/mediation_ad_agent.h"
 #include "game/ads/rv_event_manager.h"
 #include "game/app/application_manager.h"
@@ -262,9 +263,11 @@ void GameApp::RegisterScenes() {
     // Made once for the run; the manager keeps it across scene loads.
     std::shared_ptr<const SoundLibrairyInfo> sounds = BuildSynthSoundLibrary();
     const std::optional<AdNetworkSettings> ads = m_options.ads;
+    const bool editorAds = m_options.editorAds;
     const std::uint32_t seed = m_options.seed;
     m_engine->RegisterScene(std::string(InitSceneName), [content, prepared = m_content, headless,
-                                                         sounds, ads, seed](Engine::Scene& scene) {
+                                                         sounds, ads, editorAds,
+                                                         seed](Engine::Scene& scene) {
         ApplicationManager::Setup setup;
         setup.clockFollowsGameTime = headless;
         setup.gameConfig = prepared->config;
@@ -283,7 +286,9 @@ void GameApp::RegisterScenes() {
         if (ads) {
             setup.gameConfig.application.enableAds = true;
         }
-        if (setup.gameConfig.application.enableAds) {
+        if (editorAds) {
+            setup.adsAgent = agentObject.AddComponent<EditorAdAgent>();
+        } else if (setup.gameConfig.application.enableAds) {
             MediationAdAgent& agent =
                 agentObject.AddComponent<MediationAdAgent>(ads.value_or(AdNetworkSettings{}), seed);
             setup.adsAgent = agent;

@@ -102,6 +102,12 @@ TEST(CommandLine, AdsTakesTheNetworkSettingsAndRefusesBadOnes) {
     EXPECT_DOUBLE_EQ(parsed.options.ads->fill, 0.8);
     EXPECT_DOUBLE_EQ(parsed.options.ads->latency, 2.0);
     EXPECT_DOUBLE_EQ(parsed.options.ads->fail, 0.1);
+    EXPECT_FALSE(parsed.options.editorAds);
+    const std::string_view editor[] = {"--headless", "--ads", "editor"};
+    const CommandLineResult simulated = ParseCommandLine(editor);
+    ASSERT_TRUE(simulated.ok()) << simulated.error;
+    EXPECT_TRUE(simulated.options.ads.has_value()) << "the simulated panels switch ads on";
+    EXPECT_TRUE(simulated.options.editorAds);
     const std::string_view none[] = {"--headless"};
     EXPECT_FALSE(ParseCommandLine(none).options.ads.has_value());
     const std::string_view bad[] = {"--ads=fill=2"};
