@@ -14,6 +14,7 @@
 #include "frontend/window.h"
 #include "game/app/game_app.h"
 #include "game/camera/default_game_camera.h"
+#include "game/economy/currency_pools.h"
 #include "game/ui/a_ui_manager.h"
 
 #include <algorithm>
@@ -115,6 +116,7 @@ struct RunStats {
     Engine::RenderStats last;
     std::optional<double> firstFrameMs;
     std::optional<double> firstWorldFrameMs;
+    std::size_t piecesInFlight = 0;
 };
 
 void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats& stats,
@@ -130,6 +132,7 @@ void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats
                 stats.last.drawCalls, stats.maxDrawCalls, stats.last.meshBatches,
                 stats.last.meshInstances, stats.last.triangles, stats.last.particles,
                 stats.last.overlayQuads, stats.last.overlayTexts);
+    std::printf("pieces in flight: %zu\n", stats.piecesInFlight);
     std::printf("first frame: %.0f ms after start\n", stats.firstFrameMs.value_or(-1.0));
     if (stats.firstWorldFrameMs) {
         std::printf("first world frame: %.0f ms after start\n", *stats.firstWorldFrameMs);
@@ -233,6 +236,7 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
                 stats.firstWorldFrameMs = MillisecondsBetween(run.programStart, drawn);
             }
             if (ending || engine.IsQuitRequested()) {
+                stats.piecesInFlight = PiecesInFlight();
                 break;
             }
             // Escape (or the pad's B) is the back action, which the scene's UI manager has

@@ -3,9 +3,14 @@
 #include "engine/core/log.h"
 #include "game/data/game_assets_loader.h"
 #include "game/prefabs/level_prefab.h"
+#include "game/prefabs/plant_visual_prefab.h"
+#include "game/prefabs/skin_prefab.h"
 #include "game/ui/button_type_asset.h"
+#include "game/ui/icon_library.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 namespace Tovel {
 
@@ -48,13 +53,28 @@ void ReportMissingButtonPresets(const GameAssets& assets, const std::filesystem:
     }
 }
 
+// The names the game's icons, plants and figures are built from.
+LookNames GameLookNames() {
+    LookNames looks;
+    looks.icon = &UI::IconLibrary::IsKnown;
+    looks.plantModel = &Prefabs::IsPlantModel;
+    looks.content = [](UnlockableContentType type, std::string_view name) {
+        if (type != UnlockableContentType::CHARACTER_SKIN) {
+            return Prefabs::IsAccessory(name);
+        }
+        const std::span<const std::string_view> outfits = Prefabs::OutfitNames();
+        return std::find(outfits.begin(), outfits.end(), name) != outfits.end();
+    };
+    return looks;
+}
+
 } // namespace
 
 GameContentResult LoadGameContent(const std::filesystem::path& folder) {
     GameContentResult result;
     GameContent& content = result.content;
     content.config = GameConfig::LoadFromFile(folder / GameConfig::FilePath);
-    content.assets = GameAssetsLoader::Load(folder);
+    content.assets = GameAssetsLoader::Load(folder, GameLookNames());
     // The layouts are read even then, so that one reading tells every fault.
     if (const std::string missing = MissingContent(*content.assets); !missing.empty()) {
         result.error = "the content folder " + folder.string() + " has no valid " + missing +

@@ -89,13 +89,18 @@ void ReadNonNegative(JsonObjectReader& r, std::string_view key, T& out) {
     }
 }
 
+// Reported, not refused: the game draws an unknown shape as a grey disc and goes on.
 void ReadSprite(JsonObjectReader& r, std::string_view key, SpriteDescription& out,
-                bool required = false) {
+                const LookNames& looks, bool required = false) {
     r.ReadObject(
         key,
         [&](JsonObjectReader& sprite) {
             RequireName(sprite, "shape", out.shape);
             sprite.Read("color", out.color);
+            if (looks.icon && !out.shape.empty() && !looks.icon(out.shape)) {
+                sprite.Report("shape", "unknown icon \"" + out.shape +
+                                           "\" (it is drawn as a plain grey disc)");
+            }
         },
         required);
 }
@@ -128,12 +133,12 @@ void ReadCurrencyReference(JsonObjectReader& r, std::string_view key, const Curr
                   [&](std::string_view name) { return assets.GetCurrencyAsset(name); });
 }
 
-std::unique_ptr<CurrencyAsset> ReadCurrency(JsonObjectReader& r) {
+std::unique_ptr<CurrencyAsset> ReadCurrency(JsonObjectReader& r, const LookNames& looks) {
     auto currency = std::make_unique<CurrencyAsset>();
     RequireName(r, "name", currency->name);
     r.Read("soundToPlay", currency->soundToPlay);
-    ReadSprite(r, "sprite", currency->sprite, true);
-    ReadSprite(r, "outlineSprite", currency->outlineSprite);
+    ReadSprite(r, "sprite", currency->sprite, looks, true);
+    ReadSprite(r, "outlineSprite", currency->outlineSprite, looks);
     r.Require("currencyColor", currency->currencyColor);
     r.Read("animationUseStackModel", currency->animationUseStackModel);
     r.Read("stackable", currency->stackable);
@@ -142,7 +147,8 @@ std::unique_ptr<CurrencyAsset> ReadCurrency(JsonObjectReader& r) {
     return KeepIfValid(r, std::move(currency));
 }
 
-std::unique_ptr<UpgradeAsset> ReadUpgrade(JsonObjectReader& r, const GameAssets& assets) {
+std::unique_ptr<UpgradeAsset> ReadUpgrade(JsonObjectReader& r, const GameAssets& assets,
+                                          const LookNames& looks) {
     auto upgrade = std::make_unique<UpgradeAsset>();
     RequireName(r, "name", upgrade->name);
     if (assets.GetUpgradeAsset(upgrade->name) != nullptr) {
@@ -150,8 +156,8 @@ std::unique_ptr<UpgradeAsset> ReadUpgrade(JsonObjectReader& r, const GameAssets&
     }
     r.Require("upgradeDisplayName", upgrade->upgradeDisplayName);
     r.Read("upgradeColor", upgrade->upgradeColor);
-    ReadSprite(r, "sprite", upgrade->sprite);
-    ReadSprite(r, "outlineSprite", upgrade->outlineSprite);
+    ReadSprite(r, "sprite", upgrade->sprite, looks);
+    ReadSprite(r, "outlineSprite", upgrade->outlineSprite, looks);
     if (r.Read("maxUpgradeLevel", upgrade->maxUpgradeLevel) && upgrade->maxUpgradeLevel < -1) {
         r.Error("maxUpgradeLevel", "must be -1 (no limit) or more");
     }
@@ -183,7 +189,10 @@ std::unique_ptr<TradeAsset> ReadTrade(JsonObjectReader& r, const GameAssets& ass
     return KeepIfValid(r, std::move(trade));
 }
 
-std::unique_ptr<UnlockableContent> ReadContent(JsonObjectReader& r, const GameAssets& assets) {
+// `type` is the info's, when it could be read.
+std::unique_ptr<UnlockableContent> ReadContent(JsonObjectReader& r, const GameAssets& assets,
+                                               const LookNames& looks,
+                                               std::optional<UnlockableContentType> type) {
     auto content = std::make_unique<UnlockableContent>();
     RequireName(r, "name", content->name);
     r.Require("displayName", content->displayName);
@@ -194,22 +203,30 @@ std::unique_ptr<UnlockableContent> ReadContent(JsonObjectReader& r, const GameAs
     r.Read("price", content->price);
     // A content with a price must say in which currency.
     ReadCurrencyReference(r, "priceCurrency", content->priceCurrency, assets, content->price > 0);
-    ReadSprite(r, "icon", content->icon);
-    ReadSprite(r, "iconOutline", content->iconOutline);
-    r.Read("contentToLoad", content->contentToLoad);
+    ReadSprite(r, "icon", content->icon, looks);
+    ReadSprite(r, "iconOutline", content->iconOutline, looks);
+    // An unknown look shows the default one (an outfit) or nothing (a haircut, an accessory).
+    if (r.Read("contentToLoad", content->contentToLoad) && looks.content && type &&
+        !content->contentToLoad.empty() && !looks.content(*type, content->contentToLoad)) {
+        r.Report("contentToLoad", "unknown " + std::string(EnumName(*type)) + " look \"" +
+                                      content->contentToLoad + "\" (the default look is shown)");
+    }
     return KeepInPlace(r, std::move(content));
 }
 
-void ReadContentInfo(JsonObjectReader& r, GameAssets& assets) {
+void ReadContentInfo(JsonObjectReader& r, GameAssets& assets, const LookNames& looks) {
     auto info = std::make_unique<UnlockableContentInfo>();
     RequireName(r, "name", info->name);
-    if (r.Require("unlockableContentType", info->unlockableContentType) &&
-        assets.GetUnlockableContentInfo(info->unlockableContentType) != nullptr) {
+    std::optional<UnlockableContentType> type;
+    if (r.Require("unlockableContentType", info->unlockableContentType)) {
+        type = info->unlockableContentType;
+    }
+    if (type && assets.GetUnlockableContentInfo(info->unlockableContentType) != nullptr) {
         r.Error("unlockableContentType",
                 "second info of type " + std::string(EnumName(info->unlockableContentType)));
     }
     r.Read("unlockableContentInstantiationType", info->unlockableContentInstantiationType);
-    ReadSprite(r, "tabIcon", info->tabIcon);
+    ReadSprite(r, "tabIcon", info->tabIcon, looks);
     ReadCurrencyReference(r, "priceCurrency", info->priceCurrency, assets, true);
     ReadNonNegative(r, "firstBuyPrice", info->firstBuyPrice);
     ReadNonNegative(r, "classicBuyPrice", info->classicBuyPrice);
@@ -221,7 +238,7 @@ void ReadContentInfo(JsonObjectReader& r, GameAssets& assets) {
     };
     r.ForEachObject(
         "unlockableContentArray",
-        [&](JsonObjectReader& element) { keep(ReadContent(element, assets)); },
+        [&](JsonObjectReader& element) { keep(ReadContent(element, assets, looks, type)); },
         [&] { keep(Unusable<UnlockableContent>()); });
     if (info->unlockableContentArray.empty() || !info->unlockableContentArray[0]->usable) {
         r.Error("unlockableContentArray", "needs at least the default content");
@@ -232,7 +249,8 @@ void ReadContentInfo(JsonObjectReader& r, GameAssets& assets) {
     }
 }
 
-std::unique_ptr<PlantVisualDescription> ReadPlantVisual(JsonObjectReader& r) {
+std::unique_ptr<PlantVisualDescription> ReadPlantVisual(JsonObjectReader& r,
+                                                        const LookNames& looks) {
     auto visual = std::make_unique<PlantVisualDescription>();
     RequireName(r, "name", visual->name);
     if (r.Find("category") == nullptr) {
@@ -242,6 +260,10 @@ std::unique_ptr<PlantVisualDescription> ReadPlantVisual(JsonObjectReader& r) {
         r.Error("category", "must name at least one category");
     }
     RequireName(r, "model", visual->model);
+    if (looks.plantModel && !visual->model.empty() && !looks.plantModel(visual->model)) {
+        r.Report("model",
+                 "unknown plant model \"" + visual->model + "\" (it grows as the first model)");
+    }
     r.Read("growthColor", visual->growthColor);
     r.Read("bloomColor", visual->bloomColor);
     return KeepInPlace(r, std::move(visual));
@@ -358,7 +380,7 @@ void ReadButtonPresets(JsonObjectReader& root, GameAssets& assets) {
     }
 }
 
-void ReadRegistry(JsonObjectReader& r, GameAssets& assets) {
+void ReadRegistry(JsonObjectReader& r, GameAssets& assets, const LookNames& looks) {
     r.Read("audioMixer", assets.audioMixer);
     ReadOperationNames<GameAssets>(r, "initializeFunctions", assets.initializeFunctions);
     r.Read("feedbackPlus", assets.feedbackPlus);
@@ -375,7 +397,7 @@ void ReadRegistry(JsonObjectReader& r, GameAssets& assets) {
             CollectibleAchievementAsset collectible;
             c.Require("type", collectible.type);
             c.Read("collectible", collectible.collectible);
-            ReadSprite(c, "Icon", collectible.Icon);
+            ReadSprite(c, "Icon", collectible.Icon, looks);
             c.Read("description", collectible.description);
             if (!c.Failed()) {
                 assets.collectibleAchievementAssetList.push_back(std::move(collectible));
@@ -390,8 +412,8 @@ void ReadRegistry(JsonObjectReader& r, GameAssets& assets) {
             BuffAsset buff;
             b.Require("type", buff.type);
             RequireName(b, "name", buff.name);
-            ReadSprite(b, "sprite", buff.sprite);
-            ReadSprite(b, "outlineSprite", buff.outlineSprite);
+            ReadSprite(b, "sprite", buff.sprite, looks);
+            ReadSprite(b, "outlineSprite", buff.outlineSprite, looks);
             if (!b.Failed()) {
                 assets.vokGameAssets.buffAssetList.push_back(std::move(buff));
             }
@@ -401,11 +423,13 @@ void ReadRegistry(JsonObjectReader& r, GameAssets& assets) {
 
 } // namespace
 
-std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& contentDirectory) {
+std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& contentDirectory,
+                                                   const LookNames& looks) {
     auto assets = std::make_unique<GameAssets>();
     GameAssets& a = *assets;
 
-    WithFile(contentDirectory, RegistryFile, [&](JsonObjectReader& r) { ReadRegistry(r, a); });
+    WithFile(contentDirectory, RegistryFile,
+             [&](JsonObjectReader& r) { ReadRegistry(r, a, looks); });
 
     WithFile(contentDirectory, CurrenciesFile, [&](JsonObjectReader& r) {
         for (const auto& entry :
@@ -413,7 +437,7 @@ std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& 
               std::pair{"secondaryCurrencyAssetList", &a.secondaryCurrencyAssetList}}) {
             auto* list = entry.second;
             r.ForEachObject(entry.first, [&](JsonObjectReader& c) {
-                if (auto currency = ReadCurrency(c)) {
+                if (auto currency = ReadCurrency(c, looks)) {
                     list->push_back(std::move(currency));
                 }
             });
@@ -423,7 +447,7 @@ std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& 
 
     WithFile(contentDirectory, UpgradesFile, [&](JsonObjectReader& r) {
         r.ForEachObject("upgrades", [&](JsonObjectReader& u) {
-            if (auto upgrade = ReadUpgrade(u, a)) {
+            if (auto upgrade = ReadUpgrade(u, a, looks)) {
                 a.upgradeAssets.push_back(std::move(upgrade));
                 a.BuildUpgradeAndTradeDictionaries();
             }
@@ -441,7 +465,7 @@ std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& 
 
     WithFile(contentDirectory, ContentsFile, [&](JsonObjectReader& r) {
         r.ForEachObject("unlockableContentInfoArray",
-                        [&](JsonObjectReader& info) { ReadContentInfo(info, a); });
+                        [&](JsonObjectReader& info) { ReadContentInfo(info, a, looks); });
         for (const EnumEntry<UnlockableContentType>& type : kUnlockableContentTypeNames) {
             if (a.GetUnlockableContentInfo(type.value) == nullptr) {
                 r.Error("unlockableContentInfoArray",
@@ -453,7 +477,7 @@ std::unique_ptr<GameAssets> GameAssetsLoader::Load(const std::filesystem::path& 
     WithFile(contentDirectory, PlantsFile, [&](JsonObjectReader& r) {
         r.ForEachObject(
             "plantVisuals",
-            [&](JsonObjectReader& p) { a.plantVisuals.push_back(ReadPlantVisual(p)); },
+            [&](JsonObjectReader& p) { a.plantVisuals.push_back(ReadPlantVisual(p, looks)); },
             [&] { a.plantVisuals.push_back(Unusable<PlantVisualDescription>()); });
     });
 

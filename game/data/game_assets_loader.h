@@ -2,6 +2,7 @@
 
 #include "game/data/game_assets.h"
 #include "game/data/game_datas.h"
+#include "game/data/look_names.h"
 #include "game/data/shop_config.h"
 
 #include <filesystem>
@@ -13,7 +14,9 @@ namespace Tovel {
 // Builds the registry from the authored files of a content folder (layout in content/README.md).
 // Every asset is validated as it is read: a missing field, an unknown reference or a bad number
 // logs an error naming the file and the field, that asset is skipped and the rest still loads.
-// The registry comes back loaded but not initialised: its owner calls Initialize().
+// With `looks`, a sprite shape, plant model or content look that the drawing code does not know
+// is reported too. The registry comes back loaded but not initialised: its owner calls
+// Initialize().
 class GameAssetsLoader {
 public:
     static constexpr std::string_view RegistryFile = "assets/registry.json";
@@ -27,7 +30,8 @@ public:
     static constexpr std::string_view ShopConfigFile = "assets/shop_config.json";
     static constexpr std::string_view GameDatasFile = "assets/game_datas.json";
 
-    static std::unique_ptr<GameAssets> Load(const std::filesystem::path& contentDirectory);
+    static std::unique_ptr<GameAssets> Load(const std::filesystem::path& contentDirectory,
+                                            const LookNames& looks = {});
     static ShopConfig LoadShopConfig(const std::filesystem::path& contentDirectory);
     // The operation lists of the game data service; a missing file names none.
     static GameDatasFunctions LoadGameDatasFunctions(const std::filesystem::path& contentDirectory);

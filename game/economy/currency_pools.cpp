@@ -63,4 +63,13 @@ void BuildFlyingCurrencyPools(Engine::Scene& scene, Engine::GameObject& canvas) 
         }));
 }
 
+std::size_t PiecesInFlight() {
+    const auto active = [](const auto* pool) -> std::size_t {
+        return pool != nullptr ? pool->ActiveCount() : 0;
+    };
+    return active(WorldCurrencyDropPool::Instance()) + active(CurrencySenderPool::Instance()) +
+           active(WorldToUIFlyingCurrencyPool::Instance()) +
+           active(UIToUIFlyingElementPool::Instance());
+}
+
 } // namespace Tovel

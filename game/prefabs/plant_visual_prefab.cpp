@@ -39,14 +39,19 @@ constexpr std::array<PlantModel, 9> kModels{{
 constexpr float SproutMaxSize = 0.9f;
 constexpr float SproutStartShare = 0.65f;
 
-const PlantModel& ModelOf(std::string_view name) {
+const PlantModel* FindModel(std::string_view name) {
     for (const PlantModel& model : kModels) {
         if (model.name == name) {
-            return model;
+            return &model;
         }
     }
+    return nullptr;
+}
+
+const PlantModel& ModelOf(std::string_view name) {
+    const PlantModel* model = FindModel(name);
     // An unknown model still grows: as a small flower.
-    return kModels[0];
+    return model != nullptr ? *model : kModels[0];
 }
 
 // How big what a renderer draws looks from above: the longest side of its mesh's bounds (a
@@ -65,6 +70,10 @@ float MeshExtent(const Engine::MeshRenderer& renderer) {
 }
 
 } // namespace
+
+bool IsPlantModel(std::string_view name) {
+    return FindModel(name) != nullptr;
+}
 
 Engine::Template PlantVisualTemplate(const PlantVisualDescription& description) {
     return Engine::Template(description.name, [&description](Engine::GameObject& root) {

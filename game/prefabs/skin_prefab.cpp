@@ -342,6 +342,11 @@ std::span<const std::string_view> OutfitNames() {
     return kOutfitNames;
 }
 
+bool IsAccessory(std::string_view identifier) {
+    return std::any_of(kAccessories.begin(), kAccessories.end(),
+                       [identifier](const AccessoryLook& a) { return a.identifier == identifier; });
+}
+
 Engine::Template SkinTemplate(std::string_view outfitName) {
     const OutfitLook& look = LookOf(outfitName);
     return Engine::Template(std::string(look.name), [&look](GameObject& root) {

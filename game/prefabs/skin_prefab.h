@@ -22,5 +22,7 @@ Engine::Template DressedSkinTemplate(std::string_view outfitName,
 
 // The outfit names the builder knows, the first being the built-in look.
 std::span<const std::string_view> OutfitNames();
+// Whether an accessory (a haircut too) of that identifier exists in some slot.
+bool IsAccessory(std::string_view identifier);
 
 } // namespace Tovel::Prefabs

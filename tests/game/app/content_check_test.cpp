@@ -72,6 +72,34 @@ TEST(ContentCheckTest, EachBrokenReferenceOrValueIsReportedWithFileAndField) {
         {"a bad number", "assets/upgrades.json",
          [](json& j) { j["upgrades"][0]["priceMultiplier"] = -2; }, "upgrades[0].priceMultiplier",
          "must be greater than 0"},
+        {"a currency icon of an unknown shape", "assets/currencies.json",
+         [](json& j) { j["mainCurrencyAssetList"][0]["sprite"]["shape"] = "coinn"; },
+         "mainCurrencyAssetList[0].sprite.shape", "unknown icon \"coinn\""},
+        {"the silhouette of an unknown shape", "assets/currencies.json",
+         [](json& j) {
+             j["secondaryCurrencyAssetList"][0]["outlineSprite"]["shape"] = "carrot_outline";
+         },
+         "secondaryCurrencyAssetList[0].outlineSprite.shape", "unknown icon \"carrot_outline\""},
+        {"an upgrade icon of an unknown shape", "assets/upgrades.json",
+         [](json& j) { j["upgrades"][0]["sprite"]["shape"] = "hosepipe"; },
+         "upgrades[0].sprite.shape", "unknown icon \"hosepipe\""},
+        {"a plant of an unknown model", "assets/plants.json",
+         [](json& j) { j["plantVisuals"][2]["model"] = "cactus"; }, "plantVisuals[2].model",
+         "unknown plant model \"cactus\""},
+        {"an outfit of an unknown look", "assets/contents.json",
+         [](json& j) {
+             j["unlockableContentInfoArray"][0]["unlockableContentArray"][1]["contentToLoad"] =
+                 "outfit_astronaut";
+         },
+         "unlockableContentInfoArray[0].unlockableContentArray[1].contentToLoad",
+         "unknown CHARACTER_SKIN look \"outfit_astronaut\""},
+        {"an outfit's name as a haircut", "assets/contents.json",
+         [](json& j) {
+             j["unlockableContentInfoArray"][1]["unlockableContentArray"][2]["contentToLoad"] =
+                 "outfit_overalls";
+         },
+         "unlockableContentInfoArray[1].unlockableContentArray[2].contentToLoad",
+         "unknown HAIRCUT look \"outfit_overalls\""},
         {"an unknown field", "config/game_config.json",
          [](json& j) { j["game"]["autosaveSecond"] = 3; }, "autosaveSecond", "unknown"},
     };
