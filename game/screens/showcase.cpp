@@ -7,7 +7,6 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/light_component.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sprite_factory.h"
 #include "game/app/application_manager.h"
 #include "game/data/currency_asset.h"
 #include "game/data/game_assets_loader.h"
@@ -21,9 +20,14 @@
 #include "game/prefabs/skin_prefab.h"
 #include "game/prefabs/work_spot_prefab.h"
 #include "game/ui/canvas_builder.h"
+#include "game/ui/icon_designs.h"
+#include "game/ui/icon_library.h"
 #include "game/world/level_layout.h"
 #include "game/world/plant.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace Tovel {
@@ -166,29 +170,26 @@ void BuildScenery(GameObject& rows, const GameAssets& assets,
     }
 }
 
-// The generated icons in a strip along the top of the screen.
+// Every generated icon, in rows along the top of the screen.
 void BuildIcons(Engine::Engine& engine) {
     GameObject& canvas = engine.CreateGameObject("Icons");
     canvas.AddComponent<Engine::Canvas>();
     UI::AddScreenShapeScale(canvas);
     Engine::EnsureRectTransform(canvas);
-    namespace F = Engine::SpriteFactory;
-    const F::SpriteImage icons[] = {F::Coin(96),
-                                    F::Gem(96),
-                                    F::Drop(96),
-                                    F::Leaf(96),
-                                    F::Circle(96),
-                                    F::Ring(96, 16),
-                                    F::RoundedRectangle(96, 96, 28)};
-    Engine::RenderAssets& assets = Engine::RenderSystem::Of(engine).Assets();
-    for (std::size_t i = 0; i < std::size(icons); ++i) {
-        Engine::RectTransform& rect =
-            UI::CreateAnchoredElement(canvas, "Icon", {0.5f, 1.0f},
-                                      {Column(i, std::size(icons), 92.0f), -70.0f}, {80.0f, 80.0f});
+    // Two rows: as wide as a portrait screen, and clear of the scenery on a landscape one.
+    constexpr std::size_t PerRow = 14;
+    constexpr float Spacing = 50.0f;
+    const std::span<const UI::IconDesign> designs = UI::IconDesigns();
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const std::size_t row = i / PerRow;
+        const std::size_t inRow = std::min(PerRow, designs.size() - row * PerRow);
+        Engine::RectTransform& rect = UI::CreateAnchoredElement(
+            canvas, std::string(designs[i].name), {0.5f, 1.0f},
+            {Column(i % PerRow, inRow, Spacing), -34.0f - Spacing * static_cast<float>(row)},
+            {46.0f, 46.0f});
         Engine::UiImage& image = UI::AddColorImage(rect.GetGameObject(), Engine::Color::White());
-        image.SetSprite(
-            Engine::Sprite::From(assets, assets.RegisterSprite(icons[i].image, icons[i].border)));
         image.SetRaycastTarget(false);
+        UI::ShowIcon(image, designs[i].name);
     }
 }
 

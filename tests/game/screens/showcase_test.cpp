@@ -1,3 +1,4 @@
+#include "engine/canvas/ui_image.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_filter.h"
@@ -112,6 +113,21 @@ TEST_F(ShowcaseTest, LaysOutEveryCurrencyPlantStageAndFigure) {
     EXPECT_TRUE(hat->IsActiveInHierarchy());
     for (const auto& entry : log.Entries()) {
         EXPECT_NE(entry.level, Engine::LogLevel::Error) << entry.message;
+    }
+}
+
+// The icons along the top are the ones the game draws, each content's currency icons among them.
+TEST_F(ShowcaseTest, ShowsTheIconOfEveryCurrency) {
+    Boot();
+    const GameAssets& assets = ApplicationManager::assets();
+    for (const auto* list : {&assets.mainCurrencyAssetList, &assets.secondaryCurrencyAssetList}) {
+        for (const auto& currency : *list) {
+            const Engine::GameObject* icon = Find(currency->sprite.shape);
+            ASSERT_NE(icon, nullptr) << currency->name;
+            const auto* image = icon->GetComponent<Engine::UiImage>();
+            ASSERT_NE(image, nullptr) << currency->name;
+            EXPECT_TRUE(image->GetSprite().IsValid()) << currency->name;
+        }
     }
 }
 
