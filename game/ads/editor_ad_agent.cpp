@@ -8,7 +8,7 @@
 namespace Tovel {
 
 void EditorAgentInterstitial::SetPlacement(std::string_view placementId) {
-    m_placementIdText = "Placement: " + std::string(placementId);
+    m_placementIdText = PlacementText(placementId);
 }
 
 void EditorAdAgent::InitializeInternal() {
@@ -38,14 +38,10 @@ void EditorAdAgent::Step(float gameSeconds, float realSeconds) {
         realSeconds = -m_pending->delayLeft;
         OpenPanel();
     }
-    if ((m_pending->playLeft -= realSeconds) > 0.0f) {
+    if (!m_watchSeconds || (m_pending->playLeft -= realSeconds) > 0.0f) {
         return;
     }
-    if (m_currentInterstitial) {
-        m_currentInterstitial->OnClickClose();
-    } else if (m_currentRewardedVideo) {
-        m_currentRewardedVideo->OnClickClose();
-    }
+    CloseAd();
 }
 
 bool EditorAdAgent::IsInterstitialReady(std::string_view, int eventToCompare) {
@@ -70,7 +66,7 @@ void EditorAdAgent::ShowRewardedVideoInternal(std::string_view placementId) {
 
 void EditorAdAgent::OpenPanel() {
     m_pending->delayLeft = 0.0f;
-    m_pending->playLeft = m_watchSeconds;
+    m_pending->playLeft = m_watchSeconds.value_or(0.0f);
     if (m_pending->kind == AdKind::Interstitial) {
         m_currentInterstitial = std::make_unique<EditorAgentInterstitial>();
         m_currentInterstitial->SetPlacement(m_pending->placement);
@@ -83,6 +79,39 @@ void EditorAdAgent::OpenPanel() {
         m_panelSkip = m_currentRewardedVideo->onSkip.Connect([this] { CloseRewardedVideo(false); });
     }
     SendAdEvent("video_ads_started", m_pending->kind, m_pending->placement, "start");
+}
+
+std::optional<AdOnScreen> EditorAdAgent::adOnScreen() const {
+    const EditorAgentInterstitial* panel = m_currentInterstitial.get();
+    if (panel == nullptr) {
+        panel = m_currentRewardedVideo.get();
+    }
+    if (panel == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<double> secondsLeft;
+    if (m_watchSeconds) {
+        secondsLeft = m_pending->playLeft;
+    }
+    return AdOnScreen{.kind = m_pending->kind,
+                      .placementText = panel->placementIdText(),
+                      .secondsLeft = secondsLeft,
+                      .canClose = true,
+                      .canSkip = m_currentRewardedVideo != nullptr};
+}
+
+void EditorAdAgent::CloseAd() {
+    if (m_currentInterstitial) {
+        m_currentInterstitial->OnClickClose();
+    } else if (m_currentRewardedVideo) {
+        m_currentRewardedVideo->OnClickClose();
+    }
+}
+
+void EditorAdAgent::SkipAd() {
+    if (m_currentRewardedVideo) {
+        m_currentRewardedVideo->OnClickSkip();
+    }
 }
 
 void EditorAdAgent::CloseInterstitial() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/event.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/ads/ad_presenter.h"
 #include "game/ads/mediation_ad_agent.h"
 
 #include <memory>
@@ -33,9 +34,10 @@ public:
 };
 
 // An agent with no ad network at all: every ad is ready and shows as a simulated panel after a
-// short real-time delay, so the whole ad path runs and can be tested offline. Headless nobody
-// presses the panels' buttons, so a panel closes itself once it has played its length.
-class EditorAdAgent : public AAdsAgent {
+// short real-time delay, so the whole ad path runs and can be tested offline. In the window the
+// ad card draws the panel and its buttons, and the panel waits for the player. Where nobody
+// presses them (headless, or a bot playing), a panel closes itself once it has played its length.
+class EditorAdAgent : public AAdsAgent, public IAdPresenter {
 public:
     // Real seconds between a show request and its panel.
     static constexpr float PanelDelay = 0.5f;
@@ -44,7 +46,12 @@ public:
     static constexpr std::string_view RewardedVideoTemplate = "EditorRewardedVideo";
     static constexpr std::string_view BannerTemplate = "EditorPhoneBannerBottom";
 
-    explicit EditorAdAgent(float watchSeconds = 5.0f) : m_watchSeconds(watchSeconds) {}
+    // Real seconds a panel plays before it closes itself, as watched through.
+    static constexpr float WatchSeconds = 5.0f;
+
+    // With no watch length a panel stays until one of its buttons is pressed.
+    explicit EditorAdAgent(std::optional<float> watchSeconds = WatchSeconds)
+        : m_watchSeconds(watchSeconds) {}
 
     InterstitialPacing pacing;
 
@@ -52,6 +59,10 @@ public:
     bool IsRewardedAdReady(std::string_view) override { return true; }
     void ShowBanner() override;
     void HideBanner() override;
+
+    std::optional<AdOnScreen> adOnScreen() const override;
+    void CloseAd() override;
+    void SkipAd() override;
 
     int interstitialCounter() const { return m_interstitialCounter; }
     EditorAgentInterstitial* currentInterstitial() const { return m_currentInterstitial.get(); }
@@ -82,7 +93,7 @@ private:
     void CloseInterstitial();
     void CloseRewardedVideo(bool watched);
 
-    float m_watchSeconds;
+    std::optional<float> m_watchSeconds;
     bool m_isInitilized = false;
     int m_interstitialCounter = 0;
     std::optional<Pending> m_pending;

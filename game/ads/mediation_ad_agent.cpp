@@ -99,6 +99,24 @@ void MediationAdAgent::HideBanner() {
     m_network.HideBanner();
 }
 
+std::optional<AdOnScreen> MediationAdAgent::adOnScreen() const {
+    const SimulatedAdNetwork::Showing* showing = m_network.showing();
+    if (showing == nullptr) {
+        return std::nullopt;
+    }
+    return AdOnScreen{.kind = showing->kind,
+                      .placementText = PlacementText(showing->placement),
+                      .secondsLeft = showing->remaining,
+                      .canClose = showing->played >= CloseButtonDelay};
+}
+
+void MediationAdAgent::CloseAd() {
+    const std::optional<AdOnScreen> ad = adOnScreen();
+    if (ad && ad->canClose) {
+        m_network.CloseEarly();
+    }
+}
+
 void MediationAdAgent::ShowInterstitialInternal(std::string_view placementId) {
     const std::string placement(placementId);
     if (!m_network.IsReady(AdKind::Interstitial)) {

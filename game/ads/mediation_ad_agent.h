@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ads/a_ads_agent.h"
+#include "game/ads/ad_presenter.h"
 #include "game/ads/simulated_ad_network.h"
 
 #include <cstdint>
@@ -22,9 +23,13 @@ struct InterstitialPacing {
 };
 
 // The agent that loads ads ahead from a mediation network, retries failed loads with a doubling
-// delay, paces interstitials and reports every step to analytics.
-class MediationAdAgent : public AAdsAgent {
+// delay, paces interstitials and reports every step to analytics. In the window the ad card
+// plays its ads: each runs its length, and may be closed early (for no reward) after a delay.
+class MediationAdAgent : public AAdsAgent, public IAdPresenter {
 public:
+    // Real seconds an ad plays before the player may close it.
+    static constexpr double CloseButtonDelay = 0.5;
+
     MediationAdAgent(AdNetworkSettings settings, std::uint32_t seed);
 
     InterstitialPacing pacing;
@@ -33,6 +38,10 @@ public:
     bool IsRewardedAdReady(std::string_view placementId) override;
     void ShowBanner() override;
     void HideBanner() override;
+
+    std::optional<AdOnScreen> adOnScreen() const override;
+    void CloseAd() override;
+    void SkipAd() override {}
 
     SimulatedAdNetwork& network() { return m_network; }
     const SimulatedAdNetwork& network() const { return m_network; }

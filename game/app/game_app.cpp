@@ -264,9 +264,10 @@ void GameApp::RegisterScenes() {
     std::shared_ptr<const SoundLibrairyInfo> sounds = BuildSynthSoundLibrary();
     const std::optional<AdNetworkSettings> ads = m_options.ads;
     const bool editorAds = m_options.editorAds;
+    const bool autoplay = m_options.autoplay;
     const std::uint32_t seed = m_options.seed;
     m_engine->RegisterScene(std::string(InitSceneName), [content, prepared = m_content, headless,
-                                                         sounds, ads, editorAds,
+                                                         sounds, ads, editorAds, autoplay,
                                                          seed](Engine::Scene& scene) {
         ApplicationManager::Setup setup;
         setup.clockFollowsGameTime = headless;
@@ -286,16 +287,20 @@ void GameApp::RegisterScenes() {
         if (ads) {
             setup.gameConfig.application.enableAds = true;
         }
-        if (editorAds) {
-            setup.adsAgent = agentObject.AddComponent<EditorAdAgent>();
-        } else if (setup.gameConfig.application.enableAds) {
-            MediationAdAgent& agent =
-                agentObject.AddComponent<MediationAdAgent>(ads.value_or(AdNetworkSettings{}), seed);
+        // Headless, the agent's own timing stands in for the card.
+        const auto playOnCard = [&](auto& agent) {
             setup.adsAgent = agent;
-            // Headless, the network's own timing stands in for the card.
             if (!headless) {
                 AdCard::Create(scene, agent);
             }
+        };
+        if (editorAds) {
+            // A panel on screen waits for the player, unless the bot plays.
+            playOnCard(agentObject.AddComponent<EditorAdAgent>(
+                headless || autoplay ? std::optional(EditorAdAgent::WatchSeconds) : std::nullopt));
+        } else if (setup.gameConfig.application.enableAds) {
+            playOnCard(agentObject.AddComponent<MediationAdAgent>(ads.value_or(AdNetworkSettings{}),
+                                                                  seed));
         } else {
             setup.adsAgent = agentObject.AddComponent<NoFillAdAgent>();
         }

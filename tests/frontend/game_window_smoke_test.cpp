@@ -20,13 +20,6 @@ using namespace Smoke;
 
 const fs::path WalkScript = fs::path(TOVEL_SOURCE_DIR) / "content/scripts/walk_square.txt";
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-    Picture picture;
-    nlohmann::json summary;
-};
-
 // Two runs of the real game on a virtual screen walking the same script (up from 0.5 s, right
 // from 2.5 s): one stopped once the loading screen has gone (2.5 s), one after the player has
 // walked right for two more seconds (4.5 s).
@@ -52,18 +45,7 @@ protected:
         return fs::temp_directory_path() / ("tovel_game_window_" + std::to_string(::getpid()));
     }
     static GameRun Run(const std::string& name, double seconds) {
-        const fs::path data = Dir() / (name + "_data"), shot = Dir() / (name + ".png"),
-                       summary = Dir() / (name + ".json"), out = Dir() / (name + ".txt");
-        GameRun run;
-        run.exitCode = RunShell(UnderXvfb(
-            "env SDL_AUDIODRIVER=dummy " + Quoted(TOVEL_EXE) + " --landscape --data-dir " +
-            Quoted(data) + " --seconds " + std::to_string(seconds) + " --script " +
-            Quoted(WalkScript) + " --screenshot " + Quoted(shot) + " --summary " + Quoted(summary) +
-            " --stats > " + Quoted(out) + " 2>&1"));
-        run.output = ReadText(out);
-        run.picture = Picture::Load(shot);
-        run.summary = nlohmann::json::parse(ReadText(summary), nullptr, false);
-        return run;
+        return RunGameInWindow(Dir(), name, seconds, "--script " + Quoted(WalkScript) + " --stats");
     }
 
     static inline GameRun s_early, s_late;

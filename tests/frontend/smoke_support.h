@@ -1,7 +1,7 @@
 #pragma once
 
 // What the on-screen smoke tests share: running a program through the shell, reading its
-// output, and looking at the PNG pictures it wrote.
+// output, and looking at the PNG pictures it wrote; running the game itself in a window.
 
 #include "frontend/gles_renderer.h"
 #include "frontend/window.h"
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <stb_image.h>
@@ -138,6 +139,52 @@ inline std::string ReadText(const std::filesystem::path& path) {
 
 inline std::string Quoted(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
+}
+
+// One run of the game in a window: its exit status, what it printed, its last frame, the
+// summary it wrote at exit and the analytics lines of its data folder.
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    Picture picture;
+    nlohmann::json summary;
+    std::vector<nlohmann::json> analytics;
+
+    // The level the summary gives the upgrade, or -1 without a summary.
+    int UpgradeLevel(const std::string& upgrade) const {
+        return summary.is_object() ? summary["upgradeLevels"].value(upgrade, 0) : -1;
+    }
+    // Whether an ad line of the event and result went out for a placement with the prefix.
+    bool LoggedAd(const std::string& event, const std::string& placementPrefix,
+                  const std::string& result) const {
+        return std::any_of(analytics.begin(), analytics.end(), [&](const nlohmann::json& line) {
+            return line.is_object() && line.value("event", "") == event &&
+                   line["properties"].value("placement", "").starts_with(placementPrefix) &&
+                   line["properties"].value("result", "") == result;
+        });
+    }
+};
+
+// Runs the game in landscape on the virtual screen for `seconds` on its real clock, with the
+// extra flags (a script, ads, ...) and its sound going nowhere. Its data folder, last frame,
+// summary and output are kept in `dir` under the run's name.
+inline GameRun RunGameInWindow(const std::filesystem::path& dir, const std::string& name,
+                               double seconds, const std::string& flags) {
+    const std::filesystem::path data = dir / (name + "_data"), shot = dir / (name + ".png"),
+                                summary = dir / (name + ".json"), out = dir / (name + ".txt");
+    GameRun run;
+    run.exitCode = RunShell(UnderXvfb(
+        "env SDL_AUDIODRIVER=dummy " + Quoted(TOVEL_EXE) + " --landscape --data-dir " +
+        Quoted(data) + " --seconds " + std::to_string(seconds) + " --screenshot " + Quoted(shot) +
+        " --summary " + Quoted(summary) + " " + flags + " > " + Quoted(out) + " 2>&1"));
+    run.output = ReadText(out);
+    run.picture = Picture::Load(shot);
+    run.summary = nlohmann::json::parse(ReadText(summary), nullptr, false);
+    std::ifstream lines(data / "analytics.jsonl");
+    for (std::string line; std::getline(lines, line);) {
+        run.analytics.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return run;
 }
 
 // Tests that look at frames drawn on a small window: each one starts this test program again
