@@ -197,6 +197,7 @@ std::unique_ptr<UnlockableContent> ReadContent(JsonObjectReader& r, const GameAs
     ReadSprite(r, "icon", content->icon);
     ReadSprite(r, "iconOutline", content->iconOutline);
     r.Read("contentToLoad", content->contentToLoad);
+    r.Read("missionDetail", content->missionDetail);
     return KeepInPlace(r, std::move(content));
 }
 
