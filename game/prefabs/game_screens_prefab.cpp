@@ -376,7 +376,7 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     panel.m_rightArrowBtn =
         Button(box, "Next", ">", {0.5f, 0.0f}, {230.0f, 24.0f}, {70.0f, 60.0f}, kBlue, round);
     GameObject& pages =
-        UI::CreateAnchoredElement(box, "Pages", {0.5f, 0.0f}, {-120.0f, 29.0f}, {100.0f, 50.0f})
+        UI::CreateAnchoredElement(box, "Pages", {0.5f, 0.0f}, {-148.0f, 29.0f}, {90.0f, 50.0f})
             .GetGameObject();
     panel.m_pageText = TextIn(pages, "", 24.0f, kInk);
     panel.m_closeBtn =

@@ -177,8 +177,8 @@ ShopPanel& BuildShopPanel(GameObject& layer, const Engine::Sprite& round) {
     GameObject& object = panel.GetGameObject();
     UI::AddColorImage(object, kShopBack);
     GameObject& page = Container(panel, {0.0f, -120.0f});
-    // Under the money counters, which stay on top at the top left.
-    GameObject& tabs = RowArea(page, "Tabs", -196.0f, 70.0f);
+    // Under both money counters, which stay on top at the top left.
+    GameObject& tabs = RowArea(page, "Tabs", -240.0f, 70.0f);
     GameObject& bigRows =
         UI::CreateAnchoredElement(page, "BigRows", Top, {0.0f, -636.0f}, {680.0f, 260.0f})
             .GetGameObject();
@@ -205,7 +205,7 @@ ShopPanel& BuildShopPanel(GameObject& layer, const Engine::Sprite& round) {
                                         .RegisterRenderTarget(PreviewPixels, PreviewPixels);
     panel.m_shopPreviewContainer = BuildPreviewRig(*layer.GetScene(), target);
     GameObject& picture =
-        UI::CreateAnchoredElement(page, "Preview", Top, {0.0f, -280.0f}, {PreviewSide, PreviewSide})
+        UI::CreateAnchoredElement(page, "Preview", Top, {0.0f, -330.0f}, {PreviewSide, PreviewSide})
             .GetGameObject();
     auto& image = picture.AddComponent<Engine::RawImage>();
     image.SetTexture(target);

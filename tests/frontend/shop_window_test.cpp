@@ -20,7 +20,7 @@ using namespace Smoke;
 
 // Where the shop's preview picture sits on a 720 x 1280 screen (from the top-left).
 constexpr int PreviewX = 360;
-constexpr int PreviewY = 450;
+constexpr int PreviewY = 500;
 
 class ShopWindow : public testing::Test {
 protected:
