@@ -130,14 +130,13 @@ void PartyHat(GameObject& hat) {
 }
 
 void GoldenCrown(GameObject& hat) {
-    Part(hat, "Band", {0.0f, -0.02f, 0.0f}, PrimitiveShape::Cylinder, {0.42f, 0.12f, 0.42f},
+    Part(hat, "Band", {0.0f, -0.12f, 0.0f}, PrimitiveShape::Cylinder, {0.42f, 0.12f, 0.42f},
          Hex(0xF2C12E));
     constexpr int Points = 5;
     for (int i = 0; i < Points; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / Points;
         const Vector3 around = Quaternion::AngleAxis(angle, Vector3::Up()) * Vector3{0, 0, 0.17f};
-        Part(hat, "Point", around + Vector3{0.0f, 0.1f, 0.0f}, PrimitiveShape::Cone,
-             {0.09f, 0.16f, 0.0f}, Hex(0xF2C12E));
+        Part(hat, "Point", around, PrimitiveShape::Cone, {0.09f, 0.16f, 0.0f}, Hex(0xF2C12E));
     }
 }
 
