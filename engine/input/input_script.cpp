@@ -52,14 +52,21 @@ bool ParsePoint(std::string_view x, std::string_view y, Vector2& point) {
 std::string ParseAction(const std::vector<std::string_view>& words, ScriptEvent& event) {
     const std::string_view action = words[1];
     const std::size_t args = words.size() - 2;
-    if (action == "joystick" || action == "tap") {
-        const char* usage = action == "tap" ? "expected '<time> tap <x> <y>'"
-                                            : "expected '<time> joystick <x> <y>'";
-        if (args != 2 || !ParsePoint(words[2], words[3], event.point)) {
-            return usage;
+    const struct {
+        std::string_view name;
+        ScriptAction action;
+    } pointed[] = {{"joystick", ScriptAction::Joystick},
+                   {"tap", ScriptAction::Tap},
+                   {"press", ScriptAction::Press},
+                   {"drag", ScriptAction::Drag}};
+    for (const auto& candidate : pointed) {
+        if (action == candidate.name) {
+            if (args != 2 || !ParsePoint(words[2], words[3], event.point)) {
+                return "expected '<time> " + std::string(action) + " <x> <y>'";
+            }
+            event.action = candidate.action;
+            return {};
         }
-        event.action = action == "tap" ? ScriptAction::Tap : ScriptAction::Joystick;
-        return {};
     }
     if (action == "key") {
         if (args != 2 || (words[3] != "down" && words[3] != "up")) {
@@ -78,6 +85,7 @@ std::string ParseAction(const std::vector<std::string_view>& words, ScriptEvent&
         std::string_view name;
         ScriptAction action;
     } bare[] = {{"release", ScriptAction::Release},
+                {"lift", ScriptAction::Lift},
                 {"pause", ScriptAction::Pause},
                 {"resume", ScriptAction::Resume}};
     for (const auto& candidate : bare) {
@@ -168,6 +176,26 @@ void InputScriptPlayer::FeedDue(double now, InputSystem& input, Engine& engine) 
         case ScriptAction::Tap:
             input.FeedPointerDown(0, event.point);
             input.FeedPointerUp(0, event.point);
+            break;
+        case ScriptAction::Press:
+            if (m_fingerDown) {
+                input.FeedPointerUp(0, *m_fingerDown);
+            }
+            input.FeedPointerDown(0, event.point);
+            m_fingerDown = event.point;
+            break;
+        // Without a finger down there is nothing to move or lift.
+        case ScriptAction::Drag:
+            if (m_fingerDown) {
+                input.FeedPointerMove(0, event.point);
+                m_fingerDown = event.point;
+            }
+            break;
+        case ScriptAction::Lift:
+            if (m_fingerDown) {
+                input.FeedPointerUp(0, *m_fingerDown);
+                m_fingerDown.reset();
+            }
             break;
         case ScriptAction::Key:
             input.FeedKey(event.key, event.down);

@@ -4,6 +4,7 @@
 #include "engine/math/vector.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +18,18 @@ class InputSystem;
 //   <time> joystick <x> <y>     hold the on-screen joystick in that direction
 //   <time> release              let go of the joystick
 //   <time> tap <x> <y>          touch the screen point (pixels, bottom-left origin) and lift
+//   <time> press <x> <y>        put a finger down there and keep it down
+//   <time> drag <x> <y>         move the finger that is down to the point
+//   <time> lift                 lift that finger where it is
 //   <time> key <name> down|up   a keyboard key (names as KeyFromName reads them)
 //   <time> pause | resume       the application goes to the background and back
 // Times are seconds, never decreasing; '#' starts a comment; blank lines are skipped.
-enum class ScriptAction { Joystick, Release, Tap, Key, Pause, Resume };
+enum class ScriptAction { Joystick, Release, Tap, Press, Drag, Lift, Key, Pause, Resume };
 
 struct ScriptEvent {
     double time = 0.0;
     ScriptAction action = ScriptAction::Release;
-    Vector2 point; // joystick direction or tap position
+    Vector2 point; // joystick direction, or the finger's position
     Key key = Key::Count;
     bool down = false;
     bool operator==(const ScriptEvent&) const = default;
@@ -59,6 +63,8 @@ public:
 private:
     InputScript m_script;
     std::size_t m_next = 0;
+    // Where the finger that `press` put down is, for `drag` and `lift`.
+    std::optional<Vector2> m_fingerDown;
 };
 
 } // namespace Tovel::Engine

@@ -211,6 +211,7 @@ std::unique_ptr<UnlockableContent> ReadContent(JsonObjectReader& r, const GameAs
         r.Report("contentToLoad", "unknown " + std::string(EnumName(*type)) + " look \"" +
                                       content->contentToLoad + "\" (the default look is shown)");
     }
+    r.Read("missionDetail", content->missionDetail);
     return KeepInPlace(r, std::move(content));
 }
 

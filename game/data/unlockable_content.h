@@ -126,6 +126,9 @@ struct UnlockableContent {
     SpriteDescription iconOutline;
     // Name of the visual put on the character or in the preview.
     std::string contentToLoad;
+    // What the player does to earn a mission item, shown while it is tried on; empty gives the
+    // collection's general wording.
+    std::string missionDetail;
 };
 
 // All contents of one type. Index 0 is the default content that every player owns.

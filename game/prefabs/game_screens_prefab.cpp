@@ -1,5 +1,6 @@
 #include "game/prefabs/game_screens_prefab.h"
 
+#include "engine/camera/virtual_camera.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/label.h"
 #include "engine/canvas/layout_group.h"
@@ -7,9 +8,11 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_factory.h"
+#include "game/characters/slide_area.h"
 #include "game/prefabs/screen_kit.h"
 #include "game/prefabs/shop_prefab.h"
 #include "game/screens/ad_popup.h"
@@ -267,29 +270,29 @@ SettingsPanel& BuildSettingsPanel(GameObject& layer, const Engine::Sprite& round
 // veil while locked, a ring while tried on and a mark while worn.
 Engine::Template CollectionItemTemplate(const Engine::Sprite& round) {
     return Engine::Template("CollectionItem", [round](GameObject& root) {
+        constexpr Vector2 Size{600.0f, 44.0f};
         auto& rect = root.AddComponent<Engine::RectTransform>();
-        rect.SetSizeDelta({600.0f, 56.0f});
+        rect.SetSizeDelta(Size);
         GameObject& highlight = UI::CreateStretchedElement(root, "Highlight");
         Engine::RectTransform& ring = Picture(highlight, round, kBloom).GetRectTransform();
-        ring.SetOffsetMin({-6.0f, -6.0f});
-        ring.SetOffsetMax({6.0f, 6.0f});
+        ring.SetOffsetMin({-5.0f, -4.0f});
+        ring.SetOffsetMax({5.0f, 4.0f});
         highlight.SetActive(false);
-        UI::PushButton& button =
-            Button(root, "Item", "", Centre, {}, {600.0f, 56.0f}, kBlue, round);
+        UI::PushButton& button = Button(root, "Item", "", Centre, {}, Size, kBlue, round);
         GameObject& strip = UI::CreateAnchoredElement(button.GetGameObject(), "Rarity", Left,
-                                                      {10.0f, 0.0f}, {20.0f, 40.0f})
+                                                      {10.0f, 0.0f}, {18.0f, 32.0f})
                                 .GetGameObject();
         GameObject& worn = UI::CreateAnchoredElement(button.GetGameObject(), "Equipped", Right,
-                                                     {-12.0f, 0.0f}, {110.0f, 40.0f})
+                                                     {-10.0f, 0.0f}, {110.0f, 34.0f})
                                .GetGameObject();
         Picture(worn, round, kGreen);
-        TextIn(worn, "WORN", 20.0f, Color::White());
+        TextIn(worn, "WORN", 19.0f, Color::White());
         worn.SetActive(false);
         GameObject& locked = UI::CreateAnchoredElement(button.GetGameObject(), "Locked", Right,
-                                                       {-12.0f, 0.0f}, {110.0f, 40.0f})
+                                                       {-10.0f, 0.0f}, {110.0f, 34.0f})
                                  .GetGameObject();
         Picture(locked, round, kVeil);
-        TextIn(locked, "LOCKED", 18.0f, Color::White());
+        TextIn(locked, "LOCKED", 17.0f, Color::White());
         auto& item = root.AddComponent<CollectionItemBtn>();
         item.m_pushBtn = button;
         item.m_rarityImg = Picture(strip, round, Color::White());
@@ -299,15 +302,42 @@ Engine::Template CollectionItemTemplate(const Engine::Sprite& round) {
     });
 }
 
+// A content-type tab: the chosen one stands raised and clear, the others sit lower, veiled.
+Engine::Template CollectionTabTemplate(const Engine::Sprite& round) {
+    return Engine::Template("CollectionTab", [round](GameObject& root) {
+        constexpr Vector2 Size{196.0f, 50.0f};
+        root.AddComponent<Engine::RectTransform>().SetSizeDelta(Size);
+        UI::PushButton& button = Button(root, "Tab", {}, Centre, {}, Size, kBloom, round);
+        // The chosen tab cannot be pressed, yet it reads as chosen rather than disabled.
+        button.SetForceBlackVeilInvisible(true);
+        GameObject& veil = UI::CreateStretchedElement(button.GetGameObject(), "Veil");
+        Picture(veil, round, Color{0.0f, 0.0f, 0.0f, 0.0f});
+        auto& tab = root.AddComponent<CollectionTabBtn>();
+        tab.m_pushBtn = button;
+        tab.m_blackVeilImg = veil.GetComponent<Engine::UiImage>();
+        tab.m_graphicRectTfm = button.GetGameObject().GetComponent<Engine::RectTransform>();
+        tab.m_graphicYPoses = {4.0f, -4.0f};
+    });
+}
+
 CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& round) {
+    constexpr std::int32_t ItemsPerPage = 8;
+    constexpr float ItemGap = 4.0f;
     auto& panel = Screen<CollectionPanel>(layer, "CollectionPanel");
-    // Low on the screen, so the gardener trying things on stays in sight above it.
+    // Low on the screen: the gardener trying things on is filmed standing above it.
     GameObject& box =
-        PageBox(panel, "COLLECTION", {0.5f, 0.0f}, {0.0f, 20.0f}, {660.0f, 780.0f}, round);
+        PageBox(panel, "COLLECTION", {0.5f, 0.0f}, {0.0f, 20.0f}, {660.0f, 694.0f}, round);
+    panel.m_pageBoxTfm = box.GetComponent<Engine::RectTransform>();
+    GameObject& tabs = UI::CreateAnchoredElement(box, "Tabs", Top, {0.0f, -80.0f}, {620.0f, 56.0f})
+                           .GetGameObject();
+    Row(tabs, 10.0f);
+    panel.m_tabBtnParent = tabs;
+    panel.m_tabBtnTemplate = CollectionTabTemplate(round);
     Engine::RectTransform& grid =
-        UI::CreateAnchoredElement(box, "Items", Top, {0.0f, -76.0f}, {620.0f, 490.0f});
+        UI::CreateAnchoredElement(box, "Items", Top, {0.0f, -146.0f},
+                                  {620.0f, 44.0f * ItemsPerPage + ItemGap * (ItemsPerPage - 1)});
     auto& column = grid.GetGameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    column.SetSpacing(6.0f);
+    column.SetSpacing(ItemGap);
     column.SetChildAlignment(Engine::TextAnchor::UpperCenter);
     column.SetChildControlWidth(false);
     column.SetChildControlHeight(false);
@@ -315,9 +345,10 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     column.SetChildForceExpandHeight(false);
     panel.m_skinBtnParent = grid;
     panel.m_skinBtnTemplate = CollectionItemTemplate(round);
+    panel.m_btnCountPerPage = ItemsPerPage;
 
-    const Vector2 bottomSize{280.0f, 70.0f};
-    const Vector2 bottom{0.0f, 124.0f};
+    const Vector2 bottomSize{280.0f, 60.0f};
+    const Vector2 bottom{0.0f, 96.0f};
     panel.m_equipBtn =
         Button(box, "Equip", "EQUIP", {0.5f, 0.0f}, bottom, bottomSize, kGreen, round);
     panel.m_buyBtn =
@@ -330,9 +361,10 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     TextIn(worn, "EQUIPPED", 28.0f, kGreen);
     panel.m_equippedGO = worn;
     GameObject& mission =
-        UI::CreateAnchoredElement(box, "Mission", {0.5f, 0.0f}, bottom, {560.0f, 70.0f})
+        UI::CreateAnchoredElement(box, "Mission", {0.5f, 0.0f}, bottom, {600.0f, 60.0f})
             .GetGameObject();
-    TextIn(mission, "Complete a mission to unlock", 24.0f, kInk);
+    Picture(mission, round, kTrack);
+    panel.m_missionDetailText = TextIn(mission, "Complete a mission to unlock", 22.0f, kInk);
     panel.m_missionDetailContainer = mission;
     for (GameObject* hidden : {&panel.m_equipBtn->GetGameObject(), &panel.m_buyBtn->GetGameObject(),
                                &panel.m_freeRVBtn->GetGameObject(), &worn, &mission}) {
@@ -344,12 +376,20 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     panel.m_rightArrowBtn =
         Button(box, "Next", ">", {0.5f, 0.0f}, {230.0f, 24.0f}, {70.0f, 60.0f}, kBlue, round);
     GameObject& pages =
-        UI::CreateAnchoredElement(box, "Pages", {0.5f, 0.0f}, {-120.0f, 29.0f}, {100.0f, 50.0f})
+        UI::CreateAnchoredElement(box, "Pages", {0.5f, 0.0f}, {-148.0f, 29.0f}, {90.0f, 50.0f})
             .GetGameObject();
     panel.m_pageText = TextIn(pages, "", 24.0f, kInk);
     panel.m_closeBtn =
         Button(box, "Back", "Back", {0.5f, 0.0f}, {0.0f, 24.0f}, {200.0f, 60.0f}, kBlue, round);
     panel.SetBlockClickObject(&Blocker(panel.GetGameObject()));
+
+    // Films the player from the front while the collection is open; shown only then.
+    GameObject& lens = layer.GetScene()->CreateGameObject("CollectionTryOnCamera");
+    panel.m_tryOnCamera = lens.AddComponent<Engine::VirtualCamera>();
+    panel.m_slideAreaPreview =
+        panel.GetGameObject().CreateChild("TryOnDrag").AddComponent<SlideArea>();
+    // About half a turn for a drag across half the screen's height.
+    panel.m_previewRotSensitivity = 36.0f;
     return panel;
 }
 

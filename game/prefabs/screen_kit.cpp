@@ -98,6 +98,17 @@ UI::PushButton& WithIcon(UI::PushButton& button, std::string_view shape) {
     return button;
 }
 
+Engine::HorizontalLayoutGroup& Row(GameObject& object, float spacing) {
+    auto& row = object.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.SetSpacing(spacing);
+    row.SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    row.SetChildControlWidth(false);
+    row.SetChildControlHeight(false);
+    row.SetChildForceExpandWidth(false);
+    row.SetChildForceExpandHeight(false);
+    return row;
+}
+
 Engine::UiImage& Gauge(GameObject& parent, const std::string& name, Vector2 anchor,
                        Vector2 position, Vector2 size, Color color, const Engine::Sprite& round) {
     GameObject& track =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/canvas/label.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
@@ -53,6 +54,9 @@ UI::PushButton& Button(GameObject& parent, const std::string& name, const std::s
 // Puts the named icon on a button: alone in the middle of a button without a title, else at the
 // left with the title beside it.
 UI::PushButton& WithIcon(UI::PushButton& button, std::string_view shape);
+
+// Lays the element's children out side by side, centred, each at its own size.
+Engine::HorizontalLayoutGroup& Row(GameObject& object, float spacing);
 
 // A horizontal gauge: a track and its filled image (returned), from the left.
 Engine::UiImage& Gauge(GameObject& parent, const std::string& name, Vector2 anchor,

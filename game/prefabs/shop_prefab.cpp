@@ -9,6 +9,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/render_system.h"
+#include "game/characters/slide_area.h"
 #include "game/prefabs/screen_kit.h"
 #include "game/screens/shop_panel.h"
 #include "game/ui/push_button_skin.h"
@@ -29,17 +30,6 @@ constexpr Vector2 GridBtnSize{120.0f, 150.0f};
 constexpr Vector2 BigBtnSize{300.0f, 120.0f};
 // One row of grid buttons fits a phone held upright.
 constexpr std::int32_t GridBtnsPerPage = 5;
-
-Engine::HorizontalLayoutGroup& Row(GameObject& object, float spacing) {
-    auto& row = object.AddComponent<Engine::HorizontalLayoutGroup>();
-    row.SetSpacing(spacing);
-    row.SetChildAlignment(Engine::TextAnchor::MiddleCenter);
-    row.SetChildControlWidth(false);
-    row.SetChildControlHeight(false);
-    row.SetChildForceExpandWidth(false);
-    row.SetChildForceExpandHeight(false);
-    return row;
-}
 
 // A small label in a corner of an item button telling how it is obtained.
 GameObject& Tag(GameObject& parent, const std::string& text, Color color,
@@ -187,8 +177,8 @@ ShopPanel& BuildShopPanel(GameObject& layer, const Engine::Sprite& round) {
     GameObject& object = panel.GetGameObject();
     UI::AddColorImage(object, kShopBack);
     GameObject& page = Container(panel, {0.0f, -120.0f});
-    // Under the money counters, which stay on top at the top left.
-    GameObject& tabs = RowArea(page, "Tabs", -196.0f, 70.0f);
+    // Under both money counters, which stay on top at the top left.
+    GameObject& tabs = RowArea(page, "Tabs", -240.0f, 70.0f);
     GameObject& bigRows =
         UI::CreateAnchoredElement(page, "BigRows", Top, {0.0f, -636.0f}, {680.0f, 260.0f})
             .GetGameObject();
@@ -215,11 +205,15 @@ ShopPanel& BuildShopPanel(GameObject& layer, const Engine::Sprite& round) {
                                         .RegisterRenderTarget(PreviewPixels, PreviewPixels);
     panel.m_shopPreviewContainer = BuildPreviewRig(*layer.GetScene(), target);
     GameObject& picture =
-        UI::CreateAnchoredElement(page, "Preview", Top, {0.0f, -280.0f}, {PreviewSide, PreviewSide})
+        UI::CreateAnchoredElement(page, "Preview", Top, {0.0f, -330.0f}, {PreviewSide, PreviewSide})
             .GetGameObject();
     auto& image = picture.AddComponent<Engine::RawImage>();
     image.SetTexture(target);
     image.SetRaycastTarget(false);
+    panel.m_rawImgTfm = picture.GetComponent<Engine::RectTransform>();
+    panel.m_slideAreaPreview = picture.AddComponent<SlideArea>();
+    // About half a turn for a drag across the picture.
+    panel.m_previewRotSensitivity = 70.0f;
     auto& dots = points.AddComponent<PagePointManager>();
     dots.m_pointTemplate = PagePointTemplate(round);
     panel.m_pagePointManager = dots;

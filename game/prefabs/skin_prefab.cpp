@@ -129,6 +129,17 @@ void PartyHat(GameObject& hat) {
          Hex(0xFFD23F));
 }
 
+void GoldenCrown(GameObject& hat) {
+    Part(hat, "Band", {0.0f, -0.12f, 0.0f}, PrimitiveShape::Cylinder, {0.42f, 0.12f, 0.42f},
+         Hex(0xF2C12E));
+    constexpr int Points = 5;
+    for (int i = 0; i < Points; ++i) {
+        const float angle = 360.0f * static_cast<float>(i) / Points;
+        const Vector3 around = Quaternion::AngleAxis(angle, Vector3::Up()) * Vector3{0, 0, 0.17f};
+        Part(hat, "Point", around, PrimitiveShape::Cone, {0.09f, 0.16f, 0.0f}, Hex(0xF2C12E));
+    }
+}
+
 void Sunglasses(GameObject& face) {
     for (const float side : {-1.0f, 1.0f}) {
         Part(face, "Lens", {0.1f * side, 0.0f, 0.04f}, PrimitiveShape::Box, {0.16f, 0.1f, 0.04f},
@@ -203,7 +214,7 @@ struct AccessoryLook {
 };
 
 // The identifiers are the contents' names to load, so the shop's contents name what they show.
-constexpr std::array<AccessoryLook, 12> kAccessories{{
+constexpr std::array<AccessoryLook, 13> kAccessories{{
     {"Hair", "Head", "hair_short", true, ShortHair},
     {"Hair", "Head", "hair_ponytail", false, Ponytail},
     {"Hair", "Head", "hair_curly", false, CurlyHair},
@@ -212,6 +223,7 @@ constexpr std::array<AccessoryLook, 12> kAccessories{{
     {"Hat", "HatSocket", "acc_flower_crown", false, FlowerCrown},
     {"Hat", "HatSocket", "acc_cap", false, Cap},
     {"Hat", "HatSocket", "acc_party_hat", false, PartyHat},
+    {"Hat", "HatSocket", "acc_golden_crown", false, GoldenCrown},
     {"Glasses", "FaceSocket", "acc_sunglasses", false, Sunglasses},
     {"Glasses", "FaceSocket", "acc_round_glasses", false, RoundGlasses},
     {"Back", "BackSocket", "acc_backpack", false, WaterBackpack},

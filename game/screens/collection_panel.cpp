@@ -1,12 +1,16 @@
 #include "game/screens/collection_panel.h"
 
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/math/maths.h"
 #include "engine/tween/tween_system.h"
 #include "game/app/a_scene_manager.h"
 #include "game/app/application_manager.h"
 #include "game/app/game_manager.h"
+#include "game/camera/camera_manager.h"
 #include "game/characters/character.h"
+#include "game/characters/character_skin.h"
 #include "game/data/currency_asset.h"
 #include "game/data/enum_names.h"
 #include "game/data/game_assets.h"
@@ -46,7 +50,83 @@ std::int32_t PerPage(std::size_t count, std::int32_t pageCount) {
         std::ceil(static_cast<float>(total) / static_cast<float>(pageCount)));
 }
 
+// The try-on camera looks down from close by, over whoever stands near the player.
+constexpr float TryOnFieldOfView = 60.0f;
+constexpr float TryOnPitch = 30.0f;
+constexpr float TryOnFigureHeight = 2.0f;
+// Screen rows (from the bottom) the figure may take: above the box, under the screen's top.
+constexpr float TryOnGap = 0.02f;
+constexpr float TryOnTop = 0.95f;
+constexpr float TryOnLowestFeet = 0.7f;
+
 } // namespace
+
+CollectionTryOnPose FitTryOnFigure(float height, float feetRow, float headRow, float fieldOfView,
+                                   float pitch) {
+    const float lens = std::tan(fieldOfView * 0.5f * Engine::Maths::Deg2Rad);
+    const float down = pitch * Engine::Maths::Deg2Rad;
+    // Angle of a screen row above the view's centre line, less the pitch: tan of it is the
+    // height over the distance at which that row meets the figure.
+    const auto slope = [&](float row) {
+        return std::tan(std::atan((row - 0.5f) * 2.0f * lens) - down);
+    };
+    const float feet = slope(feetRow);
+    const float spread = slope(headRow) - feet;
+    const float distance = spread > 1e-4f ? height / spread : height / 1e-4f;
+    const float eye = -distance * feet;
+    return {{0.0f, eye, -distance}, eye - distance * std::tan(down)};
+}
+
+void CollectionTabBtn::Awake() {
+    if (UI::PushButton* button = m_pushBtn.Get()) {
+        m_click = button->onClick.Connect([this] { onClickTab.Raise(tabIndex); });
+    }
+}
+
+void CollectionTabBtn::OnDestroy() {
+    m_click.Disconnect();
+    m_moveTween.Kill();
+    m_veilTween.Kill();
+}
+
+bool CollectionTabBtn::IsInteractable() const {
+    const UI::PushButton* button = m_pushBtn.Get();
+    return button != nullptr && button->isInteractable();
+}
+
+void CollectionTabBtn::SetInteractable(bool interactable) {
+    if (UI::PushButton* button = m_pushBtn.Get()) {
+        button->SetInteractable(interactable);
+    }
+    m_moveTween.Kill();
+    m_veilTween.Kill();
+    Engine::TweenSystem& tweens = Engine::TweenSystem::Of(GetEngine());
+    if (Engine::RectTransform* graphic = m_graphicRectTfm.Get()) {
+        const float y = interactable ? m_graphicYPoses.y : m_graphicYPoses.x;
+        m_moveTween =
+            tweens
+                .To([graphic] { return graphic->GetAnchoredPosition().y; },
+                    [graphic](float value) {
+                        graphic->SetAnchoredPosition({graphic->GetAnchoredPosition().x, value});
+                    },
+                    y, TweenDuration)
+                .Easing(Engine::Ease::OutQuad)
+                .UseRealTime()
+                .BindTo(graphic->GetGameObject());
+    }
+    if (Engine::UiImage* veil = m_blackVeilImg.Get()) {
+        m_veilTween = tweens
+                          .To([veil] { return veil->GetColor().a; },
+                              [veil](float alpha) {
+                                  Engine::Color color = veil->GetColor();
+                                  color.a = alpha;
+                                  veil->SetColor(color);
+                              },
+                              interactable ? VeilAlpha : 0.0f, TweenDuration)
+                          .UseRealTime()
+                          .BindTo(veil->GetGameObject());
+    }
+}
 
 void CollectionItemBtn::SetButtonInfo(const UnlockableContent& content) {
     m_content = &content;
@@ -193,6 +273,11 @@ void CollectionPanel::Awake() {
     wire(m_closeBtn, [this] { OnClickClose(); });
     wire(m_leftArrowBtn, [this] { OnClickLeftArrow(); });
     wire(m_rightArrowBtn, [this] { OnClickRightArrow(); });
+    m_connections +=
+        CollectionTabBtn::onClickTab.Connect([this](std::int32_t index) { OnClickTab(index); });
+    if (const Engine::Label* text = m_missionDetailText.Get()) {
+        m_defaultMissionText = text->GetText();
+    }
 }
 
 void CollectionPanel::OnDestroy() {
@@ -238,9 +323,71 @@ void CollectionPanel::Init(const std::vector<const UnlockableContentInfo*>& _con
             m_collectionContentPerTypeArray.emplace_back().InitContent(*info, m_btnCountPerPage);
         }
     }
+    CreateTabs(_contentInfoArray);
     m_currentPageIndex = 0;
     SetBottomVisible(false, true, false, false, false);
     CreateAndShowPage(0);
+    UpdateTabBtns();
+}
+
+void CollectionPanel::CreateTabs(
+    const std::vector<const UnlockableContentInfo*>& contentInfoArray) {
+    for (const auto& tab : m_tabBtns) {
+        if (CollectionTabBtn* live = tab.Get()) {
+            Engine::Destroy(live->GetGameObject());
+        }
+    }
+    m_tabBtns.clear();
+    Engine::GameObject* parent = m_tabBtnParent.Get();
+    // A single type needs no tabs.
+    if (parent == nullptr || !m_tabBtnTemplate || m_collectionContentPerTypeArray.size() < 2) {
+        return;
+    }
+    std::int32_t index = 0;
+    for (const UnlockableContentInfo* info : contentInfoArray) {
+        if (info == nullptr) {
+            continue;
+        }
+        Engine::GameObject& object = GetEngine().Instantiate(m_tabBtnTemplate, parent);
+        object.SetName("CollectionTab_" + info->name);
+        CollectionTabBtn* tab = object.GetComponent<CollectionTabBtn>();
+        if (tab == nullptr) {
+            continue;
+        }
+        tab->tabIndex = index++;
+        if (UI::PushButton* button = tab->m_pushBtn.Get()) {
+            button->SetTitleText(info->name);
+        }
+        m_tabBtns.emplace_back(tab);
+    }
+}
+
+void CollectionPanel::UpdateTabBtns() {
+    for (const auto& handle : m_tabBtns) {
+        if (CollectionTabBtn* tab = handle.Get()) {
+            tab->SetInteractable(tab->tabIndex != m_currentTypeIndex);
+        }
+    }
+}
+
+void CollectionPanel::OnClickTab(std::int32_t tabIndex) {
+    const bool ours = std::any_of(m_tabBtns.begin(), m_tabBtns.end(), [&](const auto& tab) {
+        return tab.Get() != nullptr && tab->tabIndex == tabIndex;
+    });
+    if (!ours || !CanClick() || tabIndex == m_currentTypeIndex ||
+        static_cast<std::size_t>(tabIndex) >= m_collectionContentPerTypeArray.size()) {
+        return;
+    }
+    // What was tried belongs to the page left: the player wears its own again.
+    TakeOffTriedItem();
+    if (CollectionItemBtn* tried = m_currentlyInPreviewBtn.Get()) {
+        tried->SetHighlighted(false);
+    }
+    m_currentlyInPreviewBtn = nullptr;
+    m_currentlyInPreviewUnlockableContent = nullptr;
+    m_currentPageIndex = 0;
+    CreateAndShowPage(tabIndex);
+    UpdateTabBtns();
 }
 
 const CollectionPanel::CollectionContentPerType* CollectionPanel::CurrentType() const {
@@ -356,13 +503,10 @@ void CollectionPanel::OnClickSkinBtn(CollectionItemBtn& _skinBtnClicked) {
     if (tried != nullptr) {
         tried->SetHighlighted(false);
     }
-    Character* player = GameManager::player();
     if (tried != &_skinBtnClicked) {
         m_currentlyInPreviewUnlockableContent = _skinBtnClicked.Content();
-        const UnlockableContent* content = m_currentlyInPreviewUnlockableContent;
-        if (player != nullptr && content != nullptr &&
-            content->unlockableContentType == UnlockableContentType::CHARACTER_SKIN) {
-            player->LoadSkin(Prefabs::SkinTemplate(content->contentToLoad));
+        if (m_currentlyInPreviewUnlockableContent != nullptr) {
+            ShowOnPlayer(*m_currentlyInPreviewUnlockableContent);
         }
         m_currentlyInPreviewBtn = &_skinBtnClicked;
         _skinBtnClicked.SetHighlighted(true);
@@ -371,14 +515,52 @@ void CollectionPanel::OnClickSkinBtn(CollectionItemBtn& _skinBtnClicked) {
         m_currentlyInPreviewUnlockableContent =
             type != nullptr ? ApplicationManager::datas().GetCurrentUnlockableContent(type->type)
                             : nullptr;
-        if (player != nullptr && m_currentlyInPreviewUnlockableContent != nullptr &&
-            m_currentlyInPreviewUnlockableContent->unlockableContentType ==
-                UnlockableContentType::CHARACTER_SKIN) {
-            player->LoadDefaultSkin();
-        }
+        TakeOffTriedItem();
         m_currentlyInPreviewBtn = nullptr;
     }
     UpdateBottomBtn();
+}
+
+void CollectionPanel::ShowOnPlayer(const UnlockableContent& content) {
+    Character* player = GameManager::player();
+    if (player == nullptr) {
+        return;
+    }
+    if (content.unlockableContentType == UnlockableContentType::CHARACTER_SKIN) {
+        player->LoadSkin(Prefabs::SkinTemplate(content.contentToLoad));
+        return;
+    }
+    CharacterSkin* skin = player->skin();
+    if (skin == nullptr) {
+        return;
+    }
+    // One item tried at a time: what another try put on comes off first.
+    skin->LoadAccessoriesFromDatas();
+    for (const SkinAccessorySlot& slot : skin->accessorySlots) {
+        const bool inSlot = std::any_of(
+            slot.skinAccessories.begin(), slot.skinAccessories.end(),
+            [&](const SkinAccessory& a) { return a.accessoryIdentifier == content.contentToLoad; });
+        if (!inSlot) {
+            continue;
+        }
+        for (const SkinAccessory& accessory : slot.skinAccessories) {
+            SetActive(accessory.accessoryObject,
+                      accessory.accessoryIdentifier == content.contentToLoad);
+        }
+    }
+}
+
+void CollectionPanel::TakeOffTriedItem() {
+    Character* player = GameManager::player();
+    const CollectionContentPerType* type = CurrentType();
+    if (player == nullptr || type == nullptr) {
+        return;
+    }
+    if (type->type == UnlockableContentType::CHARACTER_SKIN) {
+        player->LoadDefaultSkin();
+    } else if (CharacterSkin* skin = player->skin()) {
+        skin->LoadAccessoriesFromDatas();
+    }
 }
 
 void CollectionPanel::SetBottomVisible(bool equip, bool marker, bool buy, bool freeRV,
@@ -440,6 +622,10 @@ void CollectionPanel::UpdateBottomBtn() {
         break;
     case ClaimType::Mission:
         SetBottomVisible(false, false, false, false, true);
+        if (Engine::Label* text = m_missionDetailText.Get()) {
+            text->SetText(content->missionDetail.empty() ? m_defaultMissionText
+                                                         : content->missionDetail);
+        }
         break;
     default:
         break;
@@ -559,13 +745,71 @@ void CollectionPanel::SetWorldOverlaysShown(bool shown) {
 
 Engine::Routine CollectionPanel::ShowPanelCR(float delay, bool instant) {
     SetWorldOverlaysShown(false);
+    Engine::VirtualCamera* camera = m_tryOnCamera.Get();
+    Character* player = GameManager::player();
+    if (camera != nullptr && player != nullptr) {
+        camera->fieldOfView = TryOnFieldOfView;
+        camera->SetFollow(&player->GetGameObject());
+        FrameTryOn();
+        CameraManager::ShowCamera(*camera);
+    }
     return UI::AUIPanel::ShowPanelCR(delay, instant);
 }
 
 Engine::Routine CollectionPanel::HidePanelCR(float delay, bool instant) {
     SetWorldOverlaysShown(true);
+    if (m_tryOnCamera.Get() != nullptr) {
+        CameraManager::ReturnToGameCamera();
+    }
     m_playerRotateTween.Kill();
     return UI::AUIPanel::HidePanelCR(delay, instant);
+}
+
+void CollectionPanel::Update() {
+    FrameTryOn();
+    TurnPlayerByDrag();
+}
+
+void CollectionPanel::FrameTryOn() {
+    const auto* screen = GetGameObject().GetComponent<Engine::RectTransform>();
+    const Engine::RectTransform* box = m_pageBoxTfm.Get();
+    if (screen == nullptr || box == nullptr) {
+        return;
+    }
+    const Engine::Rect whole = screen->GetScreenRect();
+    const Engine::Rect page = box->GetScreenRect();
+    if (!(whole.height > 0.0f)) {
+        return;
+    }
+    const float boxTop = (page.y + page.height - whole.y) / whole.height;
+    const float feet = std::clamp(boxTop + TryOnGap, 0.05f, TryOnLowestFeet);
+    if (Engine::VirtualCamera* camera = m_tryOnCamera.Get()) {
+        const CollectionTryOnPose pose =
+            FitTryOnFigure(TryOnFigureHeight, feet, TryOnTop, camera->fieldOfView, TryOnPitch);
+        camera->followOffset = pose.followOffset;
+        camera->lookHeight = pose.lookHeight;
+    }
+    if (SlideArea* slide = m_slideAreaPreview.Get()) {
+        const float bottom = page.y + page.height;
+        slide->area = {whole.x, bottom, whole.width,
+                       std::max(whole.y + whole.height - bottom, 0.0f)};
+    }
+}
+
+void CollectionPanel::TurnPlayerByDrag() {
+    const SlideArea* slide = m_slideAreaPreview.Get();
+    Character* player = GameManager::player();
+    if (slide == nullptr || player == nullptr || !slide->isMoving()) {
+        return;
+    }
+    const float degrees = -(slide->delta.x + slide->delta.y) * m_previewRotSensitivity;
+    if (degrees == 0.0f || !std::isfinite(degrees)) {
+        return;
+    }
+    // The finger has the player now: the turn towards the camera would fight it.
+    m_playerRotateTween.Kill();
+    Engine::Transform& body = player->GetTransform();
+    body.SetRotation(Engine::Quaternion::Euler(0.0f, degrees, 0.0f) * body.GetRotation());
 }
 
 void CollectionPanel::OnHideFinished() {

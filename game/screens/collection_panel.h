@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/camera/virtual_camera.h"
 #include "engine/canvas/label.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
@@ -9,6 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/characters/slide_area.h"
 #include "game/data/unlockable_content.h"
 #include "game/ui/a_ui_panel.h"
 #include "game/ui/push_button.h"
@@ -49,6 +51,46 @@ private:
     const UnlockableContent* m_content = nullptr;
     bool m_highlighted = false;
     bool m_equipped = false;
+    Engine::Connection m_click;
+};
+
+// Where the try-on camera stands from the player and how high above the player's feet it
+// looks, for a figure of `height` to fill the screen rows from `feetRow` to `headRow`
+// (fractions of the screen's height from its bottom) through a vertical `fieldOfView`,
+// looking down by `pitch` (degrees).
+struct CollectionTryOnPose {
+    Engine::Vector3 followOffset;
+    float lookHeight = 0.0f;
+};
+CollectionTryOnPose FitTryOnFigure(float height, float feetRow, float headRow, float fieldOfView,
+                                   float pitch);
+
+// A content-type tab of the collection. The chosen tab cannot be pressed: it stands raised and
+// unveiled, the others sit lower under a light veil.
+class CollectionTabBtn final : public Engine::Component {
+public:
+    static constexpr float TweenDuration = 0.3f;
+    static constexpr float VeilAlpha = 0.3f;
+    static inline Engine::Event<std::int32_t> onClickTab;
+
+    std::int32_t tabIndex = 0;
+    Engine::Handle<UI::PushButton> m_pushBtn;
+    Engine::Handle<Engine::UiImage> m_blackVeilImg;
+    Engine::Handle<Engine::RectTransform> m_graphicRectTfm;
+    // Anchored heights of the graphic: x while it cannot be pressed, y while it can.
+    Engine::Vector2 m_graphicYPoses;
+
+    bool IsInteractable() const;
+    void SetInteractable(bool interactable);
+
+    void Awake() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    Engine::Tween m_moveTween;
+    Engine::Tween m_veilTween;
     Engine::Connection m_click;
 };
 
@@ -104,8 +146,18 @@ public:
     Engine::Handle<UI::PushButton> m_freeRVBtn;
     Engine::Handle<UI::PushButton> m_closeBtn;
     Engine::Handle<Engine::GameObject> m_missionDetailContainer;
+    Engine::Handle<Engine::Label> m_missionDetailText;
     Engine::Handle<Engine::GameObject> m_equippedGO;
     std::int32_t m_btnCountPerPage = 8;
+    Engine::Template m_tabBtnTemplate;
+    Engine::Handle<Engine::GameObject> m_tabBtnParent;
+    // The page's box: the player trying things on is filmed standing clear above it.
+    Engine::Handle<Engine::RectTransform> m_pageBoxTfm;
+    Engine::Handle<Engine::VirtualCamera> m_tryOnCamera;
+    // Over the screen above the box: a drag there turns the player.
+    Engine::Handle<SlideArea> m_slideAreaPreview;
+    // Degrees per unit of drag.
+    float m_previewRotSensitivity = 1.0f;
 
     void Init(const std::vector<const UnlockableContentInfo*>& _contentInfoArray);
     void CreateAndShowPage();
@@ -122,6 +174,8 @@ public:
     void OnRVUnlockSkin(RewardedVideoEvent adEvent);
     void OnClickClose();
     bool OnBackAction() override;
+    // Shows the page group of another content type, from its first page.
+    void OnClickTab(std::int32_t tabIndex);
 
     const std::vector<Engine::Handle<CollectionItemBtn>>& SkinBtnList() const {
         return m_skinBtnList;
@@ -135,9 +189,12 @@ public:
         return m_collectionContentPerTypeArray;
     }
     std::int32_t CurrentPageIndex() const { return m_currentPageIndex; }
+    std::int32_t CurrentTypeIndex() const { return m_currentTypeIndex; }
+    const std::vector<Engine::Handle<CollectionTabBtn>>& TabBtns() const { return m_tabBtns; }
     bool IsCreatingButtons() const { return IsRoutineRunning(m_createBtnRoutine); }
 
     void Awake() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -152,6 +209,15 @@ private:
     const CollectionContentPerType* CurrentType() const;
     // Puts the player back in the outfit it wears.
     void LeavePreview();
+    // Dresses the player in the item, for the eyes only: nothing is saved.
+    static void ShowOnPlayer(const UnlockableContent& content);
+    // Puts back what the player wears of the tried item's type.
+    void TakeOffTriedItem();
+    void CreateTabs(const std::vector<const UnlockableContentInfo*>& contentInfoArray);
+    void UpdateTabBtns();
+    // Places the try-on camera so the whole player stands in the screen above the box.
+    void FrameTryOn();
+    void TurnPlayerByDrag();
     // The money bar's loot display and the banner, which the full-screen page covers.
     void SetWorldOverlaysShown(bool shown);
     void SetBottomVisible(bool equip, bool marker, bool buy, bool freeRV, bool mission);
@@ -166,6 +232,8 @@ private:
     Engine::RoutineHandle m_createBtnRoutine;
     std::vector<CollectionContentPerType> m_collectionContentPerTypeArray;
     Engine::Tween m_playerRotateTween;
+    std::vector<Engine::Handle<CollectionTabBtn>> m_tabBtns;
+    std::string m_defaultMissionText;
     Engine::ConnectionList m_connections;
 };
 

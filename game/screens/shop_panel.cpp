@@ -18,6 +18,7 @@
 #include "game/ui/push_button_skin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Tovel {
@@ -458,9 +459,30 @@ void ShopPanel::Update() {
     if (m_previewDirty) {
         RebuildPreviewModel();
     }
-    if (Engine::GameObject* turntable = preview->charaPreviewRotTfm.Get()) {
-        Engine::Transform& spin = turntable->GetTransform();
-        const float dt = GetTime().GetUnscaledDeltaTime();
+    SlideArea* slide = m_slideAreaPreview.Get();
+    if (slide != nullptr) {
+        if (const Engine::RectTransform* picture = m_rawImgTfm.Get()) {
+            const Engine::Rect shown = picture->GetScreenRect();
+            slide->area = {shown.x, shown.y, shown.width, shown.height};
+        }
+    }
+    Engine::GameObject* turntable = preview->charaPreviewRotTfm.Get();
+    if (turntable == nullptr) {
+        return;
+    }
+    Engine::Transform& spin = turntable->GetTransform();
+    if (slide != nullptr && slide->isMoving()) {
+        const float degrees = -(slide->delta.x + slide->delta.y) * m_previewRotSensitivity;
+        if (std::isfinite(degrees)) {
+            spin.SetLocalRotation(spin.GetLocalRotation() *
+                                  Engine::Quaternion::Euler(0.0f, degrees, 0.0f));
+        }
+        m_currentBlocRotTimer = m_autoRotDelay;
+        return;
+    }
+    const float dt = GetTime().GetUnscaledDeltaTime();
+    m_currentBlocRotTimer -= dt;
+    if (m_currentBlocRotTimer <= 0.0f) {
         spin.SetLocalRotation(spin.GetLocalRotation() *
                               Engine::Quaternion::Euler(m_previewRotationSpeed * dt));
     }
@@ -534,6 +556,7 @@ void ShopPanel::OnClickLeftArrow() {
 void ShopPanel::CreateAndShowPage(std::int32_t tabIndex) {
     m_currentTabIndex = tabIndex;
     m_currentTabPageCount = m_shopTabContentArray[static_cast<std::size_t>(tabIndex)].pageCount;
+    m_currentBlocRotTimer = 0.0f;
     SetCanClick(true);
     CreateSkinButtons();
     UpdateRndBtnStatus();

@@ -12,6 +12,7 @@
 #include "engine/render/camera_component.h"
 #include "engine/tween/tween.h"
 #include "game/ads/a_ads_agent.h"
+#include "game/characters/slide_area.h"
 #include "game/data/unlockable_content.h"
 #include "game/ui/a_ui_panel.h"
 #include "game/ui/push_button.h"
@@ -156,8 +157,14 @@ public:
 
     // ---- Authored ----
     Engine::Handle<ShopPreviewContainer> m_shopPreviewContainer;
+    // Over the preview picture: a drag there turns the turntable.
+    Engine::Handle<SlideArea> m_slideAreaPreview;
+    Engine::Handle<Engine::RectTransform> m_rawImgTfm;
     // Degrees per second of the turntable while idle.
     Engine::Vector3 m_previewRotationSpeed{0.0f, 30.0f, 0.0f};
+    // Degrees per unit of drag, and the pause of the idle turn after a drag.
+    float m_previewRotSensitivity = 1.0f;
+    float m_autoRotDelay = 2.5f;
     Engine::Handle<Engine::HorizontalLayoutGroup> m_horizontalLayoutGroup;
     Engine::Handle<Engine::GameObject> m_tabBtnParent;
     Engine::Template m_shopTabBtnTemplate;
@@ -243,6 +250,7 @@ private:
     bool m_previewDirty = true;
     Engine::Tween m_camPosTween;
     Engine::Tween m_camRotTween;
+    float m_currentBlocRotTimer = 0.0f;
 
     void SetPreviewActive(bool active);
     // Lays the tab row out once, in tab order, then leaves it alone: moving the current tab to

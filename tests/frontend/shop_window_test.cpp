@@ -20,7 +20,7 @@ using namespace Smoke;
 
 // Where the shop's preview picture sits on a 720 x 1280 screen (from the top-left).
 constexpr int PreviewX = 360;
-constexpr int PreviewY = 450;
+constexpr int PreviewY = 500;
 
 class ShopWindow : public testing::Test {
 protected:
@@ -134,6 +134,29 @@ TEST_F(ShopWindow, PreviewDiffersPerWornOutfit) {
     EXPECT_GT(inside, 4.0) << "the preview looks the same in both outfits";
     EXPECT_LT(above, 1.0) << "the shop's title changed with the outfit";
     EXPECT_GT(first.Variance(), 50.0);
+}
+
+// A finger dragged across the preview reaches it: the same moment of the same shop, with and
+// without the drag, shows two pictures (how far it turns is checked without a window). The finger's
+// steps are far apart, so a slow frame on a loaded machine cannot swallow them into one.
+TEST_F(ShopWindow, DraggingThePreviewTurnsTheCharacter) {
+    const std::string open = "2.5 tap 629 59\n";
+    const Picture still =
+        Run(SeededData("still", 0), Script("still_input.txt", open), 5.8, "still");
+    const Picture turned = Run(SeededData("turned", 0),
+                               Script("turned_input.txt", open + "4.0 press 300 780\n"
+                                                                 "4.3 drag 330 780\n"
+                                                                 "4.6 drag 360 780\n"
+                                                                 "4.9 drag 390 780\n"
+                                                                 "5.2 lift\n"),
+                               5.8, "turned");
+    // The idle turn runs on the real clock: two runs without a drag differ a little already.
+    const Picture again =
+        Run(SeededData("again", 0), Script("again_input.txt", open), 5.8, "again");
+    const double drift = MeanDifference(still, again, PreviewX, PreviewY, 120, 160);
+    EXPECT_GT(MeanDifference(still, turned, PreviewX, PreviewY, 120, 160), 2.0 * drift + 4.0)
+        << "the drag left the character as it was";
+    EXPECT_LT(MeanDifference(still, turned, PreviewX, 40, 100, 20), 1.0) << "the title moved";
 }
 
 } // namespace

@@ -16,6 +16,9 @@ TEST(InputScript, ParsesEveryAction) {
                                                            "  0.5\tjoystick -0.5 0.25  # left\n"
                                                            "1 release\r\n"
                                                            "1 tap 640 360\n"
+                                                           "1.5 press 10 20\n"
+                                                           "1.6 drag 30 20\n"
+                                                           "1.7 lift\n"
                                                            "2 key space down\n"
                                                            "2.25 key LeftArrow up\n"
                                                            "3 pause\n"
@@ -26,6 +29,9 @@ TEST(InputScript, ParsesEveryAction) {
         {0.5, ScriptAction::Joystick, {-0.5f, 0.25f}, Key::Count, false},
         {1.0, ScriptAction::Release, {}, Key::Count, false},
         {1.0, ScriptAction::Tap, {640, 360}, Key::Count, false},
+        {1.5, ScriptAction::Press, {10, 20}, Key::Count, false},
+        {1.6, ScriptAction::Drag, {30, 20}, Key::Count, false},
+        {1.7, ScriptAction::Lift, {}, Key::Count, false},
         {2.0, ScriptAction::Key, {}, Key::Space, true},
         {2.25, ScriptAction::Key, {}, Key::LeftArrow, false},
         {3.0, ScriptAction::Pause, {}, Key::Count, false},
@@ -50,6 +56,9 @@ TEST(InputScript, MalformedLinesAreNamedAndAllReported) {
         {"1 joystick 0 inf", "expected '<time> joystick <x> <y>'"},
         {"1 tap 10 20 30", "expected '<time> tap <x> <y>'"},
         {"1 tap ten 20", "expected '<time> tap <x> <y>'"},
+        {"1 press 10", "expected '<time> press <x> <y>'"},
+        {"1 drag 10 20 30", "expected '<time> drag <x> <y>'"},
+        {"1 lift 10 20", "'lift' takes nothing after it"},
         {"1 key Space", "expected '<time> key <name> down|up'"},
         {"1 key Space pressed", "expected '<time> key <name> down|up'"},
         {"1 key Q down", "unknown key 'Q'"},
@@ -133,6 +142,33 @@ TEST_F(InputSystemTest, ScriptEventsPlayInTheFrameThatReachesTheirTime) {
     Advance(0.1);
     EXPECT_FALSE(System().GetScriptedJoystick());
     EXPECT_TRUE(System().IsScriptFinished());
+}
+
+// A pressed finger stays down across frames, moves where it is dragged and lifts where it is;
+// a drag or a lift with no finger down does nothing.
+TEST_F(InputSystemTest, AScriptedFingerIsHeldDraggedAndLifted) {
+    const InputScriptParseResult parsed = ParseInputScript("0 drag 1 1\n"
+                                                           "0 lift\n"
+                                                           "0.1 press 100 200\n"
+                                                           "0.2 drag 160 200\n"
+                                                           "0.3 lift\n");
+    ASSERT_TRUE(parsed.ok());
+    System().PlayScript(parsed.script);
+    Step(5); // up to 5/60 s
+    EXPECT_EQ(In().TouchCount(), 0u);
+    Step(); // 0.1 s
+    ASSERT_EQ(In().TouchCount(), 1u);
+    EXPECT_EQ(In().GetTouch(0).phase, TouchPhase::Began);
+    Step(5);
+    EXPECT_EQ(In().GetTouch(0).phase, TouchPhase::Stationary) << "held between the lines";
+    Step(); // 0.2 s
+    EXPECT_EQ(In().GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(In().GetTouch(0).position, (Vector2{160, 200}));
+    EXPECT_EQ(In().GetTouch(0).deltaPosition, (Vector2{60, 0}));
+    Step(6); // 0.3 s
+    ASSERT_EQ(In().TouchCount(), 1u);
+    EXPECT_EQ(In().GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(In().GetTouch(0).position, (Vector2{160, 200}));
 }
 
 TEST_F(InputSystemTest, ReleaseAllLetsGoOfTheScriptedJoystick) {

@@ -1,13 +1,18 @@
+#include "engine/canvas/canvas_system.h"
+#include "engine/input/input_system.h"
+#include "engine/math/maths.h"
 #include "game/app/game_manager.h"
 #include "game/characters/character.h"
 #include "game/characters/character_skin.h"
 #include "game/data/currency_asset.h"
 #include "game/data/game_assets.h"
 #include "game/data/game_datas.h"
+#include "game/prefabs/camera_rig_prefab.h"
 #include "game/prefabs/player_prefab.h"
 #include "game/screens/collection_panel.h"
 #include "tests/game/screens/game_screens_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -83,7 +88,47 @@ protected:
                 collection.m_missionDetailContainer->IsActiveSelf()};
     }
     static void Click(const Engine::Handle<UI::PushButton>& button) { button->onClick.Raise(); }
+    // A gardener for the collection to dress and film.
+    PlayerCharacter& AddPlayer() {
+        GameManager::ResetClassState();
+        auto& manager = GetEngine().CreateGameObject("GameManager").AddComponent<GameManager>();
+        Engine::GameObject& playerObject = GetEngine().Instantiate(Prefabs::PlayerTemplate());
+        auto* player = playerObject.GetComponent<PlayerCharacter>();
+        manager.SetPlayer(player);
+        Step(1);
+        return *player;
+    }
+    void TearDown() override { GameManager::ResetClassState(); }
 };
+
+// The screen row (0 at the bottom, 1 at the top) at which a camera standing at `eye`, turned by
+// `rotation`, sees the point.
+float RowOf(Engine::Vector3 point, Engine::Vector3 eye, Engine::Quaternion rotation,
+            float fieldOfView) {
+    const Engine::Vector3 local = rotation.Inverse() * (point - eye);
+    return 0.5f +
+           local.y / (local.z * 2.0f * std::tan(fieldOfView * 0.5f * Engine::Maths::Deg2Rad));
+}
+
+// The camera the fit gives sees the figure's feet and head at the rows asked for, whatever the
+// lens and the pitch.
+TEST(CollectionTryOn, TheFitPutsFeetAndHeadOnTheRowsAskedFor) {
+    struct Case {
+        float feet, head, fieldOfView, pitch;
+    };
+    for (const Case& c : {Case{0.55f, 0.95f, 40.0f, 12.0f}, Case{0.3f, 0.9f, 60.0f, 0.0f},
+                          Case{0.7f, 0.95f, 30.0f, 25.0f}, Case{0.1f, 0.4f, 50.0f, 5.0f}}) {
+        SCOPED_TRACE(c.feet);
+        const CollectionTryOnPose pose =
+            FitTryOnFigure(2.0f, c.feet, c.head, c.fieldOfView, c.pitch);
+        const Engine::Vector3 eye = pose.followOffset;
+        const Engine::Quaternion look =
+            Engine::Quaternion::LookRotation(Engine::Vector3{0.0f, pose.lookHeight, 0.0f} - eye);
+        EXPECT_LT(eye.z, 0.0f) << "in front of a figure facing the game camera";
+        EXPECT_NEAR(RowOf({0.0f, 0.0f, 0.0f}, eye, look, c.fieldOfView), c.feet, 1e-3f);
+        EXPECT_NEAR(RowOf({0.0f, 2.0f, 0.0f}, eye, look, c.fieldOfView), c.head, 1e-3f);
+    }
+}
 
 // 20 items, 2 legendary, 3 epic and 15 common or rare, at 8 a page: 3 pages with one legendary
 // and one epic slot each; the last page has the third epic and the last three common items.
@@ -279,6 +324,120 @@ TEST_F(CollectionPanelTest, TryingOnDressesTheGardenerAndLeavingUndressesIt) {
     EXPECT_EQ(look(), worn) << "left while trying";
     EXPECT_EQ(ui->currentPanel(), panel);
     GameManager::ResetClassState();
+}
+
+// While the collection is open its camera films the gardener whole, standing above the page's
+// box; closing gives the view back to the camera it came from.
+TEST_F(CollectionPanelTest, TheTryOnCameraFramesTheWholePlayerAboveTheBox) {
+    // A phone held upright.
+    Engine::CanvasSystem::Of(GetEngine()).SetScreenSize({720.0f, 1280.0f});
+    Prefabs::BuildCameraRig(GetEngine().GetActiveScene());
+    PlayerCharacter& player = AddPlayer();
+    CollectionPanel& collection = Open({&Registry(UnlockableContentType::CHARACTER_SKIN)});
+    Engine::VirtualCamera& camera = *collection.m_tryOnCamera.Get();
+    ASSERT_EQ(camera.GetFollow(), &player.GetGameObject());
+    camera.UpdateState(0.0f);
+    const Engine::Rect screen =
+        collection.GetGameObject().GetComponent<Engine::RectTransform>()->GetScreenRect();
+    const Engine::Rect box = collection.m_pageBoxTfm->GetScreenRect();
+    ASSERT_GT(screen.height, 0.0f);
+    const float boxTop = (box.y + box.height - screen.y) / screen.height;
+    const Engine::Vector3 feet = player.GetTransform().GetPosition();
+    const float feetRow =
+        RowOf(feet, camera.StatePosition(), camera.StateRotation(), camera.fieldOfView);
+    const float headRow = RowOf(feet + Engine::Vector3{0.0f, 2.0f, 0.0f}, camera.StatePosition(),
+                                camera.StateRotation(), camera.fieldOfView);
+    EXPECT_GT(feetRow, boxTop) << "the feet stand clear of the box";
+    EXPECT_LT(headRow, 1.0f) << "the head is in the picture";
+    EXPECT_GT(headRow - feetRow, 0.25f) << "big enough to see the outfit";
+    EXPECT_GT(camera.GetPriority(), 0) << "the collection's camera is the one shown";
+
+    Click(collection.m_closeBtn);
+    Advance(0.6);
+    EXPECT_EQ(camera.GetPriority(), 0);
+}
+
+// A drag over the screen above the box turns the gardener about its vertical axis, the way the
+// finger goes; a drag that starts on the box turns nothing.
+TEST_F(CollectionPanelTest, DraggingAboveTheBoxTurnsThePlayer) {
+    PlayerCharacter& player = AddPlayer();
+    CollectionPanel& collection = Open({&Registry(UnlockableContentType::CHARACTER_SKIN)});
+    Advance(0.6);
+    const Engine::Rect box = collection.m_pageBoxTfm->GetScreenRect();
+    const Engine::Rect screen =
+        collection.GetGameObject().GetComponent<Engine::RectTransform>()->GetScreenRect();
+    Engine::InputSystem& input = Engine::InputSystem::Of(GetEngine());
+    input.FeedScreenSize({screen.x + screen.width, screen.y + screen.height});
+    const auto yaw = [&] {
+        const Engine::Vector3 facing =
+            player.GetTransform().GetRotation() * Engine::Vector3::Forward();
+        return std::atan2(facing.x, facing.z) * Engine::Maths::Rad2Deg;
+    };
+    const auto drag = [&](float y) {
+        const float x = screen.x + screen.width * 0.3f;
+        input.FeedPointerDown(0, {x, y});
+        Step(2);
+        for (int i = 1; i <= 4; ++i) {
+            input.FeedPointerMove(0, {x + 40.0f * static_cast<float>(i), y});
+            Step(1);
+        }
+        input.FeedPointerUp(0, {x + 160.0f, y});
+        Step(2);
+    };
+    const float before = yaw();
+    drag(box.y + box.height * 0.5f);
+    EXPECT_NEAR(yaw(), before, 0.01f) << "a drag on the box";
+    drag((box.y + box.height + screen.y + screen.height) * 0.5f);
+    const float turned = std::remainder(yaw() - before, 360.0f);
+    EXPECT_GT(std::fabs(turned), 10.0f) << "a drag to the right turns the player";
+}
+
+// Each content type of the spot has its tab; a tab shows that type's first page, marks its worn
+// item and takes the tried outfit off.
+TEST_F(CollectionPanelTest, TabsShowEachTypeFromItsFirstPage) {
+    PlayerCharacter& player = AddPlayer();
+    const std::string worn = player.skin()->GetGameObject().GetName();
+    ApplicationManager::datas().SetCurrentUnlockableContent(UnlockableContentType::HAIRCUT, 0);
+    CollectionPanel& collection = Open({&Registry(UnlockableContentType::CHARACTER_SKIN),
+                                        &Registry(UnlockableContentType::HAIRCUT)});
+    ASSERT_EQ(collection.TabBtns().size(), 2u);
+    EXPECT_FALSE(collection.TabBtns()[0]->IsInteractable()) << "the shown type's tab";
+    EXPECT_TRUE(collection.TabBtns()[1]->IsInteractable());
+    Click(Button(collection, 1).m_pushBtn);
+    ASSERT_NE(player.skin()->GetGameObject().GetName(), worn);
+
+    Click(collection.TabBtns()[1]->m_pushBtn);
+    Advance(0.3);
+    EXPECT_EQ(collection.CurrentTypeIndex(), 1);
+    EXPECT_EQ(collection.CurrentPageIndex(), 0);
+    EXPECT_EQ(player.skin()->GetGameObject().GetName(), worn) << "the tried outfit came off";
+    ASSERT_FALSE(collection.SkinBtnList().empty());
+    for (const auto& button : collection.SkinBtnList()) {
+        EXPECT_EQ(button->Content()->unlockableContentType, UnlockableContentType::HAIRCUT);
+    }
+    ASSERT_NE(collection.CurrentlyEquipedBtn(), nullptr);
+    EXPECT_EQ(collection.CurrentlyEquipedBtn()->Content()->index, 0);
+    EXPECT_FALSE(collection.TabBtns()[1]->IsInteractable());
+    EXPECT_TRUE(collection.TabBtns()[0]->IsInteractable());
+
+    const CollectionPanel& single = Open({&Registry(UnlockableContentType::HAIRCUT)});
+    EXPECT_TRUE(single.TabBtns().empty()) << "one type needs no tab";
+}
+
+// A mission item tells what earns it, from its content; one that says nothing gets the general
+// wording.
+TEST_F(CollectionPanelTest, AMissionItemShowsItsOwnMissionText) {
+    const UnlockableContentInfo& info =
+        Accessories({Item{}, Item{Rarity::Common, ClaimType::Mission},
+                     Item{Rarity::Common, ClaimType::Mission}});
+    info.unlockableContentArray[1]->missionDetail = "Water 50 plants";
+    CollectionPanel& collection = Open({&info});
+    const std::string general = collection.m_missionDetailText->GetText();
+    Click(Button(collection, 1).m_pushBtn);
+    EXPECT_TRUE(collection.m_missionDetailContainer->IsActiveSelf());
+    EXPECT_EQ(collection.m_missionDetailText->GetText(), "Water 50 plants");
+    Click(Button(collection, 2).m_pushBtn);
+    EXPECT_EQ(collection.m_missionDetailText->GetText(), general);
 }
 
 // A video item counts each rewarded video; a refused or unrewarded one changes nothing.

@@ -1,3 +1,6 @@
+#include "engine/canvas/rect_transform.h"
+#include "engine/input/input_system.h"
+#include "engine/math/maths.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/data/currency_asset.h"
@@ -8,6 +11,7 @@
 #include "tests/game/screens/game_screens_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -352,6 +356,51 @@ TEST_F(ShopPanelTest, PreviewShowsTheCharacterInTheWornOutfitOnlyToItsOwnCamera)
     shop.m_homeBtn->OnClick();
     Advance(0.6);
     EXPECT_FALSE(preview.GetGameObject().IsActiveSelf()) << "the preview sleeps with the shop";
+}
+
+// A finger dragged across the preview picture turns the turntable the way it goes and holds
+// the idle turn for the pause after it; a drag elsewhere turns nothing.
+TEST_F(ShopPanelTest, DraggingThePreviewTurnsTheCharacterAndPausesTheIdleTurn) {
+    ShopPanel& shop = Open();
+    Engine::Transform& turntable = shop.m_shopPreviewContainer->charaPreviewRotTfm->GetTransform();
+    shop.m_previewRotationSpeed = {};
+    const Engine::Rect picture = shop.m_rawImgTfm->GetScreenRect();
+    Engine::InputSystem& input = Engine::InputSystem::Of(GetEngine());
+    const Engine::Rect screen =
+        shop.GetGameObject().GetComponent<Engine::RectTransform>()->GetScreenRect();
+    input.FeedScreenSize({screen.x + screen.width, screen.y + screen.height});
+    const auto yaw = [&] {
+        const Engine::Vector3 facing = turntable.GetLocalRotation() * Engine::Vector3::Forward();
+        return std::atan2(facing.x, facing.z) * Engine::Maths::Rad2Deg;
+    };
+    const auto drag = [&](Engine::Vector2 from, float dx) {
+        input.FeedPointerDown(0, from);
+        Step(2);
+        for (int i = 1; i <= 4; ++i) {
+            input.FeedPointerMove(0, from + Engine::Vector2{dx * static_cast<float>(i) / 4, 0});
+            Step(1);
+        }
+        input.FeedPointerUp(0, from + Engine::Vector2{dx, 0});
+        Step(2);
+    };
+    const Engine::Vector2 centre{picture.x + picture.width * 0.5f,
+                                 picture.y + picture.height * 0.5f};
+    float before = yaw();
+    drag({centre.x, picture.y - 20.0f}, 100.0f);
+    EXPECT_NEAR(yaw(), before, 0.01f) << "a drag under the picture";
+    drag(centre, 100.0f);
+    const float right = std::remainder(yaw() - before, 360.0f);
+    EXPECT_LT(right, -5.0f) << "a drag to the right turns it the other way round its axis";
+    before = yaw();
+    drag(centre, -100.0f);
+    EXPECT_NEAR(std::remainder(yaw() - before, 360.0f), -right, 1.0f) << "and back";
+
+    shop.m_previewRotationSpeed = {0.0f, 30.0f, 0.0f};
+    before = yaw();
+    Advance(shop.m_autoRotDelay - 0.3f);
+    EXPECT_NEAR(yaw(), before, 0.01f) << "the idle turn waits after a drag";
+    Advance(0.6);
+    EXPECT_GT(std::fabs(std::remainder(yaw() - before, 360.0f)), 1.0f) << "then resumes";
 }
 
 } // namespace
