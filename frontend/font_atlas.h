@@ -27,7 +27,7 @@ public:
 
     const Engine::Image& AtlasImage() const { return m_atlas; }
     // Lays the text out at its position, size, colour and alignment (bold as a second copy
-    // shifted right).
+    // shifted right), over its rim when it has one.
     void AppendText(const Engine::OverlayText& text, Engine::OverlayMesh& out) const;
     // Width in pixels of the widest line at the size.
     float MeasureWidth(std::string_view text, float size) const;
@@ -40,6 +40,8 @@ private:
     struct Glyph;
     FontAtlas() = default;
     const Glyph& Find(char32_t codepoint) const;
+    void AppendGlyphs(const Engine::OverlayText& text, Engine::Vector2 offset,
+                      Engine::Color32 color, Engine::OverlayMesh& out) const;
 
     Engine::Image m_atlas;
     std::vector<Glyph> m_glyphs; // sorted by codepoint

@@ -98,6 +98,8 @@ private:
     void DrawParticles(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawRopes(const Engine::RenderFrame& frame);
     void DrawOverlay(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    // The world's texts into the overlay's mesh, under the interface.
+    void AppendWorldTexts(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void AddToRun(unsigned texture, const Engine::OverlayClip& clip, std::size_t indicesBefore);
     // The program of a post effect's shader, null for one this renderer does not know.
     const Program* PostProgram(const std::string& shader) const;

@@ -33,7 +33,9 @@ class Engine;
 //   OnAfterRoutines  UpdateCanvases: screen size and scale, layouts marked dirty rebuilt,
 //                    rectangles synced into the Transforms, onDimensionsChanged raised.
 //   BuildOverlay     called by the program after the frame: updates again (late updates may
-//                    have moved things) and emits the canvases, lowest sort order first.
+//                    have moved things) and emits the canvases, lowest sort order first; from
+//                    the last opaque plain image over the whole screen on, and then marks the
+//                    frame's world as covered.
 //
 // Touches come from the Input given with SetInput (without one, no pointer events); it must
 // outlive the engine or be taken back with SetInput(nullptr).
@@ -86,6 +88,8 @@ private:
     void Collect(GameObject& object, OverlayClip clip, float alpha, bool blocks,
                  std::vector<Item>& out);
     void CollectAll(std::vector<Item>& out);
+    // An opaque plain colour image over the whole screen (a full-screen panel's background).
+    bool CoversScreen(const Item& item) const;
     void RefreshTree(GameObject& object, const Canvas& canvas, const Rect& parentRect);
     void ProcessTouch(const Touch& touch);
     void ProcessDrag(PointerEventData& data);
