@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace Tovel::Engine {
 
@@ -252,6 +253,21 @@ bool CanvasSystem::CoversScreen(const Item& item) const {
                             screen);
 }
 
+std::optional<Color> CanvasSystem::FlatColor(const Item& item) {
+    const OverlayMesh& mesh = item.graphic->GetMesh();
+    const OverlayVertex plain;
+    const OverlayVertex& first = mesh.vertices.front();
+    const bool flat =
+        std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [&](const OverlayVertex& v) {
+            return v.color == first.color && v.uv1.x == 0.0f && v.uv3 == plain.uv3;
+        });
+    if (!flat) {
+        return std::nullopt;
+    }
+    // As the overlay would have tinted it.
+    return first.color.ToColor() * item.graphic->GetStateTint();
+}
+
 void CanvasSystem::BuildOverlay(RenderFrame& frame) {
     UpdateCanvases();
     CollectAll(m_items);
@@ -265,6 +281,12 @@ void CanvasSystem::BuildOverlay(RenderFrame& frame) {
         --first;
         frame.overlay.clear();
         frame.worldCovered = true;
+        // A cover of one plain colour becomes the screen's clear colour: clearing paints it for
+        // a fraction of what a blended quad over every pixel costs a software rasteriser.
+        if (const std::optional<Color> flat = FlatColor(m_items[first])) {
+            frame.camera.clearColor = *flat;
+            ++first;
+        }
     }
     OverlayBuilder builder(frame);
     for (std::size_t i = first; i < m_items.size(); ++i) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Tovel::Engine {
@@ -35,7 +36,8 @@ class Engine;
 //   BuildOverlay     called by the program after the frame: updates again (late updates may
 //                    have moved things) and emits the canvases, lowest sort order first; from
 //                    the last opaque plain image over the whole screen on, and then marks the
-//                    frame's world as covered.
+//                    frame's world as covered (an image of one colour is then the camera's
+//                    clear colour instead of a quad).
 //
 // Touches come from the Input given with SetInput (without one, no pointer events); it must
 // outlive the engine or be taken back with SetInput(nullptr).
@@ -90,6 +92,8 @@ private:
     void CollectAll(std::vector<Item>& out);
     // An opaque plain colour image over the whole screen (a full-screen panel's background).
     bool CoversScreen(const Item& item) const;
+    // The colour a covering image paints everywhere, when it is one colour without effects.
+    static std::optional<Color> FlatColor(const Item& item);
     void RefreshTree(GameObject& object, const Canvas& canvas, const Rect& parentRect);
     void ProcessTouch(const Touch& touch);
     void ProcessDrag(PointerEventData& data);

@@ -281,11 +281,22 @@ TEST_F(CanvasDrawingTest, AnOpaqueFullScreenImageHidesWhatIsUnderIt) {
     f.AddOverlay(OverlayText{{5, 5}, 20, Color::White(), "under"});
     system().BuildOverlay(f);
     EXPECT_TRUE(f.worldCovered);
-    ASSERT_EQ(f.overlay.size(), 1u) << "the panel and its button, nothing from before";
+    EXPECT_EQ(f.camera.clearColor, Color::Blue()) << "the clear paints the panel's colour";
+    ASSERT_EQ(f.overlay.size(), 1u) << "its button over it, nothing from before";
     const OverlayVertices& drawn = Mesh(f, 0);
-    ASSERT_EQ(drawn.vertices.size(), 8u);
-    EXPECT_EQ(drawn.vertices[0].color, Color::Blue().ToColor32());
-    EXPECT_EQ(drawn.vertices[4].color, Color::Red().ToColor32());
+    ASSERT_EQ(drawn.vertices.size(), 4u);
+    EXPECT_EQ(drawn.vertices[0].color, Color::Red().ToColor32());
+
+    // A cover of more than one colour is drawn as it is, over whatever the clear left.
+    auto& shaded = panel.GetGameObject().AddComponent<Tinted>();
+    back.SetEnabled(false);
+    RenderFrame gradient;
+    system().BuildOverlay(gradient);
+    EXPECT_TRUE(gradient.worldCovered);
+    ASSERT_EQ(gradient.overlay.size(), 1u);
+    EXPECT_EQ(Mesh(gradient, 0).vertices.size(), 8u) << "the shaded panel and the button";
+    shaded.SetEnabled(false);
+    back.SetEnabled(true);
 
     struct Case {
         const char* what;
