@@ -124,6 +124,26 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string&
     for (std::size_t i = 0; i < alpha.size(); ++i) {
         font->m_atlas.pixels[i] = {255, 255, 255, alpha[i]};
     }
+    // The glyphs are packed from the top, so the bottom-right corner is normally free. Sampled
+    // at its middle, a smooth lookup of the block reads pure white.
+    constexpr int block = 4;
+    const int corner = AtlasSize - block;
+    bool free = true;
+    for (int y = corner; y < AtlasSize; ++y) {
+        for (int x = corner; x < AtlasSize; ++x) {
+            free = free && font->m_atlas.At(x, y).a == 0;
+        }
+    }
+    if (free) {
+        for (int y = corner; y < AtlasSize; ++y) {
+            for (int x = corner; x < AtlasSize; ++x) {
+                font->m_atlas.At(x, y).a = 255;
+            }
+        }
+        // v counts up from the last row, as for the glyphs.
+        constexpr float middle = (static_cast<float>(corner) + block * 0.5f) / AtlasSize;
+        font->m_whiteUv = Engine::Vector2{middle, 1.0f - middle};
+    }
     return font;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/render_frame.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     ~FontAtlas() override;
 
     const Engine::Image& AtlasImage() const { return m_atlas; }
+    // Where the atlas holds a block of opaque white, so that plain colour shapes can draw with
+    // the glyphs' texture, in one piece with the text; none when the glyphs left no room.
+    std::optional<Engine::Vector2> WhiteUv() const { return m_whiteUv; }
     // Lays the text out at its position, size, colour and alignment (bold as a second copy
     // shifted right), over its rim when it has one.
     void AppendText(const Engine::OverlayText& text, Engine::OverlayMesh& out) const;
@@ -48,6 +52,7 @@ private:
     float m_bakeHeight = 48.0f;
     float m_lineGap = 1.2f;
     float m_ascent = 0.8f; // of the size
+    std::optional<Engine::Vector2> m_whiteUv;
 };
 
 } // namespace Tovel::Frontend

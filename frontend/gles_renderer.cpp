@@ -713,6 +713,18 @@ void GlesRenderer::AddToRun(unsigned texture, const OverlayClip& clip, std::size
     m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added, effects});
 }
 
+unsigned GlesRenderer::OverlayTexture(SpriteId sprite, const RenderAssets& assets,
+                                      std::size_t firstVertex) {
+    if (sprite.Valid() || m_font == nullptr || !m_font->WhiteUv()) {
+        return Texture(sprite, assets);
+    }
+    const Vector2 white = *m_font->WhiteUv();
+    for (std::size_t i = firstVertex; i < m_overlay.vertices.size(); ++i) {
+        m_overlay.vertices[i].uv = white;
+    }
+    return m_fontTexture;
+}
+
 void GlesRenderer::AppendWorldTexts(const RenderFrame& frame, const RenderAssets& assets) {
     // World texts first (under the interface): all icons, then all the words, so floating
     // numbers cost two draws however many there are.
@@ -758,9 +770,10 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
     }
     for (const OverlayElement& e : frame.overlay) {
         const std::size_t before = m_overlay.indices.size();
+        const std::size_t firstVertex = m_overlay.vertices.size();
         if (const auto* q = std::get_if<OverlayQuad>(&e)) {
             AppendOverlayQuad(*q, assets.FindSprite(q->sprite), m_overlay);
-            AddToRun(Texture(q->sprite, assets), q->clip, before);
+            AddToRun(OverlayTexture(q->sprite, assets, firstVertex), q->clip, before);
             ++m_current.overlayQuads;
         } else if (const auto* v = std::get_if<OverlayVertices>(&e)) {
             const auto base = static_cast<std::uint32_t>(m_overlay.vertices.size());
@@ -775,7 +788,7 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
                                              {base + a, base + b, base + c});
                 }
             }
-            AddToRun(Texture(v->sprite, assets), v->clip, before);
+            AddToRun(OverlayTexture(v->sprite, assets, firstVertex), v->clip, before);
             ++m_current.overlayQuads;
         } else if (m_font != nullptr) {
             const auto& text = std::get<OverlayText>(e);
