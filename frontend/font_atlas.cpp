@@ -124,6 +124,26 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string&
     for (std::size_t i = 0; i < alpha.size(); ++i) {
         font->m_atlas.pixels[i] = {255, 255, 255, alpha[i]};
     }
+    // The glyphs are packed from the top, so the bottom-right corner is normally free. Sampled
+    // at its middle, a smooth lookup of the block reads pure white.
+    constexpr int block = 4;
+    const int corner = AtlasSize - block;
+    bool free = true;
+    for (int y = corner; y < AtlasSize; ++y) {
+        for (int x = corner; x < AtlasSize; ++x) {
+            free = free && font->m_atlas.At(x, y).a == 0;
+        }
+    }
+    if (free) {
+        for (int y = corner; y < AtlasSize; ++y) {
+            for (int x = corner; x < AtlasSize; ++x) {
+                font->m_atlas.At(x, y).a = 255;
+            }
+        }
+        // v counts up from the last row, as for the glyphs.
+        constexpr float middle = (static_cast<float>(corner) + block * 0.5f) / AtlasSize;
+        font->m_whiteUv = Engine::Vector2{middle, 1.0f - middle};
+    }
     return font;
 }
 
@@ -158,15 +178,31 @@ void FontAtlas::AppendText(const Engine::OverlayText& text, Engine::OverlayMesh&
     if (!(text.size > 0.0f) || text.text.empty()) {
         return;
     }
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        // The rim is the text laid under itself at four diagonal offsets: half the copies of a
+        // full circle, so the software rasteriser fills it in half the time, and at these
+        // widths what it leaves out is under a pixel. Offsets of 0.85 of the width along each
+        // axis keep straight strokes' rim near the width without fattening the corners much.
+        const float d = text.outlineWidth * 0.85f;
+        const Engine::Color32 rim = text.outlineColor.ToColor32();
+        for (const Engine::Vector2 offset : {Engine::Vector2{d, d}, Engine::Vector2{-d, d},
+                                             Engine::Vector2{-d, -d}, Engine::Vector2{d, -d}}) {
+            AppendGlyphs(text, offset, rim, out);
+        }
+    }
+    AppendGlyphs(text, {}, text.color.ToColor32(), out);
+}
+
+void FontAtlas::AppendGlyphs(const Engine::OverlayText& text, Engine::Vector2 offset,
+                             Engine::Color32 color, Engine::OverlayMesh& out) const {
     const float scale = text.size / m_bakeHeight;
-    const Engine::Color32 color = text.color.ToColor32();
     const std::string_view all = text.text;
-    float baseline = text.position.y;
+    float baseline = text.position.y + offset.y;
     std::size_t start = 0;
     while (start <= all.size()) {
         const std::size_t end = std::min(all.find('\n', start), all.size());
         const std::string_view line = all.substr(start, end - start);
-        float pen = text.position.x;
+        float pen = text.position.x + offset.x;
         if (text.alignment != Engine::TextAlignment::Left) {
             const float w = Engine::MeasureLine(*this, line, text.size, text.bold);
             pen -= text.alignment == Engine::TextAlignment::Center ? w * 0.5f : w;

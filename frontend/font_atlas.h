@@ -6,6 +6,7 @@
 #include "engine/render/render_frame.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,11 @@ public:
     ~FontAtlas() override;
 
     const Engine::Image& AtlasImage() const { return m_atlas; }
+    // Where the atlas holds a block of opaque white, so that plain colour shapes can draw with
+    // the glyphs' texture, in one piece with the text; none when the glyphs left no room.
+    std::optional<Engine::Vector2> WhiteUv() const { return m_whiteUv; }
     // Lays the text out at its position, size, colour and alignment (bold as a second copy
-    // shifted right).
+    // shifted right), over its rim when it has one.
     void AppendText(const Engine::OverlayText& text, Engine::OverlayMesh& out) const;
     // Width in pixels of the widest line at the size.
     float MeasureWidth(std::string_view text, float size) const;
@@ -40,12 +44,15 @@ private:
     struct Glyph;
     FontAtlas() = default;
     const Glyph& Find(char32_t codepoint) const;
+    void AppendGlyphs(const Engine::OverlayText& text, Engine::Vector2 offset,
+                      Engine::Color32 color, Engine::OverlayMesh& out) const;
 
     Engine::Image m_atlas;
     std::vector<Glyph> m_glyphs; // sorted by codepoint
     float m_bakeHeight = 48.0f;
     float m_lineGap = 1.2f;
     float m_ascent = 0.8f; // of the size
+    std::optional<Engine::Vector2> m_whiteUv;
 };
 
 } // namespace Tovel::Frontend

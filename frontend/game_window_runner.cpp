@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Tovel::Frontend {
 namespace {
@@ -111,8 +112,58 @@ private:
     bool m_backgrounded = false;
 };
 
+// How each panel fared while shown: the frame that opened it (the tap's work, the building and
+// the drawing, on the wall clock), the slowest frame of its first half second, and its rate.
+class PanelTimes {
+public:
+    void Record(Engine::Engine& engine, double frameMs, double frameSeconds) {
+        if (!m_ui) {
+            m_ui = engine.FindFirst<UI::AUIManager>();
+        }
+        UI::AUIPanel* panel = m_ui ? m_ui->currentPanel() : nullptr;
+        if (panel != m_current.Get()) {
+            m_current = panel;
+            if (panel != nullptr) {
+                m_visits.push_back({panel->GetGameObject().GetName(), frameMs, frameMs, 0, 0.0});
+                return;
+            }
+        }
+        if (panel == nullptr || m_visits.empty()) {
+            return;
+        }
+        Visit& visit = m_visits.back();
+        if (visit.seconds < 0.5) {
+            visit.slowestEarlyMs = std::max(visit.slowestEarlyMs, frameMs);
+        }
+        ++visit.frames;
+        visit.seconds += frameSeconds;
+    }
+    void Print() const {
+        for (const Visit& v : m_visits) {
+            std::printf("panel %s: opening frame %.1f ms, slowest in its first 0.5 s %.1f ms, "
+                        "%.1f fps over %d frames\n",
+                        v.name.c_str(), v.openingMs, v.slowestEarlyMs,
+                        v.seconds > 0.0 ? v.frames / v.seconds : 0.0, v.frames);
+        }
+    }
+
+private:
+    struct Visit {
+        std::string name;
+        double openingMs;
+        double slowestEarlyMs;
+        int frames;
+        double seconds;
+    };
+    Engine::Handle<UI::AUIManager> m_ui;
+    Engine::Handle<UI::AUIPanel> m_current;
+    std::vector<Visit> m_visits;
+};
+
 struct RunStats {
     int maxDrawCalls = 0;
+    int maxOverlayRuns = 0;
+    PanelTimes panels;
     Engine::RenderStats last;
     std::optional<double> firstFrameMs;
     std::optional<double> firstWorldFrameMs;
@@ -128,11 +179,13 @@ void PrintStats(const GameApp& app, const GlesRenderer& renderer, const RunStats
     std::printf("frame ms: median %.2f p99 %.2f\n", app.FrameCpuPercentile(0.5),
                 app.FrameCpuPercentile(0.99));
     std::printf("draw calls: %d (max %d), batches %d, instances %d, triangles %zu, particles %d, "
-                "overlay quads %d, overlay texts %d\n",
+                "overlay quads %d, overlay texts %d, overlay runs %d (max %d)\n",
                 stats.last.drawCalls, stats.maxDrawCalls, stats.last.meshBatches,
                 stats.last.meshInstances, stats.last.triangles, stats.last.particles,
-                stats.last.overlayQuads, stats.last.overlayTexts);
+                stats.last.overlayQuads, stats.last.overlayTexts, stats.last.overlayRuns,
+                stats.maxOverlayRuns);
     std::printf("pieces in flight: %zu\n", stats.piecesInFlight);
+    stats.panels.Print();
     std::printf("first frame: %.0f ms after start\n", stats.firstFrameMs.value_or(-1.0));
     if (stats.firstWorldFrameMs) {
         std::printf("first world frame: %.0f ms after start\n", *stats.firstWorldFrameMs);
@@ -229,6 +282,10 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
             const Clock::time_point drawn = Clock::now();
             stats.last = renderer->Stats();
             stats.maxDrawCalls = std::max(stats.maxDrawCalls, stats.last.drawCalls);
+            stats.maxOverlayRuns = std::max(stats.maxOverlayRuns, stats.last.overlayRuns);
+            if (options.stats) {
+                stats.panels.Record(engine, MillisecondsBetween(now, drawn), realDelta);
+            }
             if (!stats.firstFrameMs) {
                 stats.firstFrameMs = MillisecondsBetween(run.programStart, drawn);
             }

@@ -713,9 +713,19 @@ void GlesRenderer::AddToRun(unsigned texture, const OverlayClip& clip, std::size
     m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added, effects});
 }
 
-void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
-    m_overlay.Clear();
-    m_runs.clear();
+unsigned GlesRenderer::OverlayTexture(SpriteId sprite, const RenderAssets& assets,
+                                      std::size_t firstVertex) {
+    if (sprite.Valid() || m_font == nullptr || !m_font->WhiteUv()) {
+        return Texture(sprite, assets);
+    }
+    const Vector2 white = *m_font->WhiteUv();
+    for (std::size_t i = firstVertex; i < m_overlay.vertices.size(); ++i) {
+        m_overlay.vertices[i].uv = white;
+    }
+    return m_fontTexture;
+}
+
+void GlesRenderer::AppendWorldTexts(const RenderFrame& frame, const RenderAssets& assets) {
     // World texts first (under the interface): all icons, then all the words, so floating
     // numbers cost two draws however many there are.
     std::vector<std::pair<Vector3, float>> placed; // screen point, text width
@@ -728,8 +738,8 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
         }
         const std::size_t before = m_overlay.indices.size();
         const float iconX = sp.x - (width + t.size * 1.1f) * 0.5f;
-        AppendRect(m_overlay, {iconX, sp.y - t.size * 0.25f, t.size, t.size}, {0, 0}, {1, 1},
-                   Color::White().ToColor32());
+        AppendRect(m_overlay, {iconX, sp.y - t.size * 0.25f, t.size, t.size},
+                   {t.iconUv.x, t.iconUv.y}, {t.iconUv.z, t.iconUv.w}, Color::White().ToColor32());
         AddToRun(Texture(t.icon, assets), {}, before);
     }
     if (m_font != nullptr) {
@@ -741,31 +751,29 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
             }
             const float shift = t.icon.Valid() ? t.size * 0.55f : 0.0f;
             const std::size_t before = m_overlay.indices.size();
+            OverlayText words{{sp.x + shift, sp.y}, t.size, t.color, t.text, TextAlignment::Center};
             // A dark rim under the words keeps them readable over grass, sand or water.
-            const float rim = std::max(1.0f, t.size * 0.07f);
-            const Color rimColor{0.08f, 0.1f, 0.16f, t.color.a};
-            for (const auto& [dx, dy] :
-                 {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
-                  std::pair{0.0f, -1.0f}, std::pair{0.7f, 0.7f}, std::pair{-0.7f, 0.7f},
-                  std::pair{0.7f, -0.7f}, std::pair{-0.7f, -0.7f}}) {
-                m_font->AppendText({{sp.x + shift + dx * rim, sp.y + dy * rim},
-                                    t.size,
-                                    rimColor,
-                                    t.text,
-                                    TextAlignment::Center},
-                                   m_overlay);
-            }
-            m_font->AppendText(
-                {{sp.x + shift, sp.y}, t.size, t.color, t.text, TextAlignment::Center}, m_overlay);
+            words.outlineWidth = std::max(1.0f, t.size * 0.07f);
+            words.outlineColor = {0.08f, 0.1f, 0.16f, t.color.a};
+            m_font->AppendText(words, m_overlay);
             AddToRun(m_fontTexture, {}, before);
             ++m_current.worldTexts;
         }
     }
+}
+
+void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
+    m_overlay.Clear();
+    m_runs.clear();
+    if (!frame.worldCovered) {
+        AppendWorldTexts(frame, assets);
+    }
     for (const OverlayElement& e : frame.overlay) {
         const std::size_t before = m_overlay.indices.size();
+        const std::size_t firstVertex = m_overlay.vertices.size();
         if (const auto* q = std::get_if<OverlayQuad>(&e)) {
             AppendOverlayQuad(*q, assets.FindSprite(q->sprite), m_overlay);
-            AddToRun(Texture(q->sprite, assets), q->clip, before);
+            AddToRun(OverlayTexture(q->sprite, assets, firstVertex), q->clip, before);
             ++m_current.overlayQuads;
         } else if (const auto* v = std::get_if<OverlayVertices>(&e)) {
             const auto base = static_cast<std::uint32_t>(m_overlay.vertices.size());
@@ -780,7 +788,7 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
                                              {base + a, base + b, base + c});
                 }
             }
-            AddToRun(Texture(v->sprite, assets), v->clip, before);
+            AddToRun(OverlayTexture(v->sprite, assets, firstVertex), v->clip, before);
             ++m_current.overlayQuads;
         } else if (m_font != nullptr) {
             const auto& text = std::get<OverlayText>(e);
@@ -789,6 +797,7 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
             ++m_current.overlayTexts;
         }
     }
+    m_current.overlayRuns = static_cast<int>(m_runs.size());
     if (m_runs.empty()) {
         return;
     }
@@ -1074,10 +1083,15 @@ void GlesRenderer::DrawOffscreenViews(const RenderFrame& frame, const RenderAsse
 
 void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) {
     DrawOffscreenViews(frame, assets);
-    UploadWorld(frame, assets);
+    // Under a full-screen panel only the clear and the overlay show.
+    const bool world = !frame.worldCovered;
+    if (world) {
+        UploadWorld(frame, assets);
+    }
 
     // With effects the world is drawn off screen, then through them onto the screen.
-    const bool post = std::any_of(frame.postEffects.begin(), frame.postEffects.end(),
+    const bool post = world &&
+                      std::any_of(frame.postEffects.begin(), frame.postEffects.end(),
                                   [this](const PostEffect& e) { return PostProgram(e.shader); }) &&
                       EnsurePostTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, post ? m_sceneFbo : 0);
@@ -1088,9 +1102,11 @@ void GlesRenderer::Submit(const RenderFrame& frame, const RenderAssets& assets) 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     m_viewProj = frame.camera.ViewProjection(m_screen);
 
-    DrawMeshes(frame, assets);
-    DrawRopes(frame);
-    DrawParticles(frame, assets);
+    if (world) {
+        DrawMeshes(frame, assets);
+        DrawRopes(frame);
+        DrawParticles(frame, assets);
+    }
     if (post) {
         DrawPostEffects(frame);
     }

@@ -98,7 +98,14 @@ private:
     void DrawParticles(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawRopes(const Engine::RenderFrame& frame);
     void DrawOverlay(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
+    // The world's texts into the overlay's mesh, under the interface.
+    void AppendWorldTexts(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void AddToRun(unsigned texture, const Engine::OverlayClip& clip, std::size_t indicesBefore);
+    // The texture of the overlay's vertices from `firstVertex` on. Plain colour ones (no sprite)
+    // sample the glyph atlas's white block instead of a white texture of their own, so that
+    // they join the texts' runs.
+    unsigned OverlayTexture(Engine::SpriteId sprite, const Engine::RenderAssets& assets,
+                            std::size_t firstVertex);
     // The program of a post effect's shader, null for one this renderer does not know.
     const Program* PostProgram(const std::string& shader) const;
     // The world's picture and depth, and two pictures for passes in between, at the screen's

@@ -29,7 +29,7 @@ void FloatingTextPool::Place(FloatingText& text) const {
     text.scale = m_style.scale;
 }
 
-void FloatingTextPool::Spawn(Vector3 position, std::uint64_t value, int iconId) {
+void FloatingTextPool::Spawn(Vector3 position, std::uint64_t value, int iconId, Vector4 iconUv) {
     if (m_capacity == 0) {
         return;
     }
@@ -40,6 +40,7 @@ void FloatingTextPool::Spawn(Vector3 position, std::uint64_t value, int iconId) 
     text.origin = position;
     text.value = value;
     text.iconId = iconId;
+    text.iconUv = iconUv;
     Place(text);
     m_texts.push_back(text);
 }

@@ -24,7 +24,8 @@ struct FloatingText {
     Vector3 origin;
     Vector3 position; // where to draw it now
     std::uint64_t value = 0;
-    int iconId = kNoIcon; // a currency icon drawn next to the number
+    int iconId = kNoIcon;                   // a currency icon drawn next to the number
+    Vector4 iconUv{0.0f, 0.0f, 1.0f, 1.0f}; // its part of its texture
     float age = 0.0f;
     Color color; // style colour with the current alpha
     float scale = 1.0f;
@@ -39,7 +40,8 @@ public:
     void SetStyle(const FloatingTextStyle& style);
     const FloatingTextStyle& Style() const { return m_style; }
 
-    void Spawn(Vector3 position, std::uint64_t value, int iconId = kNoIcon);
+    void Spawn(Vector3 position, std::uint64_t value, int iconId = kNoIcon,
+               Vector4 iconUv = {0.0f, 0.0f, 1.0f, 1.0f});
     void Update(float deltaTime);
     void Clear() { m_texts.clear(); }
 

@@ -16,11 +16,12 @@ void FloatingTextSpawner::Spawn(Vector3 position, std::uint64_t value) {
     m_pool.Spawn(position, value);
 }
 
-void FloatingTextSpawner::Spawn(Vector3 position, std::uint64_t value, SpriteId icon) {
+void FloatingTextSpawner::Spawn(Vector3 position, std::uint64_t value, SpriteId icon,
+                                Vector4 iconUv) {
     // The pool keeps icons as int; an id beyond that cannot come from the asset table.
     const bool fits =
         icon.Valid() && icon.value <= static_cast<std::uint32_t>(std::numeric_limits<int>::max());
-    m_pool.Spawn(position, value, fits ? static_cast<int>(icon.value) : kNoIcon);
+    m_pool.Spawn(position, value, fits ? static_cast<int>(icon.value) : kNoIcon, iconUv);
 }
 
 void FloatingTextSpawner::FillTexts(std::vector<WorldText>& out) const {
@@ -34,6 +35,7 @@ void FloatingTextSpawner::FillTexts(std::vector<WorldText>& out) const {
         world.size = textSize * text.scale;
         world.icon =
             text.iconId == kNoIcon ? SpriteId{} : SpriteId{static_cast<std::uint32_t>(text.iconId)};
+        world.iconUv = text.iconUv;
     }
 }
 

@@ -18,8 +18,9 @@ public:
     explicit FloatingTextSpawner(FloatingTextStyle style = {}, std::size_t capacity = 32);
 
     void Spawn(Vector3 position, std::uint64_t value);
-    // An invalid icon spawns the bare number.
-    void Spawn(Vector3 position, std::uint64_t value, SpriteId icon);
+    // An invalid icon spawns the bare number; `iconUv` is the icon's part of its texture.
+    void Spawn(Vector3 position, std::uint64_t value, SpriteId icon,
+               Vector4 iconUv = {0.0f, 0.0f, 1.0f, 1.0f});
     void Clear() { m_pool.Clear(); }
 
     FloatingTextPool& GetPool() { return m_pool; }

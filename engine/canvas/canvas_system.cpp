@@ -4,15 +4,44 @@
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/layout_pass.h"
 #include "engine/canvas/mask.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace Tovel::Engine {
 
 namespace {
 
 constexpr std::size_t PrefetchDistance = 4;
+
+// Whether the plain colour quad lies over the whole screen, square to it.
+bool QuadCoversScreen(const OverlayMesh& mesh, const Transform& transform, Vector2 screen) {
+    if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) {
+        return false;
+    }
+    std::array<Vector2, 4> corners;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (mesh.vertices[i].color.a != 255) {
+            return false;
+        }
+        const Vector3 p = transform.TransformPoint(
+            {mesh.vertices[i].position.x, mesh.vertices[i].position.y, 0.0f});
+        corners[i] = {p.x, p.y};
+    }
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    // A turned quad has corners off its bounds' corners.
+    const bool square = std::all_of(corners.begin(), corners.end(), [&](Vector2 c) {
+        return (c.x == minX || c.x == maxX) && (c.y == minY || c.y == maxY);
+    });
+    // Half a pixel short of an edge leaves no pixel's centre uncovered.
+    constexpr float slack = 0.5f;
+    return square && minX <= slack && minY <= slack && maxX >= screen.x - slack &&
+           maxY >= screen.y - slack;
+}
 
 } // namespace
 
@@ -207,11 +236,61 @@ GameObject* CanvasSystem::Raycast(Vector2 point) {
     return nullptr;
 }
 
+bool CanvasSystem::CoversScreen(const Item& item) const {
+    const auto* image = dynamic_cast<const UiImage*>(item.graphic);
+    if (image == nullptr || image->GetSprite().id.Valid() || !item.drawn ||
+        item.state.alpha < 1.0f || image->GetStateTint().a < 1.0f) {
+        return false;
+    }
+    const Vector2 screen = GetScreenSize();
+    const OverlayClip& clip = item.state.clip;
+    if (clip.enabled &&
+        !(clip.rect.x <= 0.0f && clip.rect.y <= 0.0f && clip.rect.x + clip.rect.width >= screen.x &&
+          clip.rect.y + clip.rect.height >= screen.y)) {
+        return false;
+    }
+    return QuadCoversScreen(item.graphic->GetMesh(), item.graphic->GetGameObject().GetTransform(),
+                            screen);
+}
+
+std::optional<Color> CanvasSystem::FlatColor(const Item& item) {
+    const OverlayMesh& mesh = item.graphic->GetMesh();
+    const OverlayVertex plain;
+    const OverlayVertex& first = mesh.vertices.front();
+    const bool flat =
+        std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [&](const OverlayVertex& v) {
+            return v.color == first.color && v.uv1.x == 0.0f && v.uv3 == plain.uv3;
+        });
+    if (!flat) {
+        return std::nullopt;
+    }
+    // As the overlay would have tinted it.
+    return first.color.ToColor() * item.graphic->GetStateTint();
+}
+
 void CanvasSystem::BuildOverlay(RenderFrame& frame) {
     UpdateCanvases();
     CollectAll(m_items);
+    // What lies under an opaque full-screen element never shows: neither the world nor the
+    // overlay drawn before it.
+    std::size_t first = m_items.size();
+    while (first > 0 && !CoversScreen(m_items[first - 1])) {
+        --first;
+    }
+    if (first > 0) {
+        --first;
+        frame.overlay.clear();
+        frame.worldCovered = true;
+        // A cover of one plain colour becomes the screen's clear colour: clearing paints it for
+        // a fraction of what a blended quad over every pixel costs a software rasteriser.
+        if (const std::optional<Color> flat = FlatColor(m_items[first])) {
+            frame.camera.clearColor = *flat;
+            ++first;
+        }
+    }
     OverlayBuilder builder(frame);
-    for (const Item& item : m_items) {
+    for (std::size_t i = first; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
         if (!item.drawn || item.state.alpha <= 0.0f) {
             continue;
         }

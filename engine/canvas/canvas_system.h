@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Tovel::Engine {
@@ -33,7 +34,10 @@ class Engine;
 //   OnAfterRoutines  UpdateCanvases: screen size and scale, layouts marked dirty rebuilt,
 //                    rectangles synced into the Transforms, onDimensionsChanged raised.
 //   BuildOverlay     called by the program after the frame: updates again (late updates may
-//                    have moved things) and emits the canvases, lowest sort order first.
+//                    have moved things) and emits the canvases, lowest sort order first; from
+//                    the last opaque plain image over the whole screen on, and then marks the
+//                    frame's world as covered (an image of one colour is then the camera's
+//                    clear colour instead of a quad).
 //
 // Touches come from the Input given with SetInput (without one, no pointer events); it must
 // outlive the engine or be taken back with SetInput(nullptr).
@@ -86,6 +90,10 @@ private:
     void Collect(GameObject& object, OverlayClip clip, float alpha, bool blocks,
                  std::vector<Item>& out);
     void CollectAll(std::vector<Item>& out);
+    // An opaque plain colour image over the whole screen (a full-screen panel's background).
+    bool CoversScreen(const Item& item) const;
+    // The colour a covering image paints everywhere, when it is one colour without effects.
+    static std::optional<Color> FlatColor(const Item& item);
     void RefreshTree(GameObject& object, const Canvas& canvas, const Rect& parentRect);
     void ProcessTouch(const Touch& touch);
     void ProcessDrag(PointerEventData& data);

@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -191,17 +190,7 @@ void Label::Draw(OverlayBuilder& out, const GraphicDrawState& state) {
         return;
     }
     const Color tint = GetStateTint() * Color{1.0f, 1.0f, 1.0f, state.alpha};
-    // The rim is the text drawn under itself at eight offsets round a circle.
     const bool outlined = m_outlineWidth > 0.0f && m_outlineColor.a > 0.0f;
-    constexpr float kDiagonal = 0.7071f;
-    constexpr std::array<Vector2, 8> kRimDirections{{{1.0f, 0.0f},
-                                                     {kDiagonal, kDiagonal},
-                                                     {0.0f, 1.0f},
-                                                     {-kDiagonal, kDiagonal},
-                                                     {-1.0f, 0.0f},
-                                                     {-kDiagonal, -kDiagonal},
-                                                     {0.0f, -1.0f},
-                                                     {kDiagonal, -kDiagonal}}};
     for (const TextRun& run : layout.runs) {
         const Vector3 p = t.TransformPoint({rect.x + run.x, rect.y + run.baseline, 0.0f});
         OverlayText text;
@@ -210,18 +199,13 @@ void Label::Draw(OverlayBuilder& out, const GraphicDrawState& state) {
         text.text = run.text;
         text.bold = run.style.bold;
         text.clip = state.clip;
+        const Color color = run.style.color * tint;
         if (outlined) {
             // Wider than about a glyph's stroke only smears the text.
-            const float rim = std::min(m_outlineWidth, run.style.size * 0.25f) * scale;
-            const Color color = run.style.color * tint;
-            OverlayText edge = text;
-            edge.color = m_outlineColor * Color{1.0f, 1.0f, 1.0f, color.a};
-            for (const Vector2 d : kRimDirections) {
-                edge.position = text.position + d * rim;
-                out.AddText(edge);
-            }
+            text.outlineWidth = std::min(m_outlineWidth, run.style.size * 0.25f) * scale;
+            text.outlineColor = m_outlineColor * Color{1.0f, 1.0f, 1.0f, color.a};
         }
-        text.color = run.style.color * tint;
+        text.color = color;
         out.AddText(std::move(text));
     }
 }

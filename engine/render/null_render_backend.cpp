@@ -3,6 +3,18 @@
 namespace Tovel::Engine {
 
 void NullRenderBackend::Submit(const RenderFrame& frame, const RenderAssets& assets) {
+    m_current.offscreenViews += static_cast<int>(frame.offscreenViews.size());
+    for (const OverlayElement& e : frame.overlay) {
+        if (std::holds_alternative<OverlayText>(e)) {
+            ++m_current.overlayTexts;
+        } else {
+            ++m_current.overlayQuads;
+        }
+    }
+    // Under a full-screen panel a window draws none of the world.
+    if (frame.worldCovered) {
+        return;
+    }
     BuildMeshBatches(frame, assets, m_batches);
     for (const auto* list : {&m_batches.opaque, &m_batches.transparent}) {
         for (const MeshBatch& batch : *list) {
@@ -16,15 +28,7 @@ void NullRenderBackend::Submit(const RenderFrame& frame, const RenderAssets& ass
         m_current.particles += static_cast<int>(p.particles.size());
     }
     m_current.ropes += static_cast<int>(frame.ropes.size());
-    m_current.offscreenViews += static_cast<int>(frame.offscreenViews.size());
     m_current.worldTexts += static_cast<int>(frame.worldTexts.size());
-    for (const OverlayElement& e : frame.overlay) {
-        if (std::holds_alternative<OverlayQuad>(e)) {
-            ++m_current.overlayQuads;
-        } else {
-            ++m_current.overlayTexts;
-        }
-    }
 }
 
 void NullRenderBackend::EndFrame() {

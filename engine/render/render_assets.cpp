@@ -92,6 +92,26 @@ SpriteId RenderAssets::RegisterSprite(Image image, SpriteBorder border, float pi
     return SpriteId{static_cast<std::uint32_t>(m_sprites.size())};
 }
 
+void RenderAssets::PaintSprite(SpriteId id, const Image& part, int x, int y) {
+    if (!id.Valid() || id.value > m_sprites.size() || !part.Valid()) {
+        return;
+    }
+    SpriteAsset& sprite = m_sprites[id.value - 1];
+    if (sprite.renderTarget) {
+        return;
+    }
+    Image& image = sprite.image;
+    const int x0 = std::max(x, 0), x1 = std::min(x + part.width, image.width);
+    const int y0 = std::max(y, 0), y1 = std::min(y + part.height, image.height);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    for (int row = y0; row < y1; ++row) {
+        std::copy_n(&part.At(x0 - x, row - y), x1 - x0, &image.At(x0, row));
+    }
+    ++sprite.version;
+}
+
 SpriteId RenderAssets::RegisterRenderTarget(int width, int height) {
     constexpr int MaxSide = 4096;
     const SpriteId id = RegisterSprite(

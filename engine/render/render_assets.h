@@ -40,6 +40,10 @@ public:
     // A damaged image (size not matching its pixels) becomes one white pixel; borders are
     // clamped into the image.
     SpriteId RegisterSprite(Image image, SpriteBorder border = {}, float pixelsPerUnit = 100.0f);
+    // Copies `part` into the sprite's picture with its top-left corner at (x, y) from the
+    // picture's top-left (what falls outside is cut), so the backend uploads it again. Does
+    // nothing for an unknown sprite or a render target.
+    void PaintSprite(SpriteId id, const Image& part, int x, int y);
     // A picture a camera draws into (CameraComponent::targetTexture), shown like any sprite.
     // Sides are kept within 1..4096 pixels.
     SpriteId RegisterRenderTarget(int width, int height);

@@ -20,6 +20,7 @@ struct RenderStats {
     int worldTexts = 0;
     int overlayQuads = 0;
     int overlayTexts = 0;
+    int overlayRuns = 0;    // pieces the overlay is drawn in (one texture, clip and program each)
     int offscreenViews = 0; // camera views drawn into textures
 };
 

@@ -70,6 +70,8 @@ struct WorldText {
     Color color = Color::White();
     float size = 32.0f; // pixel height of a line
     SpriteId icon;      // drawn left of the text when valid
+    // The icon's part of its texture: (u min, v min, u max, v max).
+    Vector4 iconUv{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 // Screen rectangle in pixels, origin at the bottom-left corner, y up.
@@ -130,6 +132,10 @@ struct OverlayText {
     TextAlignment alignment = TextAlignment::Left;
     bool bold = false;
     OverlayClip clip{};
+    // A rim this many pixels wide round every glyph, under the text, so it reads on any ground;
+    // a clear colour or no width draws none.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0.0f;
 };
 
 // Ready-made triangles over one sprite's texture (none: white), as the interface canvas builds
@@ -185,6 +191,9 @@ struct RenderFrame {
     std::vector<PostEffect> postEffects;
     std::optional<SkyDraw> sky;
     std::vector<OffscreenView> offscreenViews;
+    // The overlay hides the whole screen under opaque pixels (a full-screen panel): the world,
+    // its texts and effects are not drawn; the camera views into textures still are.
+    bool worldCovered = false;
 
     void AddOverlay(OverlayQuad quad) { overlay.emplace_back(std::move(quad)); }
     void AddOverlay(OverlayText text) { overlay.emplace_back(std::move(text)); }
@@ -204,6 +213,7 @@ inline void RenderFrame::Clear() {
     postEffects.clear();
     sky.reset();
     offscreenViews.clear();
+    worldCovered = false;
 }
 
 } // namespace Tovel::Engine

@@ -237,6 +237,7 @@ void RenderSystem::BuildFrame() {
     frame.overlay.clear();
     frame.postEffects.clear();
     frame.sky.reset();
+    frame.worldCovered = false;
     if (m_skyMaterial != nullptr && m_skyMaterial->GetTexture("_MainTex").Valid()) {
         const MaterialPropertyBlock& values = m_skyMaterial->GetValues();
         const auto xy = [&values](std::string_view name, Vector2 fallback) {

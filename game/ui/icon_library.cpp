@@ -105,10 +105,39 @@ Engine::Sprite IconLibrary::Get(const SpriteDescription& description, int pixels
     Engine::Image image = name.silhouette
                               ? Engine::IconPainter::Silhouette(size, parts, kSilhouetteGrow, main)
                               : Engine::IconPainter::Paint(size, parts, {IconOutlineColor(main)});
-    Engine::RenderAssets& assets = Engine::RenderSystem::Of(m_engine).Assets();
-    const Engine::SpriteId id = assets.RegisterSprite(std::move(image));
-    const Engine::Sprite sprite = Engine::Sprite::From(assets, id);
+    const Engine::Sprite sprite = Place(image);
     m_sprites.emplace(key, sprite);
+    return sprite;
+}
+
+Engine::Sprite IconLibrary::Place(const Engine::Image& picture) {
+    // Clear pixels round each icon, so a smooth sample at its edge takes nothing of the next.
+    constexpr int gutter = 2;
+    const int w = picture.width + 2 * gutter;
+    const int h = picture.height + 2 * gutter;
+    Engine::RenderAssets& assets = Engine::RenderSystem::Of(m_engine).Assets();
+    if (!m_pages.empty() && m_pages.back().x + w > PagePixels) {
+        Page& page = m_pages.back();
+        page.y += page.rowHeight;
+        page.x = 0;
+        page.rowHeight = 0;
+    }
+    if (m_pages.empty() || m_pages.back().y + h > PagePixels) {
+        m_pages.push_back({assets.RegisterSprite(Engine::Image(PagePixels, PagePixels))});
+    }
+    Page& page = m_pages.back();
+    assets.PaintSprite(page.id, picture, page.x + gutter, page.y + gutter);
+    Engine::Sprite sprite;
+    sprite.id = page.id;
+    sprite.size = {static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    // Texture coordinates count up from the page's bottom row.
+    constexpr auto side = static_cast<float>(PagePixels);
+    const auto left = static_cast<float>(page.x + gutter);
+    const auto top = static_cast<float>(page.y + gutter);
+    sprite.outerUv = {left / side, 1.0f - (top + sprite.size.y) / side,
+                      (left + sprite.size.x) / side, 1.0f - top / side};
+    page.x += w;
+    page.rowHeight = std::max(page.rowHeight, h);
     return sprite;
 }
 

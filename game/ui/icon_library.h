@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Tovel::Engine {
 class Engine;
@@ -22,6 +23,9 @@ namespace Tovel::UI {
 //
 // A description's colour is the icon's main colour (a green or a blue shirt); white keeps the
 // icon's own colours. An unknown name is logged once and drawn as a plain grey disc.
+//
+// The pictures share a few large textures (pages), each icon a part of one (the sprite's
+// outerUv), so that icons side by side in the interface draw together.
 class IconLibrary final : public Engine::IEngineSystem {
 public:
     // Sizes icons are drawn at: the size asked for rounded up to one of these, so a handful of
@@ -43,8 +47,22 @@ public:
 
     explicit IconLibrary(Engine::Engine& engine) : m_engine(engine) {}
 
+    // Side of a page in pixels.
+    static constexpr int PagePixels = 1024;
+
 private:
+    // Icons go in rows left to right, a row as tall as its tallest icon, pages top to bottom.
+    struct Page {
+        Engine::SpriteId id;
+        int x = 0;
+        int y = 0;
+        int rowHeight = 0;
+    };
+    // The picture's place on a page, a new page when the last is full.
+    Engine::Sprite Place(const Engine::Image& picture);
+
     Engine::Engine& m_engine;
+    std::vector<Page> m_pages;
     std::unordered_map<std::string, Engine::Sprite> m_sprites;
     std::set<std::string, std::less<>> m_reportedUnknown;
 };

@@ -45,7 +45,7 @@ void Spawn(Kind kind, Engine::Vector3 position, std::uint64_t value) {
         assets.mainCurrencyAssetList.front() != nullptr) {
         const Engine::Sprite icon =
             UI::IconLibrary::Of(*engine).Get(assets.mainCurrencyAssetList.front()->sprite, 48);
-        spawner->Spawn(position, value, icon.id);
+        spawner->Spawn(position, value, icon.id, icon.outerUv);
         return;
     }
     spawner->Spawn(position, value);

@@ -3,8 +3,10 @@
 #include "frontend/screenshot.h"
 
 #define STB_IMAGE_IMPLEMENTATION
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <stb_image.h>
 #include <unistd.h>
 
@@ -68,6 +70,49 @@ TEST_F(Font, MeasuresAndLaysOutAlignedLines) {
     font->AppendText({{0, 300}, 40, Engine::Color::White(), "a\nb"}, m);
     ASSERT_EQ(m.vertices.size(), 8u);
     EXPECT_LT(m.vertices[4].position.y, m.vertices[0].position.y - 30.0f) << "second line below";
+}
+
+TEST_F(Font, ARimIsTheTextUnderItselfMovedDiagonallyFourWays) {
+    Engine::OverlayText text{{100, 100}, 30, Engine::Color::White(), "Ab\nc"};
+    Engine::OverlayMesh plain;
+    font->AppendText(text, plain);
+    const std::size_t n = plain.vertices.size();
+    ASSERT_EQ(n, 3u * 4u);
+
+    const Engine::Color rim{0.0f, 0.0f, 0.2f, 0.5f};
+    text.outlineColor = rim;
+    text.outlineWidth = 2.0f;
+    Engine::OverlayMesh rimmed;
+    font->AppendText(text, rimmed);
+    ASSERT_EQ(rimmed.vertices.size(), 5 * n);
+    std::set<std::pair<float, float>> offsets;
+    for (std::size_t copy = 0; copy < 5; ++copy) {
+        const Engine::Vector2 offset =
+            rimmed.vertices[copy * n].position - plain.vertices[0].position;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Engine::OverlayVertex& v = rimmed.vertices[copy * n + i];
+            EXPECT_EQ(v.position - plain.vertices[i].position, offset) << "moved as one";
+            EXPECT_EQ(v.color, (copy < 4 ? rim : text.color).ToColor32())
+                << "the rim under the text";
+        }
+        if (copy < 4) {
+            EXPECT_NEAR(std::abs(offset.x), 1.7f, 1e-4f);
+            EXPECT_NEAR(std::abs(offset.y), 1.7f, 1e-4f);
+            offsets.insert({offset.x, offset.y});
+        } else {
+            EXPECT_EQ(offset, (Engine::Vector2{0, 0})) << "the text itself in its place, on top";
+        }
+    }
+    EXPECT_EQ(offsets.size(), 4u) << "one copy towards each corner";
+
+    for (const auto& [color, width] :
+         {std::pair{rim, 0.0f}, std::pair{Engine::Color::Clear(), 2.0f}, std::pair{rim, -1.0f}}) {
+        text.outlineColor = color;
+        text.outlineWidth = width;
+        Engine::OverlayMesh none;
+        font->AppendText(text, none);
+        EXPECT_EQ(none.vertices.size(), n) << "no rim without a width and a colour";
+    }
 }
 
 TEST_F(Font, UnknownAndMalformedCharactersShowAsQuestionMarks) {

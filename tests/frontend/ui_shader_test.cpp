@@ -122,5 +122,41 @@ TEST_F(UiShader, MatchesTheCpuReference) {
     EXPECT_EQ(at(55, 115), (Color{0, 0, 0, 1})) << "cut off by the clip";
 }
 
+// Plain colour shapes between texts draw in one piece with them, from the glyph atlas's white
+// block, in exactly their colour.
+TEST_F(UiShader, PlainShapesAndTextDrawInOneRun) {
+    if (!IsChild()) {
+        return;
+    }
+    GlesRenderer* const renderer = Renderer();
+    ASSERT_NE(renderer->Font(), nullptr);
+    ASSERT_TRUE(renderer->Font()->WhiteUv().has_value());
+
+    RenderAssets assets;
+    RenderFrame frame;
+    frame.camera.clearColor = Color::Black();
+    const Color plate{0.2f, 0.4f, 0.6f, 1.0f};
+    frame.AddOverlay(OverlayQuad{{10, 10, 60, 30}, {}, plate});
+    frame.AddOverlay(OverlayText{{80, 15}, 20, Color::White(), "12"});
+    OverlayMesh rect;
+    AppendRect(rect, {10, 60, 60, 30}, {0, 0}, {1, 1}, Color::Red().ToColor32());
+    const OverlayVertices shape{{}, rect.vertices, rect.indices, {}};
+    frame.AddOverlay(shape);
+    frame.AddOverlay(OverlayText{{80, 65}, 20, Color::White(), "34"});
+
+    renderer->BeginFrame();
+    renderer->Submit(frame, assets);
+    Image picture;
+    ASSERT_TRUE(renderer->ReadPixels(picture));
+    renderer->EndFrame();
+    EXPECT_EQ(renderer->Stats().overlayRuns, 1);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    const auto at = [&](int x, int y) {
+        return picture.At(x, picture.height - 1 - y);
+    };
+    EXPECT_EQ(at(40, 25), plate.ToColor32());
+    EXPECT_EQ(at(40, 75), Color::Red().ToColor32());
+}
+
 } // namespace
 } // namespace Tovel::Frontend

@@ -58,6 +58,53 @@ TEST_F(WorldPasses, SkyFillsOnlyTheUncoveredViewBehindTransparentSurfaces) {
     expectNear(at({-0.5f, 1.0f, 0.0f}), Color{0.6f, 0.8f, 0.6f, 1.0f}, "glass over the ground");
 }
 
+// Under a full-screen panel the frame shows the clear colour and the overlay only: no world,
+// no world text, no pass over the world; a camera's view into a texture is still drawn.
+TEST_F(WorldPasses, ACoveredWorldDrawsOnlyTheOverlayAndTheViewsIntoTextures) {
+    if (!IsChild()) {
+        return;
+    }
+    RenderAssets assets;
+    const MeshId plane = assets.RegisterMesh(Primitives::Plane(1.0f, 1.0f));
+    const SpriteId target = assets.RegisterRenderTarget(8, 8);
+    Material ground{{0.2f, 0.6f, 0.2f, 1.0f}, {}, false, false};
+
+    RenderFrame frame;
+    frame.camera = TopDownCamera(4.0f);
+    frame.camera.clearColor = Color::Black();
+    frame.light.shadows = false;
+    frame.meshes.push_back({plane, ground, Matrix4::Scale({20, 1, 20}), {}, false});
+    frame.worldTexts.push_back({{0.0f, 0.0f, 0.0f}, "+5", Color::White(), 24.0f, {}});
+    frame.postEffects.push_back({"Hidden/GrayscaleDebugger", {}});
+    OffscreenView view{target, 8, 8, TopDownCamera(4.0f), {}};
+    view.meshes = frame.meshes;
+    frame.offscreenViews.push_back(view);
+    OverlayQuad corner;
+    corner.rect = {0.0f, 0.0f, 20.0f, 20.0f};
+    corner.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    frame.AddOverlay(corner);
+
+    const auto expectNear = [](Color got, Color want, const char* where) {
+        EXPECT_NEAR(got.r, want.r, 2.0f / 255.0f) << where;
+        EXPECT_NEAR(got.g, want.g, 2.0f / 255.0f) << where;
+        EXPECT_NEAR(got.b, want.b, 2.0f / 255.0f) << where;
+    };
+    const Image open = DrawFrame(frame, assets);
+    const RenderStats openStats = Renderer()->Stats();
+    const Color grey = ColorAt(open, frame, {3.0f, 0.0f, 3.0f});
+    EXPECT_NEAR(grey.r, grey.g, 2.0f / 255.0f) << "uncovered, the world is drawn in grey";
+    EXPECT_GT(grey.g, 0.3f);
+    frame.worldCovered = true;
+    const Image covered = DrawFrame(frame, assets);
+    const RenderStats stats = Renderer()->Stats();
+    expectNear(ColorAt(covered, frame, {0.0f, 0.0f, 0.0f}), Color::Black(), "no world, no text");
+    expectNear(covered.At(5, covered.height - 5).ToColor(), Color::Blue(), "the overlay");
+    EXPECT_EQ(stats.offscreenViews, 1);
+    EXPECT_EQ(stats.worldTexts, 0);
+    EXPECT_LT(stats.drawCalls, openStats.drawCalls);
+    EXPECT_EQ(stats.drawCalls, 2) << "the view into the texture and the overlay";
+}
+
 // A white plane at the middle of the view, sunless, so only the ambient light and the rim show:
 // facing up it takes the sky's ambient, facing down the ground's, tilted a blend of the two and,
 // seen at a slant, a rim of sky light growing with the cube of how edge-on it is to the view,

@@ -39,7 +39,8 @@ TEST_F(SceneAnimationTest, FloatingTextsRiseFadeAndFillWorldTexts) {
     style.duration = 1.0f;
     FloatingTextSpawner& spawner =
         GetEngine().CreateGameObject("Feedback").AddComponent<FloatingTextSpawner>(style);
-    spawner.Spawn({0, 1, 0}, 18446744073709551615ull, SpriteId{7});
+    const Vector4 iconPart{0.25f, 0.5f, 0.375f, 0.625f};
+    spawner.Spawn({0, 1, 0}, 18446744073709551615ull, SpriteId{7}, iconPart);
     spawner.Spawn({2, 1, 0}, 250);
     Advance(0.5);
 
@@ -48,9 +49,11 @@ TEST_F(SceneAnimationTest, FloatingTextsRiseFadeAndFillWorldTexts) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "18446744073709551615");
     EXPECT_EQ(texts[0].icon, SpriteId{7});
+    EXPECT_EQ(texts[0].iconUv, iconPart) << "the icon's part of a shared texture";
     EXPECT_GT(texts[0].position.y, 1.0f);
     EXPECT_EQ(texts[1].text, "250");
     EXPECT_FALSE(texts[1].icon.Valid());
+    EXPECT_EQ(texts[1].iconUv, (Vector4{0, 0, 1, 1}));
     Advance(0.6);
     EXPECT_TRUE(spawner.GetTexts().empty());
 }

@@ -7,6 +7,7 @@
 #include "tests/engine/canvas/canvas_fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Tovel::Engine {
@@ -230,42 +231,119 @@ TEST_F(CanvasDrawingTest, LabelOutlineDrawsARimUnderEachRun) {
     const Color rim{0.1f, 0.1f, 0.2f, 1.0f};
     label.SetOutline(rim, 1.5f);
     const RenderFrame f = Draw();
-    ASSERT_EQ(f.overlay.size(), 9u) << "eight offsets of the rim, then the text";
+    ASSERT_EQ(f.overlay.size(), 1u) << "the text carries its rim";
     const auto& text = std::get<OverlayText>(f.overlay.back());
+    EXPECT_EQ(text.text, "Gold");
     EXPECT_EQ(text.color, (Color::White().WithAlpha(0.5f)));
-    for (std::size_t i = 0; i + 1 < f.overlay.size(); ++i) {
-        const auto& edge = std::get<OverlayText>(f.overlay[i]);
-        EXPECT_EQ(edge.text, "Gold");
-        EXPECT_FLOAT_EQ(edge.color.b, rim.b);
-        EXPECT_FLOAT_EQ(edge.color.a, 0.5f) << "the rim fades with the text";
-        // 1.5 units round the text, doubled on screen.
-        EXPECT_NEAR((edge.position - text.position).Magnitude(), 3.0f, 1e-3f);
-    }
+    EXPECT_FLOAT_EQ(text.outlineColor.b, rim.b);
+    EXPECT_FLOAT_EQ(text.outlineColor.a, 0.5f) << "the rim fades with the text";
+    EXPECT_FLOAT_EQ(text.outlineWidth, 3.0f) << "1.5 units round the text, doubled on screen";
 
     struct Case {
         const char* what;
         Color color;
         float width;
-        std::size_t drawn;
     };
     const Case cases[] = {
-        {"no width", rim, 0.0f, 1u},
-        {"negative width", rim, -2.0f, 1u},
-        {"NaN width", rim, std::nanf(""), 1u},
-        {"clear colour", Color::Clear(), 2.0f, 1u},
+        {"no width", rim, 0.0f},
+        {"negative width", rim, -2.0f},
+        {"NaN width", rim, std::nanf("")},
+        {"clear colour", Color::Clear(), 2.0f},
     };
     for (const Case& c : cases) {
         label.SetOutline(c.color, c.width);
-        EXPECT_EQ(Draw().overlay.size(), c.drawn) << c.what;
+        const RenderFrame plain = Draw();
+        ASSERT_EQ(plain.overlay.size(), 1u) << c.what;
+        EXPECT_EQ(std::get<OverlayText>(plain.overlay[0]).outlineWidth, 0.0f) << c.what;
     }
     // A rim wider than a quarter of the size would smear the glyphs together.
     label.SetOutline(rim, 50.0f);
     const RenderFrame wide = Draw();
-    ASSERT_EQ(wide.overlay.size(), 9u);
-    EXPECT_NEAR((std::get<OverlayText>(wide.overlay[0]).position -
-                 std::get<OverlayText>(wide.overlay.back()).position)
-                    .Magnitude(),
-                5.0f * 2.0f, 1e-3f);
+    ASSERT_EQ(wide.overlay.size(), 1u);
+    EXPECT_FLOAT_EQ(std::get<OverlayText>(wide.overlay[0]).outlineWidth, 5.0f * 2.0f);
+}
+
+// An opaque plain colour over the whole screen (a full-screen panel) hides the world and the
+// interface under it: neither is drawn.
+TEST_F(CanvasDrawingTest, AnOpaqueFullScreenImageHidesWhatIsUnderIt) {
+    ImageAt("hud", {10, 10}, {50, 50});
+    RectTransform& panel = Element("panel", nullptr, {0, 0}, {1, 1}, {0, 0});
+    auto& back = panel.GetGameObject().AddComponent<UiImage>();
+    back.SetColor(Color::Blue());
+    RectTransform& button = ImageAt("button", {100, 100}, {80, 40}, &panel.GetGameObject());
+    button.GetGameObject().GetComponent<UiImage>()->SetColor(Color::Red());
+    Sprite sprite;
+    sprite.id = SpriteId{7};
+    sprite.size = {10, 10};
+    auto& group = panel.GetGameObject().AddComponent<CanvasGroup>();
+
+    RenderFrame f;
+    f.AddOverlay(OverlayText{{5, 5}, 20, Color::White(), "under"});
+    system().BuildOverlay(f);
+    EXPECT_TRUE(f.worldCovered);
+    EXPECT_EQ(f.camera.clearColor, Color::Blue()) << "the clear paints the panel's colour";
+    ASSERT_EQ(f.overlay.size(), 1u) << "its button over it, nothing from before";
+    const OverlayVertices& drawn = Mesh(f, 0);
+    ASSERT_EQ(drawn.vertices.size(), 4u);
+    EXPECT_EQ(drawn.vertices[0].color, Color::Red().ToColor32());
+
+    // A cover of more than one colour is drawn as it is, over whatever the clear left.
+    auto& shaded = panel.GetGameObject().AddComponent<Tinted>();
+    back.SetEnabled(false);
+    RenderFrame gradient;
+    system().BuildOverlay(gradient);
+    EXPECT_TRUE(gradient.worldCovered);
+    ASSERT_EQ(gradient.overlay.size(), 1u);
+    EXPECT_EQ(Mesh(gradient, 0).vertices.size(), 8u) << "the shaded panel and the button";
+    shaded.SetEnabled(false);
+    back.SetEnabled(true);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"see-through colour",
+         [&] {
+             back.SetColor(Color::Blue().WithAlpha(0.9f));
+         }},
+        {"fading in",
+         [&] {
+             group.SetAlpha(0.99f);
+         }},
+        {"a picture, which may have holes",
+         [&] {
+             back.SetSprite(sprite);
+         }},
+        {"short of the top",
+         [&] {
+             panel.SetSizeDelta({0, -2});
+         }},
+        {"turned",
+         [&] {
+             panel.GetTransform().SetLocalRotation(Quaternion::Euler({0, 0, 5}));
+         }},
+        {"filled part way",
+         [&] {
+             back.SetType(ImageType::Filled);
+             back.SetFillAmount(0.5f);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        RenderFrame seen;
+        system().BuildOverlay(seen);
+        EXPECT_FALSE(seen.worldCovered) << c.what;
+        ASSERT_FALSE(seen.overlay.empty()) << c.what;
+        EXPECT_EQ(Mesh(seen, 0).vertices[0].position, (Vector2{10, 10}))
+            << c.what << ": the hud still drawn";
+        back.SetColor(Color::Blue());
+        group.SetAlpha(1.0f);
+        back.SetSprite({});
+        panel.SetSizeDelta({0, 0});
+        panel.GetTransform().SetLocalRotation(Quaternion::Identity());
+        back.SetType(ImageType::Simple);
+    }
 }
 
 TEST_F(CanvasDrawingTest, LabelAutoSizeShrinksToFit) {

@@ -5,6 +5,7 @@
 #include "engine/render/render_assets.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace Tovel::Engine {
 namespace {
@@ -54,6 +55,37 @@ TEST(RenderAssets, DamagedSpriteBecomesWhitePixelAndBordersAreClamped) {
     EXPECT_EQ(b->border, (SpriteBorder{15, 0, 5, 10}));
     EXPECT_EQ(b->pixelsPerUnit, 100.0f);
     EXPECT_EQ(assets.SpriteCount(), 2u);
+}
+
+TEST(RenderAssets, PaintingIntoASpriteCopiesWhatFitsAndAsksForAnUpload) {
+    RenderAssets assets;
+    const SpriteId page = assets.RegisterSprite(Image(4, 3));
+    const Color32 red{255, 0, 0, 255};
+    assets.PaintSprite(page, Image(2, 2, red), 1, 0);
+    const SpriteAsset& painted = *assets.FindSprite(page);
+    EXPECT_EQ(painted.version, 2u);
+    EXPECT_EQ(painted.image.At(1, 0), red);
+    EXPECT_EQ(painted.image.At(2, 1), red);
+    EXPECT_EQ(painted.image.At(0, 0).a, 0) << "left of the part";
+    EXPECT_EQ(painted.image.At(1, 2).a, 0) << "under it";
+
+    // Past the right and bottom edges, and before the left one, the part is cut.
+    assets.PaintSprite(page, Image(3, 3, red), 3, 2);
+    assets.PaintSprite(page, Image(2, 1, red), -1, 2);
+    const SpriteAsset& cut = *assets.FindSprite(page);
+    EXPECT_EQ(cut.image.At(3, 2), red);
+    EXPECT_EQ(cut.image.At(0, 2), red);
+    EXPECT_EQ(cut.image.At(1, 2).a, 0);
+    EXPECT_EQ(cut.version, 4u);
+
+    const std::uint32_t before = cut.version;
+    assets.PaintSprite(page, Image(2, 2, red), 10, 10);
+    assets.PaintSprite(page, Image(), 0, 0);
+    assets.PaintSprite(SpriteId{99}, Image(1, 1, red), 0, 0);
+    EXPECT_EQ(assets.FindSprite(page)->version, before) << "nothing painted, nothing to upload";
+    const SpriteId target = assets.RegisterRenderTarget(2, 2);
+    assets.PaintSprite(target, Image(1, 1, red), 0, 0);
+    EXPECT_EQ(assets.FindSprite(target)->image.At(0, 0).a, 0) << "a camera draws that one";
 }
 
 class Batching : public testing::Test {
@@ -157,6 +189,16 @@ TEST_F(Batching, NullBackendCountsAFrame) {
     EXPECT_EQ(backend.FramesPresented(), 1);
     Image pixels;
     EXPECT_FALSE(backend.ReadPixels(pixels));
+
+    // Under a full-screen panel only the overlay would be drawn.
+    frame.worldCovered = true;
+    backend.BeginFrame();
+    backend.Submit(frame, assets);
+    backend.EndFrame();
+    const RenderStats c = backend.Stats();
+    EXPECT_EQ(std::tuple(c.meshBatches, c.particles, c.ropes, c.worldTexts), std::tuple(0, 0, 0, 0))
+        << "no world";
+    EXPECT_EQ(std::tuple(c.overlayQuads, c.overlayTexts), std::tuple(2, 1)) << "the overlay";
 
     backend.BeginFrame();
     backend.EndFrame();

@@ -328,6 +328,20 @@ TEST(RenderAssetsTargets, RenderTargetIsABlankSpriteOfItsSizeKeptWithinBounds) {
     }
 }
 
+TEST_F(RenderSystemTest, AFrameCoveredByThePanelsDoesNotCoverTheNext) {
+    bool cover = true;
+    Connection connection = Render().onBuildFrame.Connect(
+        [&](RenderFrame& frame) { frame.worldCovered = frame.worldCovered || cover; });
+    Thing(box, red);
+    Step(1);
+    EXPECT_TRUE(Frame().worldCovered);
+    EXPECT_EQ(Backend().Stats().meshInstances, 0);
+    cover = false;
+    Step(1);
+    EXPECT_FALSE(Frame().worldCovered) << "each frame starts uncovered";
+    EXPECT_EQ(Backend().Stats().meshInstances, 1);
+}
+
 TEST_F(RenderSystemTest, ContributorsAddToTheFrameOnlyWhileRendering) {
     int calls = 0;
     Connection connection = Render().onBuildFrame.Connect([&](RenderFrame& frame) {

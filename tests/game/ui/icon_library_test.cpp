@@ -7,8 +7,10 @@
 #include "game/ui/icon_library.h"
 #include "tests/support/engine_fixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,27 @@ using UI::IconLibrary;
 class IconLibraryTest : public EngineFixture {
 protected:
     IconLibrary& Library() { return IconLibrary::Of(GetEngine()); }
-    // A copy: registering the next picture may move the assets.
+    // The icon's part of its page, copied: registering the next picture may move the assets.
     Engine::Image Picture(const Engine::Sprite& sprite) {
         const Engine::SpriteAsset* asset =
             Engine::RenderSystem::Of(GetEngine()).Assets().FindSprite(sprite.id);
         EXPECT_NE(asset, nullptr);
-        return asset != nullptr ? asset->image : Engine::Image{};
+        if (asset == nullptr) {
+            return {};
+        }
+        const Engine::Image& page = asset->image;
+        const int left = static_cast<int>(std::lround(sprite.outerUv.x * page.width));
+        const int top = static_cast<int>(std::lround((1.0f - sprite.outerUv.w) * page.height));
+        Engine::Image part(static_cast<int>(sprite.size.x), static_cast<int>(sprite.size.y));
+        for (int y = 0; y < part.height; ++y) {
+            for (int x = 0; x < part.width; ++x) {
+                part.At(x, y) = page.At(left + x, top + y);
+            }
+        }
+        return part;
+    }
+    static bool Same(const Engine::Sprite& a, const Engine::Sprite& b) {
+        return a.id == b.id && a.outerUv == b.outerUv;
     }
 };
 
@@ -121,10 +138,10 @@ TEST_F(IconLibraryTest, PicturesAreDrawnOncePerShapeColourAndSize) {
     const SpriteDescription green{"shirt", Engine::Color{0.36f, 0.66f, 0.3f, 1.0f}};
     const SpriteDescription blue{"shirt", Engine::Color{0.24f, 0.43f, 0.72f, 1.0f}};
     const Engine::Sprite first = Library().Get(green, 64);
-    EXPECT_EQ(Library().Get(green, 60).id, first.id) << "60 px is drawn at 64";
-    EXPECT_NE(Library().Get(green, 100).id, first.id);
+    EXPECT_TRUE(Same(Library().Get(green, 60), first)) << "60 px is drawn at 64";
+    EXPECT_FALSE(Same(Library().Get(green, 100), first));
     const Engine::Sprite other = Library().Get(blue, 64);
-    ASSERT_NE(other.id, first.id);
+    ASSERT_FALSE(Same(other, first));
     // The description's colour is the body's: the middle of the shirt takes it.
     const Engine::Color32 middle = Picture(first).At(32, 40);
     const Engine::Color32 otherMiddle = Picture(other).At(32, 40);
@@ -137,6 +154,44 @@ TEST_F(IconLibraryTest, PicturesAreDrawnOncePerShapeColourAndSize) {
         yellow = yellow || (p.a == 255 && p.r > 200 && p.g > 160 && p.b < 140);
     }
     EXPECT_TRUE(yellow);
+}
+
+// Icons share pages, so that the interface draws neighbouring icons with one texture; each keeps
+// a part of its own, and a full page makes room on a new one.
+TEST_F(IconLibraryTest, IconsSharePagesEachInAPartOfItsOwn) {
+    struct Placed {
+        Engine::Sprite sprite;
+        std::string name;
+    };
+    std::vector<Placed> placed;
+    for (const int pixels : {32, 256}) {
+        for (const UI::IconDesign& design : UI::IconDesigns()) {
+            placed.push_back({Library().Get(design.name, pixels), std::string(design.name)});
+        }
+    }
+    std::set<std::uint32_t> pages;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Engine::Sprite& a = placed[i].sprite;
+        pages.insert(a.id.value);
+        const Engine::Vector4 uv = a.outerUv;
+        EXPECT_GE(uv.x, 0.0f) << placed[i].name;
+        EXPECT_GE(uv.y, 0.0f) << placed[i].name;
+        EXPECT_LE(uv.z, 1.0f) << placed[i].name;
+        EXPECT_LE(uv.w, 1.0f) << placed[i].name;
+        EXPECT_NEAR((uv.z - uv.x) * IconLibrary::PagePixels, a.size.x, 1e-3f) << placed[i].name;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Engine::Sprite& b = placed[j].sprite;
+            const bool apart = a.id != b.id || uv.z <= b.outerUv.x || b.outerUv.z <= uv.x ||
+                               uv.w <= b.outerUv.y || b.outerUv.w <= uv.y;
+            EXPECT_TRUE(apart) << placed[i].name << " over " << placed[j].name;
+        }
+    }
+    EXPECT_GT(pages.size(), 1u) << "every design at 256 px does not fit on one page";
+    EXPECT_LT(pages.size(), placed.size() / 4) << "but pages hold many icons";
+    // Each part holds its own picture: clear round its edge, as every design is.
+    const Engine::Image first = Picture(placed.front().sprite);
+    EXPECT_EQ(first.At(0, 0).a, 0);
+    EXPECT_EQ(Picture(placed.back().sprite).At(255, 255).a, 0);
 }
 
 TEST_F(IconLibraryTest, DrawnSizesRoundUpWithinTheirRange) {
@@ -165,8 +220,8 @@ TEST_F(IconLibraryTest, AnOutlineIsTheShapesSilhouetteInItsColour) {
 TEST_F(IconLibraryTest, AnUnknownShapeIsLoggedOnceAndDrawnAsAPlainDisc) {
     const Engine::Sprite sprite = Library().Get("banana", 48);
     ASSERT_TRUE(sprite.IsValid());
-    EXPECT_EQ(Library().Get("banana", 48).id, sprite.id);
-    EXPECT_EQ(Library().Get("kiwi", 48).id, sprite.id) << "one fallback for every unknown name";
+    EXPECT_TRUE(Same(Library().Get("banana", 48), sprite));
+    EXPECT_TRUE(Same(Library().Get("kiwi", 48), sprite)) << "one fallback for every unknown name";
     EXPECT_TRUE(GetLog().Contains("Icon shape 'banana' is unknown", Engine::LogLevel::Warning));
     std::size_t banana = 0;
     for (const auto& entry : GetLog().Entries()) {
