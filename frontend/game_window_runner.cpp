@@ -257,9 +257,17 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
         for (;;) {
             const Clock::time_point now = Clock::now();
             // The first frame counts as one ordinary frame, not as the time spent starting up.
-            const double realDelta = stats.firstFrameMs
-                                         ? std::chrono::duration<double>(now - previous).count()
-                                         : engine.GetFrameTime();
+            const double measured = stats.firstFrameMs
+                                        ? std::chrono::duration<double>(now - previous).count()
+                                        : engine.GetFrameTime();
+            // A scripted session keeps in step with the game on a slow machine: a frame longer
+            // than the game's longest step counts as that step, so the script's taps and the
+            // run's end land where the game has got to, not where the wall clock has.
+            const double realDelta =
+                options.scriptFile
+                    ? std::min(measured,
+                               static_cast<double>(engine.GetTime().GetMaximumDeltaTime()))
+                    : measured;
             previous = now;
 
             // A quit signal ends the run as closing the window does.
