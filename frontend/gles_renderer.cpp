@@ -1,6 +1,7 @@
 #include "frontend/gles_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/facet_corners.h"
 #include "engine/render/sprite_factory.h"
 #include "frontend/shaders.h"
 #include "frontend/window.h"
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace Tovel::Frontend {
@@ -135,6 +138,10 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
          {Variant{m_meshPrograms[0], "", Shaders::MeshVertexBody, Shaders::MeshFragmentBody},
           Variant{m_meshPrograms[TexturedVariant], "#define TEXTURED\n", Shaders::MeshVertexBody,
                   Shaders::MeshFragmentBody},
+          Variant{m_meshPrograms[FlatVariant], "#define FLAT\n", Shaders::MeshVertexBody,
+                  Shaders::MeshFragmentBody},
+          Variant{m_meshPrograms[FlatVariant | TexturedVariant], "#define FLAT\n#define TEXTURED\n",
+                  Shaders::MeshVertexBody, Shaders::MeshFragmentBody},
           Variant{m_overlayPrograms[0], "", Shaders::OverlayVertexBody,
                   Shaders::OverlayFragmentBody},
           Variant{m_overlayPrograms[EffectsVariant], "#define EFFECTS\n",
@@ -255,10 +262,11 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(6, buffers);
     const GLuint arrays[] = {m_particleVao, m_ropeVao, m_overlayVao};
     glDeleteVertexArrays(3, arrays);
-    for (const auto* programs : {&m_meshPrograms, &m_overlayPrograms}) {
-        for (const Program& p : *programs) {
-            glDeleteProgram(p.id);
-        }
+    for (const Program& p : m_meshPrograms) {
+        glDeleteProgram(p.id);
+    }
+    for (const Program& p : m_overlayPrograms) {
+        glDeleteProgram(p.id);
     }
     for (const Program* p : {&m_shadowProgram, &m_particleProgram, &m_ropeProgram, &m_skyProgram}) {
         glDeleteProgram(p->id);
@@ -333,13 +341,30 @@ const GlesRenderer::GpuMesh* GlesRenderer::Upload(MeshId id, const RenderAssets&
         return &g;
     }
     const Mesh& mesh = asset->mesh;
-    std::vector<MeshVertex> vertices(mesh.vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
+    // A faceted mesh shares the corners of its facets (see ShareFacetCorners); any other is
+    // drawn as it is.
+    const std::optional<FacetCornerLayout> shared = ShareFacetCorners(mesh);
+    const auto vertexOf = [&mesh](std::size_t i) {
         const Vector3 p = mesh.vertices[i], n = mesh.normals[i];
         const Color32 c = mesh.colors[i].ToColor32();
-        vertices[i] = {
+        return MeshVertex{
             {p.x, p.y, p.z}, {n.x, n.y, n.z}, {mesh.uv[i].x, mesh.uv[i].y}, {c.r, c.g, c.b, c.a}};
+    };
+    std::vector<MeshVertex> vertices;
+    if (shared) {
+        vertices.reserve(shared->sources.size());
+        for (const std::uint32_t source : shared->sources) {
+            vertices.push_back(vertexOf(source));
+        }
+    } else {
+        vertices.reserve(mesh.vertices.size());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            vertices.push_back(vertexOf(i));
+        }
     }
+    const void* indices = shared ? static_cast<const void*>(shared->triangles.data())
+                                 : static_cast<const void*>(mesh.triangles.data());
+    const std::size_t indexCount = shared ? shared->triangles.size() : mesh.triangles.size();
     if (g.vao == 0) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -351,8 +376,8 @@ const GlesRenderer::GpuMesh* GlesRenderer::Upload(MeshId id, const RenderAssets&
                  vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::int32_t)),
-                 mesh.triangles.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)), indices,
+                 GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
@@ -368,7 +393,8 @@ const GlesRenderer::GpuMesh* GlesRenderer::Upload(MeshId id, const RenderAssets&
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    g.indexCount = static_cast<int>(mesh.triangles.size());
+    g.indexCount = static_cast<int>(indexCount);
+    g.flat = shared.has_value();
     g.version = asset->version;
     return &g;
 }
@@ -429,7 +455,7 @@ void GlesRenderer::DrawBatches(const std::vector<MeshBatch>& batches, std::size_
             continue;
         }
         if (!shadowPass) {
-            const Program& program = MeshProgram(b.material);
+            const Program& program = MeshProgram(b.material, mesh->flat);
             if (bound != &program) {
                 bound = &program;
                 glUseProgram(program.id);
@@ -551,8 +577,9 @@ void GlesRenderer::DrawContactShadows(const RenderFrame& frame) {
     glEnable(GL_CULL_FACE);
 }
 
-const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material) const {
-    return m_meshPrograms[material.texture.Valid() ? TexturedVariant : 0];
+const GlesRenderer::Program& GlesRenderer::MeshProgram(const Material& material, bool flat) const {
+    return m_meshPrograms[(material.texture.Valid() ? TexturedVariant : 0) |
+                          (flat ? FlatVariant : 0)];
 }
 
 void GlesRenderer::DrawMeshes(const RenderFrame& frame, const RenderAssets& assets) {

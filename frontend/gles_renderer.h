@@ -55,6 +55,8 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         std::uint32_t version = 0;
+        // Normal and colour come from each triangle's last corner.
+        bool flat = false;
     };
     struct GpuTexture {
         unsigned id = 0;
@@ -93,8 +95,8 @@ private:
     void UseQuadProgram(Engine::Vector3 right, Engine::Vector3 up);
     void DrawContactShadows(const Engine::RenderFrame& frame);
     void DrawMeshes(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
-    // The mesh program for the material (texture or not).
-    const Program& MeshProgram(const Engine::Material& material) const;
+    // The mesh program for the material (texture or not) and the mesh (flat facets or not).
+    const Program& MeshProgram(const Engine::Material& material, bool flat) const;
     void DrawParticles(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void DrawRopes(const Engine::RenderFrame& frame);
     void DrawOverlay(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
@@ -123,9 +125,10 @@ private:
 
     Window& m_window;
     std::unique_ptr<FontAtlas> m_font;
-    // Mesh program variants: plain, and TexturedVariant.
+    // Mesh program variants: plain, with the bits TexturedVariant and FlatVariant.
     static constexpr std::size_t TexturedVariant = 1;
-    std::array<Program, 2> m_meshPrograms;
+    static constexpr std::size_t FlatVariant = 2;
+    std::array<Program, 4> m_meshPrograms;
     // Overlay program variants: plain, and EffectsVariant.
     static constexpr std::size_t EffectsVariant = 1;
     std::array<Program, 2> m_overlayPrograms;

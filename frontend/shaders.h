@@ -4,8 +4,10 @@
 // matched by the vertex layouts in gles_renderer.cpp.
 namespace Tovel::Frontend::Shaders {
 
-// The mesh programs come in two variants: their sources follow a "#version 300 es" line and,
-// for materials with a texture, the define TEXTURED, so a frame pays only for what it uses. A
+// The mesh programs come in variants: their sources follow a "#version 300 es" line and, for
+// materials with a texture, the define TEXTURED, for flat-faceted meshes drawn with shared
+// corners, the define FLAT (the colour is not interpolated but taken from each triangle's last
+// corner, which carries the facet's normal), so a frame pays only for what it uses. A
 // software rasteriser spends most of a frame in the fragment program, so everything that can be
 // is worked out per vertex: the hue shift (a rotation about the grey axis, linear in the colour,
 // applied to the surface colour before lighting) and the diffuse light (exact on the flat faces
@@ -37,7 +39,11 @@ uniform vec3 uGroundAmbient;
 uniform float uRim;
 // Unit vector from the view towards the viewer: the same for every point of a flat face.
 uniform vec3 uToViewer;
+#ifdef FLAT
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -68,7 +74,11 @@ void main() {
 
 inline constexpr const char* MeshFragmentBody = R"(
 precision mediump float;
+#ifdef FLAT
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 #ifdef TEXTURED
 in vec2 vUv;

@@ -54,8 +54,9 @@ const PlantModel& ModelOf(std::string_view name) {
     return model != nullptr ? *model : kModels[0];
 }
 
-// How big what a renderer draws looks from above: the longest side of its mesh's bounds (a
-// seedling is wider than tall, a young plant taller than wide); 0 when it has no mesh yet.
+// How big what a renderer draws looks from above: the longest side of its mesh's bounds, as the
+// filter stretches them (a seedling is wider than tall, a young plant taller than wide); 0 when
+// it has no mesh yet.
 float MeshExtent(const Engine::MeshRenderer& renderer) {
     const auto* filter = renderer.GetComponent<Engine::MeshFilter>();
     const Engine::MeshAsset* asset =
@@ -65,7 +66,8 @@ float MeshExtent(const Engine::MeshRenderer& renderer) {
     if (asset == nullptr) {
         return 0.0f;
     }
-    const Engine::Vector3 size = asset->boundsMax - asset->boundsMin;
+    const Engine::Vector3 size =
+        Engine::Vector3::Scale(asset->boundsMax - asset->boundsMin, filter->GetStretch());
     return std::max({size.x, size.y, size.z});
 }
 

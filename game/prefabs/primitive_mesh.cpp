@@ -34,9 +34,13 @@ const char* ShapeName(PrimitiveShape shape) {
     return "?";
 }
 
-// Round shapes are low-poly: a world holds hundreds of blossoms and pieces a few pixels wide.
-constexpr int Around = 12;
-constexpr int Rings = 8;
+// Round shapes are low-poly: a world holds hundreds of blossoms, heads and hands a few pixels
+// wide, each drawn twice with its shadow. Pads and tanks are the large round things the camera
+// sees: cylinders keep more sides.
+constexpr int Around = 8;
+constexpr int SphereRings = 6;
+constexpr int CapsuleCapRings = 2;
+constexpr int CylinderAround = 24;
 
 Engine::Mesh BuildShapeMesh(PrimitiveShape shape, Engine::Vector3 size) {
     namespace P = Engine::Primitives;
@@ -46,11 +50,11 @@ Engine::Mesh BuildShapeMesh(PrimitiveShape shape, Engine::Vector3 size) {
     case PrimitiveShape::Plane:
         return P::Plane(size.x, size.z);
     case PrimitiveShape::Cylinder:
-        return P::Cylinder(size.x * 0.5f, size.y, Around * 2);
+        return P::Cylinder(size.x * 0.5f, size.y, CylinderAround);
     case PrimitiveShape::Sphere:
-        return P::Sphere(size.x * 0.5f, Around, Rings);
+        return P::Sphere(size.x * 0.5f, Around, SphereRings);
     case PrimitiveShape::Capsule:
-        return P::Capsule(size.x * 0.5f, size.y, Around, Rings / 2);
+        return P::Capsule(size.x * 0.5f, size.y, Around, CapsuleCapRings);
     case PrimitiveShape::Cone:
         return P::Cone(size.x * 0.5f, size.y, Around);
     case PrimitiveShape::Plant:
@@ -72,8 +76,10 @@ Engine::Mesh BuildMesh(PrimitiveShape shape, Engine::Vector3 size) {
 }
 
 // Shapes whose mesh grows linearly with their size and keeps its normals under that growth are
-// drawn from one unit mesh stretched to size: boxes, planes, spheres and upright cylinders.
-// Cones and capsules change their slopes and caps with their proportions and keep a mesh a size.
+// drawn from one unit mesh stretched to size: boxes, planes, spheres, upright cylinders, and the
+// plants and figures, which only grow evenly with their height (so every plant model of a field
+// draws in one batch). Cones and capsules change their slopes and caps with their proportions
+// and keep a mesh a size.
 std::optional<Engine::Vector3> StretchOf(PrimitiveShape shape, Engine::Vector3 size) {
     switch (shape) {
     case PrimitiveShape::Box:
@@ -84,6 +90,10 @@ std::optional<Engine::Vector3> StretchOf(PrimitiveShape shape, Engine::Vector3 s
         return Engine::Vector3{size.x, size.x, size.x};
     case PrimitiveShape::Cylinder:
         return Engine::Vector3{size.x, size.y, size.x};
+    case PrimitiveShape::Plant:
+    case PrimitiveShape::Sprout:
+    case PrimitiveShape::Character:
+        return Engine::Vector3::One() * size.y;
     default:
         return std::nullopt;
     }

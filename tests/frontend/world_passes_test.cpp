@@ -202,5 +202,48 @@ TEST_F(WorldPasses, ContactShadowsDarkenLitGroundSoftlyUnderTheirMiddle) {
     EXPECT_NEAR(red(with, {3.0f, 0.0f, 0.0f}), 0.5f, tolerance) << "the unlit patch";
 }
 
+// Four flat triangles round the middle of a square, each its own colour, as the faceted models
+// are built: drawn with their corners shared, every one still shows its own colour to its edges.
+TEST_F(WorldPasses, FacetsSharingCornersKeepTheirOwnColours) {
+    if (!IsChild()) {
+        return;
+    }
+    const Color colours[] = {{1.0f, 0.0f, 0.0f, 1.0f},
+                             {0.0f, 1.0f, 0.0f, 1.0f},
+                             {0.0f, 0.0f, 1.0f, 1.0f},
+                             {1.0f, 1.0f, 0.0f, 1.0f}};
+    const Vector3 square[] = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+    Mesh fan;
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (const Vector3 p : {Vector3{}, square[(i + 1) % 4], square[i]}) {
+            fan.triangles.push_back(static_cast<std::int32_t>(fan.vertices.size()));
+            fan.vertices.push_back(p);
+            fan.normals.push_back(Vector3::Up());
+            fan.uv.push_back({});
+            fan.colors.push_back(colours[i]);
+        }
+    }
+    RenderAssets assets;
+    const MeshId mesh = assets.RegisterMesh(fan);
+    RenderFrame frame;
+    frame.camera = TopDownCamera(4.0f);
+    frame.light.shadows = false;
+    frame.meshes.push_back(
+        {mesh, Material{Color::White(), {}, false, false}, Matrix4::Identity(), {}, false});
+
+    const Image picture = DrawFrame(frame, assets);
+    constexpr float tolerance = 2.0f / 255.0f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        // Near the shared middle corner and near the outer edge of each triangle.
+        const Vector3 edge = (square[i] + square[(i + 1) % 4]) * 0.5f;
+        for (const float along : {0.15f, 0.9f}) {
+            const Color got = ColorAt(picture, frame, edge * along);
+            EXPECT_NEAR(got.r, colours[i].r, tolerance) << "triangle " << i << " at " << along;
+            EXPECT_NEAR(got.g, colours[i].g, tolerance) << "triangle " << i << " at " << along;
+            EXPECT_NEAR(got.b, colours[i].b, tolerance) << "triangle " << i << " at " << along;
+        }
+    }
+}
+
 } // namespace
 } // namespace Tovel::Frontend

@@ -140,7 +140,9 @@ TEST_F(WorldLookTest, EachSeedlingGrowsIntoItsGrowingModelWithoutAJump) {
              {visual.m_sproutRenderer.Get(), visual.m_growthSkinnedMeshRenderer.Get()}) {
             if (renderer != nullptr && renderer->IsEnabled()) {
                 const Engine::MeshAsset* asset = Render().Assets().FindMesh(MeshOf(*renderer));
-                const Engine::Vector3 size = asset->boundsMax - asset->boundsMin;
+                const Engine::Vector3 size = Engine::Vector3::Scale(
+                    asset->boundsMax - asset->boundsMin,
+                    renderer->GetComponent<Engine::MeshFilter>()->GetStretch());
                 return std::max({size.x, size.y, size.z}) *
                        renderer->GetTransform().GetLossyScale().y;
             }
@@ -162,6 +164,18 @@ TEST_F(WorldLookTest, EachSeedlingGrowsIntoItsGrowingModelWithoutAJump) {
             }
             previous = size;
         }
+    }
+}
+
+TEST_F(WorldLookTest, EveryPlantModelOfAFieldGrowsFromOneMesh) {
+    StartGame();
+    LoadWorld(0);
+    ASSERT_GT(Plants().size(), 1u);
+    const Engine::MeshId first =
+        MeshOf(*Plants().front()->plantVisual()->m_growthSkinnedMeshRenderer.Get());
+    for (Plant* plant : Plants()) {
+        EXPECT_EQ(MeshOf(*plant->plantVisual()->m_growthSkinnedMeshRenderer.Get()), first)
+            << "plants of every height batch together";
     }
 }
 
