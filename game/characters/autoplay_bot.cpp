@@ -16,7 +16,9 @@
 #include "game/data/upgrade_asset.h"
 #include "game/economy/upgrade_purchase.h"
 #include "game/screens/ad_popup.h"
+#include "game/screens/gdpr_popup.h"
 #include "game/screens/interact_popup.h"
+#include "game/screens/main_scene_prompts.h"
 #include "game/screens/upgrade_popup.h"
 #include "game/ui/a_ui_manager.h"
 #include "game/world/choice_interact_behaviour.h"
@@ -90,6 +92,11 @@ std::uint64_t GoodsHeld() {
         total += Held(asset->name);
     }
     return total;
+}
+
+UI::AUIManager* SceneUI() {
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    return scene != nullptr ? scene->UI() : nullptr;
 }
 
 // The current level's T with the lowest score (any ordered value); those scored none are left
@@ -292,9 +299,18 @@ bool AutoplayBot::Wanted(const AInteractBehaviour& spot) {
 }
 
 InteractPopup* AutoplayBot::FindInteractPopup() {
-    ASceneManager* scene = ApplicationManager::currentSceneManager();
-    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    UI::AUIManager* ui = SceneUI();
     return ui != nullptr ? ui->GetPopup<InteractPopup>() : nullptr;
+}
+
+void AutoplayBot::AnswerConsent() {
+    UI::AUIManager* ui = SceneUI();
+    const auto* prompts =
+        ui != nullptr ? ui->GetGameObject().GetComponent<MainScenePrompts>() : nullptr;
+    GDPRPopup* consent = prompts != nullptr ? prompts->m_gdprPopup.Get() : nullptr;
+    if (consent != nullptr && consent->GetGameObject().IsActiveSelf()) {
+        consent->OnAcceptButtonClicked();
+    }
 }
 
 AInteractBehaviour* AutoplayBot::ChooseInteractSpot(Engine::Vector3 playerPosition) const {
@@ -359,8 +375,7 @@ OfferAdBehaviour* AutoplayBot::ChooseOffer(Engine::Vector3 playerPosition) const
 }
 
 void AutoplayBot::AnswerAdPopup() {
-    ASceneManager* scene = ApplicationManager::currentSceneManager();
-    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    UI::AUIManager* ui = SceneUI();
     AdPopup* popup = ui != nullptr ? ui->GetPopup<AdPopup>() : nullptr;
     if (popup == nullptr || !popup->GetGameObject().IsActiveSelf() || !popup->CanClick() ||
         popup->AdEvent() == nullptr) {
@@ -401,8 +416,7 @@ const UpgradeAsset* AutoplayBot::VideoUpgrade() const {
 }
 
 bool AutoplayBot::WatchUpgradeVideo(const UpgradeAsset& upgrade) {
-    ASceneManager* scene = ApplicationManager::currentSceneManager();
-    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    UI::AUIManager* ui = SceneUI();
     UpgradePopup* popup = ui != nullptr ? ui->GetPopup<UpgradePopup>() : nullptr;
     if (popup == nullptr || !popup->GetGameObject().IsActiveSelf()) {
         return false;
@@ -670,6 +684,7 @@ void AutoplayBot::OnDisable() {
 }
 
 void AutoplayBot::Update() {
+    AnswerConsent();
     Character* player = GameManager::player();
     WaterSource* source = WaterSource::Current();
     if (player == nullptr || source == nullptr || !GameManager::levelLoaded) {

@@ -44,6 +44,9 @@ class UpgradeAsset;
 // every four minutes (each video restarts the clock of the world offers), and every money offer
 // lying close by, which it walks into and claims (free the first time; with no video to watch it
 // refuses once it may).
+//
+// The consent question at first start is accepted as soon as it is asked, as most players do,
+// so the card does not stay over the game for the whole run.
 class AutoplayBot : public Engine::Component {
 public:
     // Goods carried before a trip to a trading post is worth it while tasks are ready.
@@ -105,6 +108,8 @@ private:
     // The nearest wanted interaction spot within DetourDistance and reach.
     AInteractBehaviour* ChooseInteractSpot(Engine::Vector3 playerPosition) const;
     static InteractPopup* FindInteractPopup();
+    // Accepts the consent question while its card is up.
+    static void AnswerConsent();
     // Takes a collectible or a choice's free option once the popup accepts touches.
     void AnswerInteractPopup();
     // A rewarded video may be asked for now, for the placement.

@@ -519,10 +519,7 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
 
 UpgradePopup& BuildUpgradePopup(GameObject& layer, const Engine::Sprite& round) {
     constexpr int Rows = 5;
-    auto& popup = Screen<UpgradePopup>(layer, "UpgradePopup");
-    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
-    group.SetAlpha(0.0f);
-    popup.m_canvasGroup = group;
+    auto& popup = FadingScreen<UpgradePopup>(layer, "UpgradePopup");
     GameObject& box = Dialog(popup, {RowWidth + 60.0f, 100.0f + Rows * (RowHeight + 8.0f)}, round);
     Title(box, "UPGRADES");
     GameObject& heading = *box.FindChild("Title");
@@ -593,10 +590,7 @@ Engine::Template ChoicePanelTemplate(const Engine::Sprite& round) {
 
 // A box low on the screen, so the world stays in sight while the player decides.
 InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round) {
-    auto& popup = Screen<InteractPopup>(layer, "InteractPopup");
-    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
-    group.SetAlpha(0.0f);
-    popup.m_canvasGroup = group;
+    auto& popup = FadingScreen<InteractPopup>(layer, "InteractPopup");
     GameObject& box = UI::CreateAnchoredElement(popup.GetGameObject(), "Box", Bottom,
                                                 {0.0f, 140.0f}, {760.0f, 150.0f})
                           .GetGameObject();
@@ -618,10 +612,7 @@ InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round
 
 // A world offer's card: its reward on the buttons that take it, and the refusal under them.
 AdPopup& BuildAdPopup(GameObject& layer, const Engine::Sprite& round) {
-    auto& popup = Screen<AdPopup>(layer, "AdPopup");
-    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
-    group.SetAlpha(0.0f);
-    popup.m_canvasGroup = group;
+    auto& popup = FadingScreen<AdPopup>(layer, "AdPopup");
     GameObject& box = Dialog(popup, {560.0f, 380.0f}, round);
     Title(box, "A GIFT FOR YOU");
     popup.m_descText = Message(box, {0.0f, 60.0f}, {500.0f, 50.0f}, 22.0f);
@@ -640,10 +631,7 @@ AdPopup& BuildAdPopup(GameObject& layer, const Engine::Sprite& round) {
 
 // The reward card: a title per kind, the description, the amount or name, and its claim button.
 ItemUnlockPopup& BuildItemUnlockPopup(GameObject& layer, const Engine::Sprite& round) {
-    auto& popup = Screen<ItemUnlockPopup>(layer, "ItemUnlockPopup");
-    auto& group = popup.GetGameObject().AddComponent<Engine::CanvasGroup>();
-    group.SetAlpha(0.0f);
-    popup.m_canvasGroup = group;
+    auto& popup = FadingScreen<ItemUnlockPopup>(layer, "ItemUnlockPopup");
     GameObject& box = Dialog(popup, {560.0f, 360.0f}, round);
     GameObject& titles =
         UI::CreateAnchoredElement(box, "Titles", Top, {0.0f, -18.0f}, {520.0f, 50.0f})

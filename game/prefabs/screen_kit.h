@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/label.h"
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/ui_image.h"
@@ -70,6 +71,16 @@ T& Screen(GameObject& layer, const std::string& name) {
     GameObject& object = UI::CreateStretchedElement(layer, name);
     object.SetActive(false);
     return object.AddComponent<T>();
+}
+
+// A popup's screen with the canvas group it fades (its m_canvasGroup), clear until it shows.
+template <typename T>
+T& FadingScreen(GameObject& layer, const std::string& name) {
+    T& popup = Screen<T>(layer, name);
+    auto& group = popup.GetGameObject().template AddComponent<Engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    popup.m_canvasGroup = group;
+    return popup;
 }
 
 } // namespace Tovel::Prefabs::ScreenKit

@@ -7,7 +7,6 @@
 #include "game/app/application_manager.h"
 #include "game/data/game_datas.h"
 #include "game/screens/main_scene_ui_manager.h"
-#include "game/ui/ui_tweens.h"
 #include "game/util/math_helper.h"
 
 #include <algorithm>
@@ -184,19 +183,12 @@ void AdPopup::NoThanksBehaviour() {
 }
 
 Engine::Routine AdPopup::ShowPopupCR(float delay, bool instant) {
-    SetCanClick(false);
-    if (delay != 0.0f) {
-        co_await Engine::WaitRealtime{delay};
-    }
-    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), true, GetShowDuration(), *this);
+    // Gone for the whole show, until a rewarded offer may be refused.
     if (UI::PushButton* no = m_noThanksBtn.Get()) {
         no->GetGameObject().SetActive(false);
         no->Fade(0.0f, 0.0f);
     }
-    if (!instant) {
-        co_await Engine::WaitRealtime{GetShowDuration()};
-    }
-    OnShowFinished();
+    co_await FadeGroupCR(m_fadeTween, m_canvasGroup, true, delay, instant);
     co_await Engine::WaitRealtime{NoThanksDelay};
     UI::PushButton* no = m_noThanksBtn.Get();
     if (no != nullptr && m_isRewardedVideoAdPopup && !m_isFreeRVAdPopup) {
@@ -206,15 +198,7 @@ Engine::Routine AdPopup::ShowPopupCR(float delay, bool instant) {
 }
 
 Engine::Routine AdPopup::HidePopupCR(float delay, bool instant) {
-    SetCanClick(false);
-    if (delay != 0.0f) {
-        co_await Engine::WaitRealtime{delay};
-    }
-    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), false, GetHideDuration(), *this);
-    if (!instant) {
-        co_await Engine::WaitRealtime{GetHideDuration()};
-    }
-    OnHideFinished();
+    return FadeGroupCR(m_fadeTween, m_canvasGroup, false, delay, instant);
 }
 
 void AdPopup::OnEnable() {

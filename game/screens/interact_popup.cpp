@@ -6,7 +6,6 @@
 #include "game/app/a_scene_manager.h"
 #include "game/app/application_manager.h"
 #include "game/data/game_datas.h"
-#include "game/ui/ui_tweens.h"
 #include "game/world/choice_interact_behaviour.h"
 #include "game/world/interact_behaviour.h"
 
@@ -262,27 +261,11 @@ void InteractPopup::DestroyCustomUI() {
 }
 
 Engine::Routine InteractPopup::ShowPopupCR(float delay, bool instant) {
-    SetCanClick(false);
-    if (delay != 0.0f) {
-        co_await Engine::WaitRealtime{delay};
-    }
-    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), true, GetShowDuration(), *this);
-    if (!instant) {
-        co_await Engine::WaitRealtime{GetShowDuration()};
-    }
-    OnShowFinished();
+    return FadeGroupCR(m_fadeTween, m_canvasGroup, true, delay, instant);
 }
 
 Engine::Routine InteractPopup::HidePopupCR(float delay, bool instant) {
-    SetCanClick(false);
-    if (delay != 0.0f) {
-        co_await Engine::WaitRealtime{delay};
-    }
-    UI::FadePopupGroup(m_fadeTween, m_canvasGroup.Get(), false, GetHideDuration(), *this);
-    if (!instant) {
-        co_await Engine::WaitRealtime{GetHideDuration()};
-    }
-    OnHideFinished();
+    return FadeGroupCR(m_fadeTween, m_canvasGroup, false, delay, instant);
 }
 
 void InteractPopup::OnEnable() {

@@ -503,18 +503,6 @@ Engine::Routine ShopPanel::ShowPanelCR(float delay, bool instant) {
     SetCanClick(true);
 }
 
-Engine::Routine ShopPanel::HidePanelCR(float delay, bool instant) {
-    SetCanClick(false);
-    if (delay != 0.0f) {
-        co_await Engine::WaitRealtime{delay};
-    }
-    SetContainerVisible(false, instant);
-    if (!instant) {
-        co_await Engine::WaitRealtime{m_hideDuration};
-    }
-    OnHideFinished();
-}
-
 void ShopPanel::OnHideFinished() {
     UI::AUIPanel::OnHideFinished();
     if (ASceneManager* scene = ApplicationManager::currentSceneManager()) {

@@ -226,7 +226,6 @@ public:
 
 protected:
     Engine::Routine ShowPanelCR(float delay, bool instant) override;
-    Engine::Routine HidePanelCR(float delay, bool instant) override;
     void OnHideFinished() override;
 
 private:

@@ -1,6 +1,8 @@
 #include "game/ui/a_ui_popup.h"
 
+#include "engine/canvas/canvas.h"
 #include "engine/core/game_object.h"
+#include "game/ui/ui_tweens.h"
 
 #include <utility>
 
@@ -55,6 +57,25 @@ Engine::Routine AUIPopup::HidePopupCR(float delay, bool /*instant*/) {
 
 void AUIPopup::OnHideFinished() {
     GetGameObject().SetActive(false);
+}
+
+Engine::Routine AUIPopup::FadeGroupCR(Engine::Tween& fade,
+                                      Engine::Handle<Engine::CanvasGroup> group, bool shown,
+                                      float delay, bool instant) {
+    SetCanClick(false);
+    if (delay != 0.0f) {
+        co_await Engine::WaitRealtime{delay};
+    }
+    const float duration = shown ? m_showDuration : m_hideDuration;
+    FadePopupGroup(fade, group.Get(), shown, duration, *this);
+    if (!instant) {
+        co_await Engine::WaitRealtime{duration};
+    }
+    if (shown) {
+        OnShowFinished();
+    } else {
+        OnHideFinished();
+    }
 }
 
 } // namespace Tovel::UI

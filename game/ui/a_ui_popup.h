@@ -1,10 +1,16 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/tween/tween.h"
 #include "game/ui/a_ui_shown_element.h"
 
 #include <functional>
+
+namespace Tovel::Engine {
+class CanvasGroup;
+} // namespace Tovel::Engine
 
 namespace Tovel::UI {
 
@@ -40,6 +46,12 @@ protected:
     virtual void OnShowFinished();
     virtual Engine::Routine HidePopupCR(float delay, bool instant);
     virtual void OnHideFinished();
+
+    // The show (shown) or hide of a popup that fades its canvas group: clicks off, the delay,
+    // the group faded in or out (FadePopupGroup), then after the duration, or at once when
+    // instant, OnShowFinished or OnHideFinished.
+    Engine::Routine FadeGroupCR(Engine::Tween& fade, Engine::Handle<Engine::CanvasGroup> group,
+                                bool shown, float delay, bool instant);
 };
 
 } // namespace Tovel::UI

@@ -38,6 +38,21 @@ protected:
         r.GetGameObject().AddComponent<UiImage>();
         return r;
     }
+    void ScaleCanvas(float factor) {
+        CanvasScale::Settings s;
+        s.scaleFactor = factor;
+        canvasObject->AddComponent<CanvasScale>().SetSettings(s);
+    }
+    // 200 x 50 canvas units at the bottom-left corner, text 20 units high, half transparent.
+    Label& CornerLabel(const std::string& text) {
+        RectTransform& r = Element("label", nullptr, {0, 0}, {0, 0}, {200, 50});
+        r.SetPivot({0, 0});
+        auto& label = r.GetGameObject().AddComponent<Label>();
+        label.SetFontSize(20);
+        label.SetColor(Color::White().WithAlpha(0.5f));
+        label.SetText(text);
+        return label;
+    }
     RenderFrame Draw() {
         RenderFrame frame;
         system().BuildOverlay(frame);
@@ -113,10 +128,7 @@ TEST_F(CanvasDrawingTest, MaskClipsChildrenAndMayHideItsGraphic) {
 }
 
 TEST_F(CanvasDrawingTest, CanvasScaleFactorReachesTheScreenGeometry) {
-    auto& scaler = canvasObject->AddComponent<CanvasScale>();
-    CanvasScale::Settings s;
-    s.scaleFactor = 2.0f;
-    scaler.SetSettings(s);
+    ScaleCanvas(2.0f);
     RectTransform& r = Element("centred", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50});
     r.GetGameObject().AddComponent<UiImage>();
     const RenderFrame f = Draw();
@@ -191,17 +203,8 @@ TEST_F(CanvasDrawingTest, RawImageDrawsItsUvRect) {
 }
 
 TEST_F(CanvasDrawingTest, LabelDrawsStyledRunsOnTheScreen) {
-    auto& scaler = canvasObject->AddComponent<CanvasScale>();
-    CanvasScale::Settings s;
-    s.scaleFactor = 2.0f;
-    scaler.SetSettings(s);
-    // 200 x 50 canvas units at the bottom-left corner, text 20 units high.
-    RectTransform& r = Element("label", nullptr, {0, 0}, {0, 0}, {200, 50});
-    r.SetPivot({0, 0});
-    auto& label = r.GetGameObject().AddComponent<Label>();
-    label.SetFontSize(20);
-    label.SetColor(Color::White().WithAlpha(0.5f));
-    label.SetText("Gold <b><color=#ffcc00>12</color></b>");
+    ScaleCanvas(2.0f);
+    CornerLabel("Gold <b><color=#ffcc00>12</color></b>");
     const RenderFrame f = Draw();
     ASSERT_EQ(f.overlay.size(), 2u);
     const auto& first = std::get<OverlayText>(f.overlay[0]);
@@ -218,16 +221,8 @@ TEST_F(CanvasDrawingTest, LabelDrawsStyledRunsOnTheScreen) {
 }
 
 TEST_F(CanvasDrawingTest, LabelOutlineDrawsARimUnderEachRun) {
-    auto& scaler = canvasObject->AddComponent<CanvasScale>();
-    CanvasScale::Settings s;
-    s.scaleFactor = 2.0f;
-    scaler.SetSettings(s);
-    RectTransform& r = Element("label", nullptr, {0, 0}, {0, 0}, {200, 50});
-    r.SetPivot({0, 0});
-    auto& label = r.GetGameObject().AddComponent<Label>();
-    label.SetFontSize(20);
-    label.SetColor(Color::White().WithAlpha(0.5f));
-    label.SetText("Gold");
+    ScaleCanvas(2.0f);
+    Label& label = CornerLabel("Gold");
     const Color rim{0.1f, 0.1f, 0.2f, 1.0f};
     label.SetOutline(rim, 1.5f);
     const RenderFrame f = Draw();

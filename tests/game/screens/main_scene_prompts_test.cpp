@@ -1,5 +1,6 @@
 #include "engine/input/input_system.h"
 #include "game/app/rating_prompt.h"
+#include "game/characters/autoplay_bot.h"
 #include "game/screens/gdpr_popup.h"
 #include "game/screens/main_scene_prompts.h"
 #include "game/screens/network_alert_popup.h"
@@ -59,6 +60,18 @@ TEST_F(MainScenePromptsTest, ADeclineIsSavedAsAnAnswerToo) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_TRUE(saved->gdprAnswered);
     EXPECT_FALSE(saved->gdprAccepted);
+}
+
+// The bot answers as a player would, so its run is not played under the card.
+TEST_F(MainScenePromptsTest, TheAutoplayBotAcceptsTheConsentQuestion) {
+    ASSERT_TRUE(Consent().GetGameObject().IsActiveSelf());
+    GetEngine().CreateGameObject("Autoplay").AddComponent<AutoplayBot>();
+    Advance(1.2);
+    EXPECT_FALSE(Consent().GetGameObject().IsActiveSelf());
+    const std::optional<SavedDatas> saved = ReadMainSave();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->gdprAnswered);
+    EXPECT_TRUE(saved->gdprAccepted);
 }
 
 class AnsweredConsentTest : public MainScenePromptsTest {

@@ -1,3 +1,4 @@
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
 #include "game/ui/a_confirm_popup.h"
 #include "game/ui/a_info_popup.h"
@@ -16,6 +17,23 @@ public:
 };
 
 class RewardPopup : public UI::AInfoPopup {};
+
+// Fades its group in and out through the routine the game's fading popups share.
+class FadingPopup : public UI::AClosablePopup {
+public:
+    Engine::Handle<Engine::CanvasGroup> group;
+
+protected:
+    Engine::Routine ShowPopupCR(float delay, bool instant) override {
+        return FadeGroupCR(m_fade, group, true, delay, instant);
+    }
+    Engine::Routine HidePopupCR(float delay, bool instant) override {
+        return FadeGroupCR(m_fade, group, false, delay, instant);
+    }
+
+private:
+    Engine::Tween m_fade;
+};
 
 class PopupKindsTest : public UIFixture {
 protected:
@@ -38,6 +56,11 @@ protected:
         dialogRect = &Engine::EnsureRectTransform(dialog);
         info->SetMainContainer(dialogRect);
 
+        fading = &Popup<FadingPopup>("Fading");
+        group = &fading->GetGameObject().AddComponent<Engine::CanvasGroup>();
+        group->SetAlpha(0.0f);
+        fading->group = group;
+
         bar = &canvasObject->CreateChild("Bar").AddComponent<CurrencyBar>();
         ui->AddTopCanvas(*bar);
         Wake();
@@ -59,6 +82,8 @@ protected:
     RewardPopup* info = nullptr;
     Engine::UiImage* modalImage = nullptr;
     Engine::RectTransform* dialogRect = nullptr;
+    FadingPopup* fading = nullptr;
+    Engine::CanvasGroup* group = nullptr;
     CurrencyBar* bar = nullptr;
 };
 
@@ -146,6 +171,47 @@ TEST_F(PopupKindsTest, InfoPopupAnimatesWhileTheGameIsFrozen) {
     ui->OpenPopup<RewardPopup>(0.0f, false);
     Advance(0.55);
     EXPECT_NEAR(dialogRect->GetTransform().GetLocalScale().x, 1.0f, 1e-4f);
+}
+
+// Touches are taken, or let through, from the start of the fade; clicks wait for the end of the
+// show; the game being frozen does not hold it up.
+TEST_F(PopupKindsTest, AFadingPopupTakesTouchesAtOnceAndClicksOnceShown) {
+    GetTime().SetTimeScale(0.0f);
+    ui->OpenPopup<FadingPopup>(0.0f, false);
+    EXPECT_TRUE(group->IsInteractable());
+    EXPECT_TRUE(group->GetBlocksRaycasts());
+    EXPECT_FALSE(fading->CanClick());
+    Advance(0.2);
+    EXPECT_GT(group->GetAlpha(), 0.5f) << "out-quart: most of the way in early";
+    EXPECT_LT(group->GetAlpha(), 1.0f);
+    EXPECT_FALSE(fading->CanClick());
+    Advance(0.25);
+    EXPECT_NEAR(group->GetAlpha(), 1.0f, 1e-4f);
+    EXPECT_TRUE(fading->CanClick());
+
+    ui->CloseActivePopup(false);
+    EXPECT_FALSE(group->IsInteractable());
+    EXPECT_FALSE(group->GetBlocksRaycasts());
+    EXPECT_FALSE(fading->CanClick());
+    Advance(0.2);
+    EXPECT_TRUE(Active(*fading));
+    Advance(0.25);
+    EXPECT_FALSE(Active(*fading));
+    EXPECT_NEAR(group->GetAlpha(), 0.0f, 1e-4f);
+}
+
+TEST_F(PopupKindsTest, AnInstantFadingPopupFinishesAtOnceOnceItsDelayIsOver) {
+    ui->OpenPopup<FadingPopup>(0.0f, true);
+    EXPECT_TRUE(fading->CanClick());
+
+    fading->Close(0.3f, true);
+    EXPECT_FALSE(fading->CanClick());
+    EXPECT_TRUE(group->IsInteractable()) << "the fade waits for the delay";
+    Advance(0.2);
+    EXPECT_TRUE(Active(*fading));
+    Advance(0.15);
+    EXPECT_FALSE(Active(*fading));
+    EXPECT_FALSE(group->IsInteractable());
 }
 
 TEST_F(PopupKindsTest, TopCanvasesAreReachedByClass) {
