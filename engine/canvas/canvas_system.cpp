@@ -7,7 +7,6 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace Tovel::Engine {
 
@@ -110,19 +109,11 @@ void CanvasSystem::RefreshTree(GameObject& object, const Canvas& canvas, const R
     const std::size_t count = object.GetChildCount();
     for (std::size_t i = 0; i < count; ++i) {
         // A pool of flying icons puts thousands of elements under one parent: each is asked
-        // for a few places ahead, so the walk does not wait on each in turn. The object comes
-        // first; its rect transform, found through it, once the object has had time to arrive.
-        if (i + 2 * PrefetchDistance < count) {
-            const GameObject& ahead = object.GetChild(i + 2 * PrefetchDistance);
+        // for a few places ahead, so the walk does not wait on each in turn.
+        if (i + PrefetchDistance < count) {
+            const GameObject& ahead = object.GetChild(i + PrefetchDistance);
             __builtin_prefetch(&ahead);
             __builtin_prefetch(&ahead.GetTransform());
-        }
-        if (i + PrefetchDistance < count) {
-            if (const Component* rect = object.GetChild(i + PrefetchDistance).PeekRectTransform()) {
-                // The fields the walk reads fill the element's first two lines.
-                __builtin_prefetch(rect);
-                __builtin_prefetch(reinterpret_cast<const std::byte*>(rect) + 64);
-            }
         }
         RefreshTree(object.GetChild(i), canvas, own);
     }

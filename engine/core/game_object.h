@@ -87,9 +87,6 @@ public:
     // This object first, then its ancestors.
     template <typename T>
     T* FindInParents(bool includeInactive = false) const;
-    // The first rect transform added, even one being destroyed, read without touching it: for
-    // a walk that asks for an element's memory a few places ahead.
-    const Component* PeekRectTransform() const { return m_rectTransform; }
     std::size_t GetComponentCount() const { return m_components.size(); }
     Component& GetComponentAt(std::size_t index) const { return *m_components[index]; }
 
