@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/pool.h"
-
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
