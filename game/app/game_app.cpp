@@ -15,6 +15,7 @@
 #include "game/ads/mediation_ad_agent.h"
 #include "game/ads/rv_event_manager.h"
 #include "game/app/application_manager.h"
+#include "game/app/class_state.h"
 #include "game/app/content_check.h"
 #include "game/app/fade_manager.h"
 #include "game/app/game_interface.h"
@@ -165,6 +166,7 @@ GameApp::~GameApp() {
     Finish();
     // The engine goes first: its teardown still saves through the application manager.
     m_engine.reset();
+    ResetGameClassState();
 }
 
 bool GameApp::Prepare(std::string& error) {

@@ -2,53 +2,14 @@
 
 #include "engine/platform/atomic_file.h"
 #include "game/analytics/analytics_manager.h"
-#include "game/app/fade_manager.h"
-#include "game/app/game_manager.h"
-#include "game/audio/haptic_player.h"
-#include "game/audio/haptics.h"
-#include "game/audio/sound_manager.h"
-#include "game/audio/sound_player.h"
-#include "game/camera/camera_manager.h"
 #include "game/data/game_assets_loader.h"
 #include "game/data/observed_list.h"
 #include "game/data/save_file_codec.h"
-#include "game/economy/idle_arcade_utils.h"
-#include "game/notifications/local_notification_manager.h"
-#include "game/world/buff_manager.h"
-#include "game/world/choice_interact_behaviour.h"
-#include "game/world/interact_area.h"
-#include "game/world/interact_behaviour.h"
-#include "game/world/upgrade_behaviour.h"
-#include "game/world/world_offline_earning_manager.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace Tovel::Testing {
-
-void ResetGameClassState() {
-    ApplicationManager::ResetClassState();
-    CameraManager::ResetClassState();
-    GameDatas::ResetClassState();
-    GameConfig::ResetClassState();
-    HapticPlayer::ResetClassState();
-    Haptics::SetLibrary(nullptr);
-    Sounds::SetPlayer(nullptr);
-    SoundKeys::ResetClassState();
-    SoundManager::onPlayerCall.Clear();
-    LocalNotificationManager::ResetClassState();
-    LocalNotificationManager::SetServiceFactory(nullptr);
-    ASceneManager::onSceneReady.Clear();
-    GameManager::ResetClassState();
-    FadeManager::ResetClassState();
-    IdleArcadeUtils::ResetClassState();
-    InteractArea::ResetClassState();
-    AInteractBehaviour::ResetClassState();
-    BuffManager::ResetClassState();
-    ChoiceManager::ResetClassState();
-    UpgradeBehaviour::ResetClassState();
-    WorldOfflineEarningManager::ResetClassState();
-}
 
 GameFixture::GameFixture() {
     ResetGameClassState();

@@ -2,6 +2,7 @@
 
 #include "engine/platform/platform_system.h"
 #include "game/app/application_manager.h"
+#include "game/app/class_state.h"
 #include "game/data/saved_datas.h"
 #include "tests/support/engine_fixture.h"
 
@@ -43,6 +44,7 @@ protected:
     std::uint32_t utcNow = 1'700'000'000; // 2023-11-14 22:13:20 UTC
 };
 
-void ResetGameClassState();
+// Tests start each game from the class-wide state a fresh process has.
+using Tovel::ResetGameClassState;
 
 } // namespace Tovel::Testing

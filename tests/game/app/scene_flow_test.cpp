@@ -304,5 +304,25 @@ TEST_F(BootTest, StartUpSceneLoadsTheMainSceneAndTheFirstWorldThenTheLoadingScre
     EXPECT_FALSE(veil->GetGameObject().IsActiveSelf()) << "the veil has lifted";
 }
 
+// A second game in the same process (a benchmark's repetition) starts as the first did: the
+// first one's managers leave no callbacks or data behind them.
+TEST(GameAppTest, ASecondGameInTheSameProcessStartsAsTheFirstDid) {
+    Testing::TempFolder folder;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        CommandLineOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.dataDir = (folder.Path() / ("data" + std::to_string(run))).string();
+        options.contentDir = DefaultContentDirectory().string();
+        GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Prepare(error)) << error;
+        app.RunHeadlessFrames(240);
+        EXPECT_EQ(app.GetEngine().GetActiveSceneName(), "MainScene");
+        EXPECT_TRUE(GameManager::levelLoaded);
+    }
+}
+
 } // namespace
 } // namespace Tovel
