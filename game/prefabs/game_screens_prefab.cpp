@@ -10,6 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_factory.h"
+#include "game/economy/currency_display.h"
 #include "game/prefabs/screen_kit.h"
 #include "game/prefabs/shop_prefab.h"
 #include "game/screens/ad_popup.h"
@@ -415,6 +416,29 @@ Engine::Template GaugeSegmentTemplate(const Engine::Sprite& round) {
     });
 }
 
+// A price button's currency icon on its left, so a price in gems does not read as one in coins;
+// the title and the price move right of it.
+UI::PushButton& WithPriceIcon(UI::PushButton& button) {
+    UI::PushButtonSkin& skin = *button.m_skin;
+    const float side =
+        button.GetGameObject().GetComponent<Engine::RectTransform>()->GetSizeDelta().y * 0.6f;
+    GameObject& object = UI::CreateAnchoredElement(skin.GetGameObject(), "PriceIcon", Left,
+                                                   {10.0f, 0.0f}, {side, side})
+                             .GetGameObject();
+    Engine::UiImage& icon = UI::AddColorImage(object, Color::White());
+    icon.SetRaycastTarget(false);
+    auto& display = object.AddComponent<CurrencyDisplay>();
+    display.m_iconImg = icon;
+    skin.m_currencyDisplayArray.emplace_back(display);
+    for (const auto* labels : {&skin.m_titleTextArray, &skin.m_counterLabelArray}) {
+        for (const auto& label : *labels) {
+            Engine::RectTransform& rect = label->GetRectTransform();
+            rect.SetOffsetMin({side + 10.0f, rect.GetOffsetMin().y});
+        }
+    }
+    return button;
+}
+
 ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::Sprite& round) {
     const float y = -static_cast<float>(index) * (RowHeight + 8.0f);
     GameObject& rowObject = UI::CreateAnchoredElement(list, "Upgrade " + std::to_string(index), Top,
@@ -474,8 +498,9 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
     row.m_progressBar = bar;
 
     const Vector2 buttonSize{180.0f, 72.0f};
-    row.m_moneyUpgradeButton = Button(card, "Buy " + std::to_string(index), "UPGRADE", Right,
-                                      {-10.0f, 0.0f}, buttonSize, kGreen, round, true);
+    row.m_moneyUpgradeButton =
+        WithPriceIcon(Button(card, "Buy " + std::to_string(index), "UPGRADE", Right, {-10.0f, 0.0f},
+                             buttonSize, kGreen, round, true));
     UI::PushButton& video = WithIcon(Button(card, "Video " + std::to_string(index), "WATCH AD",
                                             Right, {-10.0f, 0.0f}, buttonSize, kBlue, round, true),
                                      "video");
@@ -570,12 +595,15 @@ InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round
     GameObject& box =
         FittedBox(popup.GetGameObject(), Bottom, {0.0f, 140.0f}, {680.0f, 150.0f}, round);
     const Vector2 size{320.0f, 96.0f};
-    popup.m_normalBtn = Button(box, "Interact", "TAKE", Centre, {}, size, kGreen, round);
+    // The normal and free buttons carry the interaction's icon as the video button does.
+    popup.m_normalBtn =
+        WithIcon(Button(box, "Interact", "TAKE", Centre, {}, size, kGreen, round), "check");
     UI::PushButton& video =
         WithIcon(Button(box, "Video", "WATCH AD", Centre, {}, size, kBlue, round), "video");
     video.SetAdButton(true);
     popup.m_rewardedBtn = video;
-    popup.m_fakeRvBtn = Button(box, "Free", "FREE", Centre, {}, size, kBloom, round);
+    popup.m_fakeRvBtn =
+        WithIcon(Button(box, "Free", "FREE", Centre, {}, size, kBloom, round), "star");
     popup.SetCloseButton(
         &WithIcon(Button(box, "Close", "", TopRight, {-10.0f, -10.0f}, {56.0f, 56.0f}, kRed, round),
                   "close"));
