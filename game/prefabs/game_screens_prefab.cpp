@@ -13,6 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_factory.h"
 #include "game/characters/slide_area.h"
+#include "game/economy/currency_display.h"
 #include "game/prefabs/screen_kit.h"
 #include "game/prefabs/shop_prefab.h"
 #include "game/screens/ad_popup.h"
@@ -393,13 +394,23 @@ CollectionPanel& BuildCollectionPanel(GameObject& layer, const Engine::Sprite& r
     return panel;
 }
 
+// A popup's box, shrunk as a whole when the screen is smaller than it. The fitting sits on a
+// still frame around the box, so the box's own show tweens (scale, slide) are left alone.
+GameObject& FittedBox(GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size,
+                      const Engine::Sprite& round) {
+    GameObject& frame =
+        UI::CreateAnchoredElement(parent, "Frame", anchor, position, size).GetGameObject();
+    frame.AddComponent<UI::FitInParent>();
+    GameObject& box = UI::CreateStretchedElement(frame, "Box");
+    Picture(box, round, kDialog, true);
+    return box;
+}
+
 // The dimmed screen and the dialog box of a popup (the box returned).
 GameObject& Dialog(UI::AUIPopup& popup, Vector2 size, const Engine::Sprite& round) {
     GameObject& root = popup.GetGameObject();
     UI::AddColorImage(UI::CreateStretchedElement(root, "Dim"), kDim).SetRaycastTarget(false);
-    GameObject& box = UI::CreateAnchoredElement(root, "Box", Centre, {}, size).GetGameObject();
-    Picture(box, round, kDialog, true);
-    return box;
+    return FittedBox(root, Centre, {}, size, round);
 }
 
 void Title(GameObject& box, const std::string& text) {
@@ -429,7 +440,7 @@ LeaveGamePopup& BuildLeaveGamePopup(GameObject& layer, const Engine::Sprite& rou
 }
 
 constexpr float RowHeight = 96.0f;
-constexpr float RowWidth = 860.0f;
+constexpr float RowWidth = 640.0f;
 
 Engine::Template GaugeSegmentTemplate(const Engine::Sprite& round) {
     return Engine::Template("GaugePart", [round](GameObject& root) {
@@ -443,6 +454,29 @@ Engine::Template GaugeSegmentTemplate(const Engine::Sprite& round) {
         frame.SetEnabled(false);
         part.m_outlineImage = frame;
     });
+}
+
+// A price button's currency icon on its left, so a price in gems does not read as one in coins;
+// the title and the price move right of it.
+UI::PushButton& WithPriceIcon(UI::PushButton& button) {
+    UI::PushButtonSkin& skin = *button.m_skin;
+    const float side =
+        button.GetGameObject().GetComponent<Engine::RectTransform>()->GetSizeDelta().y * 0.6f;
+    GameObject& object = UI::CreateAnchoredElement(skin.GetGameObject(), "PriceIcon", Left,
+                                                   {10.0f, 0.0f}, {side, side})
+                             .GetGameObject();
+    Engine::UiImage& icon = UI::AddColorImage(object, Color::White());
+    icon.SetRaycastTarget(false);
+    auto& display = object.AddComponent<CurrencyDisplay>();
+    display.m_iconImg = icon;
+    skin.m_currencyDisplayArray.emplace_back(display);
+    for (const auto* labels : {&skin.m_titleTextArray, &skin.m_counterLabelArray}) {
+        for (const auto& label : *labels) {
+            Engine::RectTransform& rect = label->GetRectTransform();
+            rect.SetOffsetMin({side + 10.0f, rect.GetOffsetMin().y});
+        }
+    }
+    return button;
 }
 
 ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::Sprite& round) {
@@ -471,9 +505,9 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
             UI::CreateAnchoredElement(card, name, TopLeft, position, size).GetGameObject();
         return TextIn(box, {}, fontSize, color, Engine::TextAnchor::MiddleLeft);
     };
-    row.m_upgradeName = textAt("Name", {110.0f, -4.0f}, {380.0f, 30.0f}, 24.0f, kInk);
+    row.m_upgradeName = textAt("Name", {110.0f, -4.0f}, {320.0f, 30.0f}, 24.0f, kInk);
     GameObject& stats =
-        UI::CreateAnchoredElement(card, "Stats", TopLeft, {110.0f, -34.0f}, {380.0f, 26.0f})
+        UI::CreateAnchoredElement(card, "Stats", TopLeft, {110.0f, -34.0f}, {280.0f, 26.0f})
             .GetGameObject();
     row.m_componentsToDisable.emplace_back(stats);
     const auto statAt = [&](const char* name, float x) -> Engine::Label& {
@@ -503,9 +537,10 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
     bar.m_progressImgTemplate = GaugeSegmentTemplate(round);
     row.m_progressBar = bar;
 
-    const Vector2 buttonSize{220.0f, 72.0f};
-    row.m_moneyUpgradeButton = Button(card, "Buy " + std::to_string(index), "UPGRADE", Right,
-                                      {-10.0f, 0.0f}, buttonSize, kGreen, round, true);
+    const Vector2 buttonSize{180.0f, 72.0f};
+    row.m_moneyUpgradeButton =
+        WithPriceIcon(Button(card, "Buy " + std::to_string(index), "UPGRADE", Right, {-10.0f, 0.0f},
+                             buttonSize, kGreen, round, true));
     UI::PushButton& video = WithIcon(Button(card, "Video " + std::to_string(index), "WATCH AD",
                                             Right, {-10.0f, 0.0f}, buttonSize, kBlue, round, true),
                                      "video");
@@ -520,7 +555,7 @@ ProgressBarUpgrader& BuildUpgradeRow(GameObject& list, int index, const Engine::
 UpgradePopup& BuildUpgradePopup(GameObject& layer, const Engine::Sprite& round) {
     constexpr int Rows = 5;
     auto& popup = FadingScreen<UpgradePopup>(layer, "UpgradePopup");
-    GameObject& box = Dialog(popup, {RowWidth + 60.0f, 100.0f + Rows * (RowHeight + 8.0f)}, round);
+    GameObject& box = Dialog(popup, {RowWidth + 40.0f, 100.0f + Rows * (RowHeight + 8.0f)}, round);
     Title(box, "UPGRADES");
     GameObject& heading = *box.FindChild("Title");
     popup.m_upgradeTitleText = heading.FindChild("Text")->GetComponent<Engine::Label>();
@@ -579,8 +614,8 @@ Engine::Template ChoicePanelTemplate(const Engine::Sprite& round) {
         const Color colors[] = {kBlue, kGreen, kBloom};
         for (int i = 0; i < 3; ++i) {
             UI::PushButton& button = Button(root, "Option " + std::to_string(i), {}, Centre,
-                                            {(static_cast<float>(i) - 1.0f) * 230.0f, 0.0f},
-                                            {210.0f, 90.0f}, colors[i], round);
+                                            {(static_cast<float>(i) - 1.0f) * 215.0f, 0.0f},
+                                            {200.0f, 90.0f}, colors[i], round);
             button.SetAdButton(i == 0);
             buttons[i] = button;
         }
@@ -591,17 +626,18 @@ Engine::Template ChoicePanelTemplate(const Engine::Sprite& round) {
 // A box low on the screen, so the world stays in sight while the player decides.
 InteractPopup& BuildInteractPopup(GameObject& layer, const Engine::Sprite& round) {
     auto& popup = FadingScreen<InteractPopup>(layer, "InteractPopup");
-    GameObject& box = UI::CreateAnchoredElement(popup.GetGameObject(), "Box", Bottom,
-                                                {0.0f, 140.0f}, {760.0f, 150.0f})
-                          .GetGameObject();
-    Picture(box, round, kDialog, true);
+    GameObject& box =
+        FittedBox(popup.GetGameObject(), Bottom, {0.0f, 140.0f}, {680.0f, 150.0f}, round);
     const Vector2 size{320.0f, 96.0f};
-    popup.m_normalBtn = Button(box, "Interact", "TAKE", Centre, {}, size, kGreen, round);
+    // The normal and free buttons carry the interaction's icon as the video button does.
+    popup.m_normalBtn =
+        WithIcon(Button(box, "Interact", "TAKE", Centre, {}, size, kGreen, round), "check");
     UI::PushButton& video =
         WithIcon(Button(box, "Video", "WATCH AD", Centre, {}, size, kBlue, round), "video");
     video.SetAdButton(true);
     popup.m_rewardedBtn = video;
-    popup.m_fakeRvBtn = Button(box, "Free", "FREE", Centre, {}, size, kBloom, round);
+    popup.m_fakeRvBtn =
+        WithIcon(Button(box, "Free", "FREE", Centre, {}, size, kBloom, round), "star");
     popup.SetCloseButton(
         &WithIcon(Button(box, "Close", "", TopRight, {-10.0f, -10.0f}, {56.0f, 56.0f}, kRed, round),
                   "close"));
@@ -680,10 +716,10 @@ NetworkAlertPopup& BuildNetworkAlertPopup(GameObject& layer, const Engine::Sprit
     GameObject& dim = UI::CreateStretchedElement(popup.GetGameObject(), "Background");
     UI::AddColorImage(dim, kDim).SetRaycastTarget(true);
     popup.m_background = dim.AddComponent<Engine::CanvasGroup>();
-    Engine::RectTransform& panel = UI::CreateAnchoredElement(popup.GetGameObject(), "Panel", Bottom,
-                                                             {0.0f, 0.0f}, {700.0f, 300.0f});
+    Engine::RectTransform& panel =
+        *FittedBox(popup.GetGameObject(), Bottom, {}, {680.0f, 300.0f}, round)
+             .GetComponent<Engine::RectTransform>();
     panel.SetPivot({0.5f, 0.0f});
-    Picture(panel.GetGameObject(), round, kDialog, true);
     popup.m_panel = panel;
     Title(panel.GetGameObject(), "NO CONNECTION");
     Message(panel.GetGameObject(), {0.0f, 20.0f}, {620.0f, 60.0f}, 22.0f)
@@ -699,10 +735,7 @@ NetworkAlertPopup& BuildNetworkAlertPopup(GameObject& layer, const Engine::Sprit
 GDPRPopup& BuildGdprPopup(GameObject& layer, const Engine::Sprite& round) {
     GameObject& root = UI::CreateStretchedElement(layer, "GDPRPopup");
     root.SetActive(false);
-    GameObject& box =
-        UI::CreateAnchoredElement(root, "Box", Bottom, {0.0f, 24.0f}, {700.0f, 230.0f})
-            .GetGameObject();
-    Picture(box, round, kDialog, true);
+    GameObject& box = FittedBox(root, Bottom, {0.0f, 24.0f}, {680.0f, 230.0f}, round);
     Title(box, "YOUR PRIVACY");
     Message(box, {0.0f, 18.0f}, {640.0f, 40.0f}, 22.0f)
         .SetText("Data helps us improve the game. Do you agree?");

@@ -175,6 +175,9 @@ void ProgressBarUpgrader::InitGameUpgrade(const UpgradeAsset& asset) {
     if (Engine::UiImage* outline = m_outlineUpgradeImage.Get()) {
         UI::ShowIcon(*outline, asset.outlineSprite);
     }
+    if (UI::PushButton* money = m_moneyUpgradeButton.Get()) {
+        money->SetCurrencyAsset(asset.upgradeCurrencyAsset);
+    }
 }
 
 void ProgressBarUpgrader::Reset() {

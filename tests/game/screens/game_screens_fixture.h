@@ -54,13 +54,14 @@ protected:
         Advance(0.5);
     }
 
-    // An upgrade of the test's own, priced in Soft: 100, then 200, 300... (linear).
+    // An upgrade of the test's own, priced in Soft unless told: 100, then 200, 300... (linear).
     const UpgradeAsset& MakeUpgrade(const std::string& name, std::uint64_t firstPrice = 100,
-                                    std::int32_t maxLevel = -1) {
+                                    std::int32_t maxLevel = -1,
+                                    const std::string& currency = "Soft") {
         auto upgrade = std::make_unique<UpgradeAsset>();
         upgrade->name = name;
         upgrade->upgradeDisplayName = name;
-        upgrade->upgradeCurrencyAsset = ApplicationManager::assets().GetCurrencyAsset("Soft");
+        upgrade->upgradeCurrencyAsset = ApplicationManager::assets().GetCurrencyAsset(currency);
         upgrade->firstUpgradePrice = firstPrice;
         upgrade->maxUpgradeLevel = maxLevel;
         upgrade->upgradeBaseValue = 10.0f;

@@ -1,3 +1,4 @@
+#include "game/economy/currency_display.h"
 #include "game/util/math_helper.h"
 #include "tests/game/screens/game_screens_fixture.h"
 
@@ -40,6 +41,20 @@ TEST_F(UpgradePopupTest, ShowsOneRowPerUpgradeWithItsNameValuesPriceAndGauge) {
     EXPECT_EQ(Bar(Row(0)).FilledCount(), 2) << "level 7 is two segments into its group of five";
     EXPECT_EQ(Money(Row(1)).ValueText(), "FREE") << "a price of 0";
     EXPECT_EQ(Video(Row(0)).ValueText(), "FREE\n<size=50%>was 800</size>");
+}
+
+// A price in gems must not read as one in coins: the buy button carries the price's currency icon.
+TEST_F(UpgradePopupTest, TheBuyButtonShowsTheIconOfThePricesCurrency) {
+    const UpgradeAsset& coins = MakeUpgrade("Coins", 100);
+    const UpgradeAsset& gems = MakeUpgrade("Gems", 30, -1, "Gem");
+    OpenAtPad({&coins, &gems});
+    for (const auto& [row, currency] : {std::pair{0, "Soft"}, std::pair{1, "Gem"}}) {
+        const auto* display = Money(Row(row)).GetGameObject().FindInChildren<CurrencyDisplay>(true);
+        ASSERT_NE(display, nullptr) << currency;
+        ASSERT_NE(display->currencyAsset(), nullptr) << currency;
+        EXPECT_EQ(display->currencyAsset()->name, currency);
+        EXPECT_TRUE(display->IconSprite().IsValid()) << currency << " icon drawn";
+    }
 }
 
 TEST_F(UpgradePopupTest, BuyingWithMoneyRaisesTheLevelAndRefreshesTheRow) {
