@@ -1,6 +1,7 @@
 #include "game/camera/tovel_camera.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/math/maths.h"
 #include "engine/render/image.h"
 #include "game/app/application_manager.h"
