@@ -1,6 +1,7 @@
 #include "engine/platform/quit_signals.h"
 
 #include <csignal>
+#include <initializer_list>
 #include <signal.h>
 
 namespace Tovel::Engine {

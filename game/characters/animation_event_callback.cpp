@@ -1,6 +1,7 @@
 #include "game/characters/animation_event_callback.h"
 
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "game/audio/haptic_chooser.h"
 #include "game/audio/haptic_player.h"
 

@@ -1,5 +1,6 @@
 #include "game/characters/task_worker.h"
 
+#include "engine/core/engine.h"
 #include "engine/nav/walk_area.h"
 #include "engine/physics/collider.h"
 #include "game/characters/behavior_tree/flow_nodes.h"

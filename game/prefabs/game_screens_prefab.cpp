@@ -600,8 +600,6 @@ OfflineEarningNotificationPopup& BuildOfflineEarningNotice(GameObject& layer,
     return popup;
 }
 
-constexpr Vector2 Bottom{0.5f, 0.0f};
-
 // The three option buttons a choice giver shows in the interaction popup; the first needs a
 // video.
 Engine::Template ChoicePanelTemplate(const Engine::Sprite& round) {

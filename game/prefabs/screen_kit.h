@@ -28,6 +28,7 @@ inline constexpr Vector2 TopRight{1.0f, 1.0f};
 inline constexpr Vector2 Centre{0.5f, 0.5f};
 inline constexpr Vector2 Left{0.0f, 0.5f};
 inline constexpr Vector2 Right{1.0f, 0.5f};
+inline constexpr Vector2 Bottom{0.5f, 0.0f};
 
 inline constexpr Color kPlate{0.08f, 0.09f, 0.13f, 0.6f};
 inline constexpr Color kDialog{0.96f, 0.95f, 0.91f, 1.0f};

@@ -22,7 +22,6 @@ namespace {
 
 using namespace ScreenKit;
 
-constexpr Vector2 Bottom{0.5f, 0.0f};
 constexpr Color kShopBack{0.16f, 0.20f, 0.32f, 1.0f};
 constexpr Color kLockedVeil{0.10f, 0.11f, 0.16f, 0.92f};
 constexpr Color kGold{1.0f, 0.84f, 0.2f, 1.0f};
