@@ -112,19 +112,29 @@ private:
     bool m_backgrounded = false;
 };
 
-// How each panel fared while shown: the frame that opened it (the tap's work, the building and
-// the drawing, on the wall clock), the slowest frame of its first half second, and its rate.
+// How each screen fared while shown (a panel, or a panel under the popup open over it): the
+// frame that opened it (the tap's work, the building and the drawing, on the wall clock), the
+// slowest frame of its first half second, its rate, and the most draw calls and overlay runs
+// of one of its frames.
 class PanelTimes {
 public:
-    void Record(Engine::Engine& engine, double frameMs, double frameSeconds) {
+    void Record(Engine::Engine& engine, double frameMs, double frameSeconds,
+                const Engine::RenderStats& drawn) {
         if (!m_ui) {
             m_ui = engine.FindFirst<UI::AUIManager>();
         }
         UI::AUIPanel* panel = m_ui ? m_ui->currentPanel() : nullptr;
-        if (panel != m_current.Get()) {
+        UI::AUIPopup* popup = m_ui ? m_ui->activePopup() : nullptr;
+        if (panel != m_current.Get() || popup != m_popup.Get()) {
             m_current = panel;
+            m_popup = popup;
             if (panel != nullptr) {
-                m_visits.push_back({panel->GetGameObject().GetName(), frameMs, frameMs, 0, 0.0});
+                std::string name = panel->GetGameObject().GetName();
+                if (popup != nullptr) {
+                    name += " + " + popup->GetGameObject().GetName();
+                }
+                m_visits.push_back({std::move(name), frameMs, frameMs, 0, 0.0, drawn.drawCalls,
+                                    drawn.overlayRuns});
                 return;
             }
         }
@@ -137,13 +147,16 @@ public:
         }
         ++visit.frames;
         visit.seconds += frameSeconds;
+        visit.maxDrawCalls = std::max(visit.maxDrawCalls, drawn.drawCalls);
+        visit.maxOverlayRuns = std::max(visit.maxOverlayRuns, drawn.overlayRuns);
     }
     void Print() const {
         for (const Visit& v : m_visits) {
             std::printf("panel %s: opening frame %.1f ms, slowest in its first 0.5 s %.1f ms, "
-                        "%.1f fps over %d frames\n",
+                        "%.1f fps over %d frames, draw calls max %d, overlay runs max %d\n",
                         v.name.c_str(), v.openingMs, v.slowestEarlyMs,
-                        v.seconds > 0.0 ? v.frames / v.seconds : 0.0, v.frames);
+                        v.seconds > 0.0 ? v.frames / v.seconds : 0.0, v.frames, v.maxDrawCalls,
+                        v.maxOverlayRuns);
         }
     }
 
@@ -154,9 +167,12 @@ private:
         double slowestEarlyMs;
         int frames;
         double seconds;
+        int maxDrawCalls;
+        int maxOverlayRuns;
     };
     Engine::Handle<UI::AUIManager> m_ui;
     Engine::Handle<UI::AUIPanel> m_current;
+    Engine::Handle<UI::AUIPopup> m_popup;
     std::vector<Visit> m_visits;
 };
 
@@ -292,7 +308,7 @@ int RunGameWindow(GameApp& app, const GameWindowRun& run) {
             stats.maxDrawCalls = std::max(stats.maxDrawCalls, stats.last.drawCalls);
             stats.maxOverlayRuns = std::max(stats.maxOverlayRuns, stats.last.overlayRuns);
             if (options.stats) {
-                stats.panels.Record(engine, MillisecondsBetween(now, drawn), realDelta);
+                stats.panels.Record(engine, MillisecondsBetween(now, drawn), realDelta, stats.last);
             }
             if (!stats.firstFrameMs) {
                 stats.firstFrameMs = MillisecondsBetween(run.programStart, drawn);

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -34,6 +33,11 @@ constexpr GLsizei InstanceStride = static_cast<GLsizei>(InstanceFloats * sizeof(
 constexpr float ShadowDepthOffset = -2.0f;
 // The stencil under an unlit surface; the low bits count the sun's shadows laid on a pixel.
 constexpr GLint UnlitStencil = 0x80;
+
+// The shared overlay texture: room for the glyphs and two pages of icons beside the small
+// sprites (each framed by a pixel, so a 1024 page takes 1026).
+constexpr int AtlasWidth = 2048;
+constexpr int AtlasHeight = 3080;
 
 // Floats per particle: position and size, colour.
 constexpr std::size_t ParticleFloats = 8;
@@ -173,12 +177,29 @@ bool GlesRenderer::Init(const RendererSettings& settings, std::string& error) {
     // The full-screen triangle is made from the vertex index alone.
     glGenVertexArrays(1, &m_postVao);
 
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    m_atlas.emplace(std::min<int>(AtlasWidth, maxSide), std::min<int>(AtlasHeight, maxSide));
+    glGenTextures(1, &m_atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_atlas->Width(), m_atlas->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     std::string fontError;
     m_font = FontAtlas::Load(settings.fontPath, fontError);
     if (m_font == nullptr) {
         Log::Error(fontError + "; text will not be drawn (set the font path to a .ttf file)");
     } else {
-        m_fontTexture = MakeTexture(m_font->AtlasImage(), true);
+        const Image& glyphs = m_font->AtlasImage();
+        m_fontSlot = m_atlas->Place(glyphs.width, glyphs.height);
+        if (!m_fontSlot) {
+            error = "the glyphs do not fit in a texture on this driver";
+            return false;
+        }
+        UploadToAtlas(*m_fontSlot, glyphs);
     }
     m_white = MakeTexture(Image(1, 1, {255, 255, 255, 255}), false);
     m_clear = MakeTexture(Image(1, 1, {0, 0, 0, 0}), false);
@@ -255,7 +276,7 @@ GlesRenderer::~GlesRenderer() {
     for (const GpuTarget& t : m_targets) {
         DeleteTarget(t);
     }
-    const GLuint textures[] = {m_white, m_clear, m_softDot, m_fontTexture};
+    const GLuint textures[] = {m_white, m_clear, m_softDot, m_atlasTexture};
     glDeleteTextures(4, textures);
     const GLuint buffers[] = {m_instanceVbo, m_particleQuad, m_particleVbo,
                               m_ropeVbo,     m_overlayVbo,   m_overlayIbo};
@@ -289,13 +310,7 @@ unsigned GlesRenderer::MakeTexture(const Image& image, bool smooth) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     // Images keep the top row first; GL wants the bottom row first, so v grows upwards.
-    std::vector<Color32> flipped(image.pixels.size());
-    const auto rowBytes = static_cast<std::size_t>(image.width);
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(&flipped[static_cast<std::size_t>(image.height - 1 - y) * rowBytes],
-                    &image.pixels[static_cast<std::size_t>(y) * rowBytes],
-                    rowBytes * sizeof(Color32));
-    }
+    const std::vector<Color32> flipped = RowsBottomUp(image);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, flipped.data());
@@ -740,21 +755,69 @@ void GlesRenderer::AddToRun(unsigned texture, const OverlayClip& clip, std::size
     m_runs.push_back({texture, clip, static_cast<std::uint32_t>(indicesBefore), added, effects});
 }
 
+void GlesRenderer::UploadToAtlas(const OverlayAtlas::Slot& slot, const Image& picture) {
+    const std::vector<Color32> framed = RowsBottomUp(picture, OverlayAtlas::Frame);
+    glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x - OverlayAtlas::Frame, slot.y - OverlayAtlas::Frame,
+                    slot.width + 2 * OverlayAtlas::Frame, slot.height + 2 * OverlayAtlas::Frame,
+                    GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
+}
+
+const OverlayAtlas::Slot* GlesRenderer::AtlasSlot(SpriteId id, const RenderAssets& assets) {
+    const SpriteAsset* sprite = assets.FindSprite(id);
+    if (sprite == nullptr || sprite->renderTarget || !m_atlas) {
+        return nullptr;
+    }
+    if (m_atlasEntries.size() < id.value) {
+        m_atlasEntries.resize(id.value);
+    }
+    AtlasEntry& entry = m_atlasEntries[id.value - 1];
+    if (!entry.asked) {
+        entry.asked = true;
+        entry.slot = m_atlas->Place(sprite->image.width, sprite->image.height);
+    }
+    if (!entry.slot || entry.slot->width != sprite->image.width ||
+        entry.slot->height != sprite->image.height) {
+        return nullptr;
+    }
+    if (entry.version != sprite->version) {
+        UploadToAtlas(*entry.slot, sprite->image);
+        entry.version = sprite->version;
+    }
+    return &*entry.slot;
+}
+
+void GlesRenderer::MoveIntoAtlas(std::size_t firstVertex, const OverlayAtlas::Slot& slot) {
+    for (std::size_t i = firstVertex; i < m_overlay.vertices.size(); ++i) {
+        m_overlay.vertices[i].uv = m_atlas->Map(slot, m_overlay.vertices[i].uv);
+    }
+}
+
+unsigned GlesRenderer::TextTexture(std::size_t firstVertex) {
+    MoveIntoAtlas(firstVertex, *m_fontSlot);
+    return m_atlasTexture;
+}
+
 unsigned GlesRenderer::OverlayTexture(SpriteId sprite, const RenderAssets& assets,
                                       std::size_t firstVertex) {
-    if (sprite.Valid() || m_font == nullptr || !m_font->WhiteUv()) {
-        return Texture(sprite, assets);
+    if (!sprite.Valid() && m_font != nullptr && m_font->WhiteUv()) {
+        const Vector2 white = m_atlas->Map(*m_fontSlot, *m_font->WhiteUv());
+        for (std::size_t i = firstVertex; i < m_overlay.vertices.size(); ++i) {
+            m_overlay.vertices[i].uv = white;
+        }
+        return m_atlasTexture;
     }
-    const Vector2 white = *m_font->WhiteUv();
-    for (std::size_t i = firstVertex; i < m_overlay.vertices.size(); ++i) {
-        m_overlay.vertices[i].uv = white;
+    if (const OverlayAtlas::Slot* slot = sprite.Valid() ? AtlasSlot(sprite, assets) : nullptr) {
+        MoveIntoAtlas(firstVertex, *slot);
+        return m_atlasTexture;
     }
-    return m_fontTexture;
+    return Texture(sprite, assets);
 }
 
 void GlesRenderer::AppendWorldTexts(const RenderFrame& frame, const RenderAssets& assets) {
     // World texts first (under the interface): all icons, then all the words, so floating
-    // numbers cost two draws however many there are.
+    // numbers join one or two runs however many there are.
     std::vector<std::pair<Vector3, float>> placed; // screen point, text width
     for (const WorldText& t : frame.worldTexts) {
         const Vector3 sp = frame.camera.WorldToScreen(t.position, m_screen);
@@ -764,10 +827,11 @@ void GlesRenderer::AppendWorldTexts(const RenderFrame& frame, const RenderAssets
             continue;
         }
         const std::size_t before = m_overlay.indices.size();
+        const std::size_t firstVertex = m_overlay.vertices.size();
         const float iconX = sp.x - (width + t.size * 1.1f) * 0.5f;
         AppendRect(m_overlay, {iconX, sp.y - t.size * 0.25f, t.size, t.size},
                    {t.iconUv.x, t.iconUv.y}, {t.iconUv.z, t.iconUv.w}, Color::White().ToColor32());
-        AddToRun(Texture(t.icon, assets), {}, before);
+        AddToRun(OverlayTexture(t.icon, assets, firstVertex), {}, before);
     }
     if (m_font != nullptr) {
         for (std::size_t i = 0; i < frame.worldTexts.size(); ++i) {
@@ -778,12 +842,13 @@ void GlesRenderer::AppendWorldTexts(const RenderFrame& frame, const RenderAssets
             }
             const float shift = t.icon.Valid() ? t.size * 0.55f : 0.0f;
             const std::size_t before = m_overlay.indices.size();
+            const std::size_t firstVertex = m_overlay.vertices.size();
             OverlayText words{{sp.x + shift, sp.y}, t.size, t.color, t.text, TextAlignment::Center};
             // A dark rim under the words keeps them readable over grass, sand or water.
             words.outlineWidth = std::max(1.0f, t.size * 0.07f);
             words.outlineColor = {0.08f, 0.1f, 0.16f, t.color.a};
             m_font->AppendText(words, m_overlay);
-            AddToRun(m_fontTexture, {}, before);
+            AddToRun(TextTexture(firstVertex), {}, before);
             ++m_current.worldTexts;
         }
     }
@@ -820,7 +885,7 @@ void GlesRenderer::DrawOverlay(const RenderFrame& frame, const RenderAssets& ass
         } else if (m_font != nullptr) {
             const auto& text = std::get<OverlayText>(e);
             m_font->AppendText(text, m_overlay);
-            AddToRun(m_fontTexture, text.clip, before);
+            AddToRun(TextTexture(firstVertex), text.clip, before);
             ++m_current.overlayTexts;
         }
     }

@@ -4,10 +4,12 @@
 #include "engine/render/overlay_geometry.h"
 #include "engine/render/render_backend.h"
 #include "frontend/font_atlas.h"
+#include "frontend/overlay_atlas.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ struct RendererSettings {
 // nothing covers it, the shadows on the ground and the soft contact patches (when the light
 // asks for shadows),
 // transparent batches farthest first, particles, ropes, then world texts and the overlay
-// batched per texture.
+// batched per texture (the glyphs and every interface sprite that fits share one).
 // Draws into the window it was made with, which must outlive it.
 class GlesRenderer final : public Engine::IRenderBackend {
 public:
@@ -103,11 +105,20 @@ private:
     // The world's texts into the overlay's mesh, under the interface.
     void AppendWorldTexts(const Engine::RenderFrame& frame, const Engine::RenderAssets& assets);
     void AddToRun(unsigned texture, const Engine::OverlayClip& clip, std::size_t indicesBefore);
-    // The texture of the overlay's vertices from `firstVertex` on. Plain colour ones (no sprite)
-    // sample the glyph atlas's white block instead of a white texture of their own, so that
-    // they join the texts' runs.
+    // The texture of the overlay's vertices from `firstVertex` on. A sprite with a place in the
+    // shared atlas draws from it, its vertices' texture coordinates moved there; plain colour
+    // ones (no sprite) sample the glyphs' white block instead of a white texture of their own:
+    // so they join the texts' runs.
     unsigned OverlayTexture(Engine::SpriteId sprite, const Engine::RenderAssets& assets,
                             std::size_t firstVertex);
+    // The same for glyphs just laid out.
+    unsigned TextTexture(std::size_t firstVertex);
+    // The sprite's place in the shared atlas, given (and its pixels uploaded) the first time it
+    // is asked for and uploaded again when the sprite changes; null when it has none (a render
+    // target, or no room left).
+    const OverlayAtlas::Slot* AtlasSlot(Engine::SpriteId id, const Engine::RenderAssets& assets);
+    void UploadToAtlas(const OverlayAtlas::Slot& slot, const Engine::Image& picture);
+    void MoveIntoAtlas(std::size_t firstVertex, const OverlayAtlas::Slot& slot);
     // The program of a post effect's shader, null for one this renderer does not know.
     const Program* PostProgram(const std::string& shader) const;
     // The world's picture and depth, and two pictures for passes in between, at the screen's
@@ -149,7 +160,17 @@ private:
     // A render target not drawn yet shows as this transparent pixel.
     unsigned m_clear = 0;
     Engine::RenderFrame m_viewFrame;
-    unsigned m_white = 0, m_softDot = 0, m_fontTexture = 0;
+    unsigned m_white = 0, m_softDot = 0;
+    // The texture the glyphs and the interface's sprites share, and their places in it.
+    struct AtlasEntry {
+        bool asked = false;
+        std::optional<OverlayAtlas::Slot> slot;
+        std::uint32_t version = 0;
+    };
+    unsigned m_atlasTexture = 0;
+    std::optional<OverlayAtlas> m_atlas;
+    std::optional<OverlayAtlas::Slot> m_fontSlot;
+    std::vector<AtlasEntry> m_atlasEntries; // by sprite id - 1
     unsigned m_instanceVbo = 0;
     unsigned m_particleVao = 0, m_particleQuad = 0, m_particleVbo = 0;
     unsigned m_ropeVao = 0, m_ropeVbo = 0;

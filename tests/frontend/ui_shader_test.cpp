@@ -158,5 +158,57 @@ TEST_F(UiShader, PlainShapesAndTextDrawInOneRun) {
     EXPECT_EQ(at(40, 75), Color::Red().ToColor32());
 }
 
+// Texts, plain shapes and sprites of their own pictures share one texture and draw in one run,
+// each sprite in its own colours up to its edges (a neighbour in the shared texture never
+// bleeds in), and a sprite repainted shows its new pixels. A picture too large for the shared
+// texture draws from its own.
+TEST_F(UiShader, SpritesShareTheGlyphsTexture) {
+    if (!IsChild()) {
+        return;
+    }
+    GlesRenderer* const renderer = Renderer();
+    ASSERT_NE(renderer->Font(), nullptr);
+
+    RenderAssets assets;
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    // One texel each, side by side in the shared texture: drawn large, a sample at the edge
+    // reads half of the next texel unless the picture is framed by its own.
+    const SpriteId redDot = assets.RegisterSprite(Image(1, 1, red));
+    const SpriteId greenDot = assets.RegisterSprite(Image(1, 1, green));
+    const SpriteId wide = assets.RegisterSprite(Image(3000, 1, blue));
+
+    const auto draw = [&](bool withWide) {
+        RenderFrame frame;
+        frame.camera.clearColor = Color::Black();
+        frame.AddOverlay(OverlayQuad{{10, 10, 40, 40}, redDot, Color::White()});
+        frame.AddOverlay(OverlayText{{60, 15}, 20, Color::White(), "5K"});
+        frame.AddOverlay(OverlayQuad{{110, 10, 40, 40}, greenDot, Color::White()});
+        frame.AddOverlay(OverlayQuad{{160, 10, 40, 40}, {}, Color::White()});
+        if (withWide) {
+            frame.AddOverlay(OverlayQuad{{10, 100, 40, 40}, wide, Color::White()});
+        }
+        return DrawFrame(frame, assets);
+    };
+    Image picture = draw(false);
+    EXPECT_EQ(renderer->Stats().overlayRuns, 1);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    const auto at = [&](int x, int y) {
+        return picture.At(x, picture.height - 1 - y);
+    };
+    for (const int x : {10, 30, 49}) {
+        EXPECT_EQ(at(x, 30), red) << "red square at x " << x;
+        EXPECT_EQ(at(x + 100, 30), green) << "green square at x " << x + 100;
+    }
+    EXPECT_EQ(at(30, 10), red);
+    EXPECT_EQ(at(30, 49), red);
+    EXPECT_EQ(at(180, 30), (Color32{255, 255, 255, 255})) << "the plain shape";
+
+    assets.PaintSprite(redDot, Image(1, 1, blue), 0, 0);
+    picture = draw(true);
+    EXPECT_EQ(at(30, 30), blue) << "repainted";
+    EXPECT_EQ(at(30, 120), blue) << "the wide picture";
+    EXPECT_EQ(renderer->Stats().overlayRuns, 2) << "the wide picture has a texture of its own";
+}
+
 } // namespace
 } // namespace Tovel::Frontend
